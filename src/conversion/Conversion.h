@@ -1,0 +1,33 @@
+#pragma once
+
+#include "common/WorkLineList.h"
+#include "conversion/ConversionState.h"
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace prelvan {
+
+// The conversion chosen for a run (the radio buttons of the parameters window).
+enum class ConversionKind { None, PcToMayak, PcToVm, VmToMayak, MayakToVm };
+
+// What a conversion sees of the processing run it is called from.
+struct ConversionRun {
+    WorkLineList& WorkLines;       // the next block is WorkLines.at(LineIndex + 1) when it exists
+    int32_t LineIndex;             // logical index of the block being converted
+    std::string& ValueText;        // working text kept from line to line within the run
+    ConversionState& state;        // lives as long as the program
+    ConversionKind chosen;         // decides the VM mode of the next-move helper
+};
+
+// Rewrites one block in place; may append lines to WorkLines; throws ConversionError.
+using ConvertBlockRoutine = void (*)(std::string& line, ConversionRun& run);
+
+// The routine of a conversion, or nullptr for None and for conversions not built in.
+ConvertBlockRoutine conversionRoutine(ConversionKind kind);
+
+// Command-line names: none, pc-mayak, pc-vm, vm-mayak, mayak-vm.
+std::optional<ConversionKind> conversionKindFromName(std::string_view name);
+
+} // namespace prelvan
