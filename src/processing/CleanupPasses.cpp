@@ -1,0 +1,49 @@
+#include "processing/CleanupPasses.h"
+
+#include <algorithm>
+
+namespace prelvan {
+
+namespace {
+
+bool isDecimalDigit(char c) { return c >= '0' && c <= '9'; }
+
+bool isHexDigit(char c) { return isDecimalDigit(c) || (c >= 'A' && c <= 'F') || (c >= 'a' && c <= 'f'); }
+
+} // namespace
+
+void RemoveSpaces(std::string& line) { std::erase(line, ' '); }
+
+void RenumberBlock(std::string& line, int32_t& BlockCounter)
+{
+    const std::size_t letter = line.find('N');
+    if (letter == std::string::npos)
+        return;
+    const std::size_t start = letter + 1;
+    const std::size_t windowEnd = std::min(line.size(), start + 10);
+
+    std::size_t p = start;
+    while (p < windowEnd && line[p] == ' ')
+        ++p;
+    if (p < windowEnd && (line[p] == '+' || line[p] == '-'))
+        ++p;
+    if (p < windowEnd && (line[p] == '$' || line[p] == 'x' || line[p] == 'X')) {
+        ++p;
+        while (p < windowEnd && isHexDigit(line[p]))
+            ++p;
+    } else if (p + 1 < windowEnd && line[p] == '0' && (line[p + 1] == 'x' || line[p + 1] == 'X')) {
+        p += 2;
+        while (p < windowEnd && isHexDigit(line[p]))
+            ++p;
+    } else {
+        while (p < windowEnd && isDecimalDigit(line[p]))
+            ++p;
+    }
+    if (p == start)
+        return;
+
+    ++BlockCounter;
+    line.replace(start, p - start, std::to_string(BlockCounter));
+}
+
+} // namespace prelvan

@@ -1,0 +1,114 @@
+#include "processing/ProcessingRun.h"
+
+#include "conversion/ConversionError.h"
+#include "processing/CleanupPasses.h"
+
+#include <algorithm>
+
+namespace prelvan {
+
+namespace {
+
+// The bar holds 0..100; a position above shows, and reads back, as 100.
+int32_t barPosition(int32_t value) { return std::clamp(value, 0, 100); }
+
+} // namespace
+
+std::optional<std::string_view> processingRefusal(const ProcessingOptions& options, int32_t lineCount)
+{
+    if (!options.NomerKadra && !options.Probel && !options.Pustostr &&
+        options.conversion == ConversionKind::None)
+        return kNothingChosenMessage;
+    if (lineCount == 0)
+        return kEmptyEditorMessage;
+    return std::nullopt;
+}
+
+ProcessingRun::ProcessingRun(const ProcessingOptions& options, ConversionState& state,
+                             ProcessingDisplay& display)
+    : ProcessingRun(options, state, display, conversionRoutine(options.conversion))
+{
+}
+
+ProcessingRun::ProcessingRun(const ProcessingOptions& options, ConversionState& state,
+                             ProcessingDisplay& display, ConvertBlockRoutine convert)
+    : options_(options), convert_(convert), state_(state), display_(display)
+{
+}
+
+std::vector<std::string> ProcessingRun::run(std::vector<std::string> lines)
+{
+    const auto N = static_cast<int32_t>(lines.size());
+    display_.setTotalLines(N);
+
+    BlockCounter = 0;
+    LineIndex = 0;
+    state_.ArcI = 0.0;
+    state_.ArcJ = 0.0;
+    LineCount = N;
+    ValueText.clear();
+    removed_ = 0;
+
+    regimeA_ = N < 100;
+    D_ = N / 100;
+    T_ = D_;
+    display_.setProgress(0);
+    P_ = barPosition(0) + 1;
+    S_ = N > 0 ? 100 / N : 0;
+    Q_ = S_;
+
+    WorkLineList WorkLines(std::move(lines));
+    std::string line;
+    while (LineIndex < LineCount) {
+        line = WorkLines.current();
+        display_.setProcessedLine(LineIndex + 1);
+        try {
+            if (options_.Probel)
+                RemoveSpaces(line);
+            if (options_.NomerKadra)
+                RenumberBlock(line, BlockCounter);
+            if (convert_) {
+                ConversionRun context{WorkLines, LineIndex, ValueText, state_, options_.conversion};
+                convert_(line, context);
+            }
+        } catch (const ConversionError& error) {
+            throw ProcessingFailed(LineIndex + removed_ + 1, error.what());
+        }
+        updateProgress();
+        WorkLines.storeCurrent(line);
+        if (line.empty() && options_.Pustostr)
+            DeleteEmptyLine(WorkLines);
+        ++LineIndex;
+        WorkLines.advance();
+    }
+
+    std::vector<std::string> result = WorkLines.take();
+    display_.setTotalLines(static_cast<int32_t>(result.size()));
+    display_.setProgress(100);
+    if (!result.empty() && !result.front().empty())
+        result.insert(result.begin(), std::string());
+    ValueText.clear();
+    return result;
+}
+
+void ProcessingRun::DeleteEmptyLine(WorkLineList& WorkLines)
+{
+    WorkLines.removeCurrent();
+    --LineCount;
+    --LineIndex;
+    ++removed_;
+}
+
+void ProcessingRun::updateProgress()
+{
+    if (regimeA_) {
+        display_.setProgress(barPosition(Q_));
+        Q_ += S_;
+    } else if (LineIndex >= T_) {
+        display_.setProgress(barPosition(P_));
+        ++P_;
+        T_ += D_;
+    }
+}
+
+} // namespace prelvan

@@ -1,0 +1,91 @@
+#pragma once
+
+#include "common/WorkLineList.h"
+#include "conversion/Conversion.h"
+#include "conversion/ConversionState.h"
+
+#include <cstdint>
+#include <optional>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace prelvan {
+
+// What a run does: the three check boxes of the main window and the chosen conversion.
+struct ProcessingOptions {
+    bool NomerKadra = true; // renumber the N words
+    bool Probel = true;     // remove blanks
+    bool Pustostr = true;   // remove empty lines
+    ConversionKind conversion = ConversionKind::None;
+};
+
+// The program's own refusal messages (UTF-8), shown before a run changes anything.
+inline constexpr std::string_view kNothingChosenMessage = " Обработка не задана ";
+inline constexpr std::string_view kEmptyEditorMessage = " В поле редактирования пусто ";
+
+// The refusal for a run over lineCount lines with these options, if any.
+std::optional<std::string_view> processingRefusal(const ProcessingOptions& options, int32_t lineCount);
+
+// The counters a run keeps visible. Values are exactly those to show; how often they are
+// painted is the display's business.
+class ProcessingDisplay {
+public:
+    virtual ~ProcessingDisplay() = default;
+    virtual void setTotalLines(int32_t count) = 0;     // "Всего строк"
+    virtual void setProcessedLine(int32_t number) = 0; // "Обработано"
+    virtual void setProgress(int32_t barPosition) = 0; // 0..100, also the " Выполнено N %" text
+};
+
+// A run that ended at a block it could not convert. The text it had stays untouched.
+class ProcessingFailed : public std::runtime_error {
+public:
+    ProcessingFailed(int32_t lineNumber, const std::string& reason)
+        : std::runtime_error(reason), lineNumber_(lineNumber)
+    {
+    }
+    // 1-based number of the failing line in the text the run was given.
+    int32_t lineNumber() const { return lineNumber_; }
+
+private:
+    int32_t lineNumber_;
+};
+
+// One processing run over the lines of a program text: per line the blank removal and the
+// renumbering as chosen, then the chosen conversion, then removal of a line left empty. The
+// result starts with an empty line unless it is empty or already starts with one.
+// The caller has checked processingRefusal() and owns what happens around the run (the editor,
+// the reset of the conversion choice).
+class ProcessingRun {
+public:
+    ProcessingRun(const ProcessingOptions& options, ConversionState& state, ProcessingDisplay& display);
+    // The same with the conversion routine given instead of looked up (tests use this seam).
+    ProcessingRun(const ProcessingOptions& options, ConversionState& state, ProcessingDisplay& display,
+                  ConvertBlockRoutine convert);
+
+    // Throws ProcessingFailed; the conversion state keeps what the blocks before the failure left.
+    std::vector<std::string> run(std::vector<std::string> lines);
+
+    int32_t LineIndex = 0;    // logical index of the line being handled
+    int32_t LineCount = 0;    // lines the loop covers; lowered by every removal
+    int32_t BlockCounter = 0; // last block number given out
+    std::string ValueText;    // the conversions' working number text
+
+private:
+    void DeleteEmptyLine(WorkLineList& WorkLines);
+    void updateProgress();
+
+    ProcessingOptions options_;
+    ConvertBlockRoutine convert_;
+    ConversionState& state_;
+    ProcessingDisplay& display_;
+
+    // Progress display: regime A below 100 lines (steps of S), regime B from 100 on (every D-th line).
+    bool regimeA_ = true;
+    double D_ = 0, T_ = 0;
+    int32_t P_ = 0, S_ = 0, Q_ = 0;
+    int32_t removed_ = 0; // lines removed so far, to name a failing line as the caller knows it
+};
+
+} // namespace prelvan

@@ -1,0 +1,69 @@
+#include "processing/CleanupPasses.h"
+
+#include <QtTest>
+
+using namespace prelvan;
+
+class tst_CleanupPasses : public QObject {
+    Q_OBJECT
+private slots:
+    void removeSpaces_data()
+    {
+        QTest::addColumn<QByteArray>("line");
+        QTest::addColumn<QByteArray>("expected");
+        QTest::newRow("blanks inside a comment go too") << QByteArray("(TOOL 1)") << QByteArray("(TOOL1)");
+        QTest::newRow("every blank, tabs stay") << QByteArray("  N10 G01\tX5  ") << QByteArray("N10G01\tX5");
+        QTest::newRow("only blanks") << QByteArray("    ") << QByteArray("");
+    }
+    void removeSpaces()
+    {
+        QFETCH(QByteArray, line);
+        QFETCH(QByteArray, expected);
+        std::string text = line.toStdString();
+        RemoveSpaces(text);
+        QCOMPARE(QByteArray::fromStdString(text), expected);
+    }
+
+    void renumber_data()
+    {
+        QTest::addColumn<QByteArray>("line");
+        QTest::addColumn<int>("counterBefore");
+        QTest::addColumn<QByteArray>("expected");
+        QTest::addColumn<int>("counterAfter");
+        QTest::newRow("plain block number") << QByteArray("N10G01X5") << 0 << QByteArray("N1G01X5") << 1;
+        QTest::newRow("old digits do not remain") << QByteArray("N100") << 2 << QByteArray("N3") << 3;
+        QTest::newRow("N last character") << QByteArray("G01N") << 0 << QByteArray("G01N") << 0;
+        QTest::newRow("N followed by a letter") << QByteArray("NG01") << 0 << QByteArray("NG01") << 0;
+        QTest::newRow("blank before the number goes, after stays")
+            << QByteArray("N 10 G01") << 0 << QByteArray("N1 G01") << 1;
+        QTest::newRow("sign is part of the number") << QByteArray("N-5G01") << 0 << QByteArray("N1G01") << 1;
+        QTest::newRow("X read as a hex prefix") << QByteArray("NX10Y5") << 0 << QByteArray("N1Y5") << 1;
+        QTest::newRow("0x prefix with hex digits") << QByteArray("N0x1Fg") << 0 << QByteArray("N1g") << 1;
+        QTest::newRow("dollar prefix alone") << QByteArray("N$G") << 0 << QByteArray("N1G") << 1;
+        QTest::newRow("lone blank counts as number text") << QByteArray("N G01") << 0 << QByteArray("N1G01") << 1;
+        QTest::newRow("comment N without a number stops the search")
+            << QByteArray("(NOTE)N10G0") << 0 << QByteArray("(NOTE)N10G0") << 0;
+        QTest::newRow("comment number is replaced") << QByteArray("(N5)N10G0") << 0 << QByteArray("(N1)N10G0") << 1;
+        QTest::newRow("small n is no block letter") << QByteArray("n10G01") << 0 << QByteArray("n10G01") << 0;
+        QTest::newRow("digits past the ten-character window stay")
+            << QByteArray("N123456789012") << 0 << QByteArray("N112") << 1;
+        QTest::newRow("digit run too long for an integer goes whole")
+            << QByteArray("N9999999999G1") << 0 << QByteArray("N1G1") << 1;
+        QTest::newRow("counter grows") << QByteArray("N7") << 41 << QByteArray("N42") << 42;
+    }
+    void renumber()
+    {
+        QFETCH(QByteArray, line);
+        QFETCH(int, counterBefore);
+        QFETCH(QByteArray, expected);
+        QFETCH(int, counterAfter);
+        std::string text = line.toStdString();
+        int32_t counter = counterBefore;
+        RenumberBlock(text, counter);
+        QCOMPARE(QByteArray::fromStdString(text), expected);
+        QCOMPARE(counter, counterAfter);
+    }
+};
+
+QTEST_APPLESS_MAIN(tst_CleanupPasses)
+#include "tst_CleanupPasses.moc"

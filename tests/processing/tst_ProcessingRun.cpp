@@ -1,0 +1,241 @@
+#include "conversion/ConversionError.h"
+#include "processing/ProcessingRun.h"
+
+#include <QtTest>
+
+#include <map>
+
+using namespace prelvan;
+using Lines = std::vector<std::string>;
+Q_DECLARE_METATYPE(ProcessingOptions)
+
+namespace {
+
+// Remembers what a run showed: the counters' last values and where the bar moved.
+struct RecordingDisplay : ProcessingDisplay {
+    int32_t totalLines = -1;
+    int32_t processedLine = 0;
+    std::vector<int32_t> totalHistory;
+    std::map<int32_t, int32_t> progressAtLine; // processed line number -> bar position set there
+    std::vector<int32_t> progressHistory;
+    bool lineStarted = false;
+    void setTotalLines(int32_t count) override
+    {
+        lineStarted = false;
+        totalLines = count;
+        totalHistory.push_back(count);
+    }
+    void setProcessedLine(int32_t number) override
+    {
+        processedLine = number;
+        lineStarted = true;
+    }
+    void setProgress(int32_t position) override
+    {
+        progressHistory.push_back(position);
+        if (lineStarted)
+            progressAtLine[processedLine] = position;
+        lineStarted = false;
+    }
+};
+
+Lines numberedLines(int count)
+{
+    Lines lines;
+    for (int i = 0; i < count; ++i)
+        lines.push_back("G1X" + std::to_string(i));
+    return lines;
+}
+
+ProcessingOptions cleanupOnly(bool spaces, bool numbers, bool empty)
+{
+    ProcessingOptions options;
+    options.Probel = spaces;
+    options.NomerKadra = numbers;
+    options.Pustostr = empty;
+    return options;
+}
+
+// A stand-in conversion that fails on a block holding "BAD" and reads the next block otherwise.
+void failOnBad(std::string& line, ConversionRun& run)
+{
+    if (line.find("BAD") != std::string::npos)
+        throw ConversionError("-");
+    if (!line.empty() && run.LineIndex + 1 < run.WorkLines.size())
+        line += "|" + run.WorkLines.at(run.LineIndex + 1);
+}
+
+} // namespace
+
+class tst_ProcessingRun : public QObject {
+    Q_OBJECT
+private slots:
+    void refusals()
+    {
+        QCOMPARE(processingRefusal(cleanupOnly(false, false, false), 5), std::optional(kNothingChosenMessage));
+        QCOMPARE(processingRefusal(cleanupOnly(false, false, false), 0), std::optional(kNothingChosenMessage));
+        QCOMPARE(processingRefusal(cleanupOnly(true, false, false), 0), std::optional(kEmptyEditorMessage));
+        ProcessingOptions conversionOnly = cleanupOnly(false, false, false);
+        conversionOnly.conversion = ConversionKind::PcToMayak;
+        QCOMPARE(processingRefusal(conversionOnly, 1), std::nullopt);
+    }
+
+    void cleanupRun_data()
+    {
+        QTest::addColumn<ProcessingOptions>("options");
+        QTest::addColumn<Lines>("input");
+        QTest::addColumn<Lines>("output");
+        QTest::addColumn<int>("totalLines");
+        QTest::newRow("blanks and numbers")
+            << cleanupOnly(true, true, true) << Lines{"N10 G01 X5", "N20 G00", "G01 X7"}
+            << Lines{"", "N1G01X5", "N2G00", "G01X7"} << 3;
+        QTest::newRow("empty first line put in front")
+            << cleanupOnly(true, true, true) << numberedLines(5)
+            << Lines{"", "G1X0", "G1X1", "G1X2", "G1X3", "G1X4"} << 5;
+        QTest::newRow("only empty lines leave nothing")
+            << cleanupOnly(true, true, true) << Lines{"", "", ""} << Lines{} << 0;
+        QTest::newRow("blank line removed with blanks and empty lines")
+            << cleanupOnly(true, false, true) << Lines{"A", "   ", "B"} << Lines{"", "A", "B"} << 2;
+        QTest::newRow("blank line kept with empty lines only")
+            << cleanupOnly(false, false, true) << Lines{"A", "   ", "B"} << Lines{"", "A", "   ", "B"} << 3;
+        QTest::newRow("empty lines kept when not chosen")
+            << cleanupOnly(true, false, false) << Lines{"", "A", ""} << Lines{"", "A", ""} << 3;
+        QTest::newRow("consecutive empty lines all removed")
+            << cleanupOnly(false, false, true) << Lines{"A", "", "", "", "B", ""} << Lines{"", "A", "B"} << 2;
+    }
+    void cleanupRun()
+    {
+        QFETCH(ProcessingOptions, options);
+        QFETCH(Lines, input);
+        QFETCH(Lines, output);
+        QFETCH(int, totalLines);
+        ConversionState state;
+        RecordingDisplay display;
+        ProcessingRun run(options, state, display);
+        QCOMPARE(run.run(input), output);
+        QCOMPARE(display.totalLines, totalLines);
+        QCOMPARE(display.totalHistory.front(), static_cast<int32_t>(input.size()));
+        QCOMPARE(display.progressHistory.back(), 100);
+    }
+
+    void blockNumbersStartAtOneEveryRun()
+    {
+        ConversionState state;
+        RecordingDisplay display;
+        ProcessingRun first(cleanupOnly(false, true, true), state, display);
+        QCOMPARE(first.run({"N5", "N6"}), (Lines{"", "N1", "N2"}));
+        QCOMPARE(first.BlockCounter, 2);
+        ProcessingRun second(cleanupOnly(false, true, true), state, display);
+        QCOMPARE(second.run({"N5"}), (Lines{"", "N1"}));
+    }
+
+    void secondRunKeepsOneEmptyLineOnTop()
+    {
+        ConversionState state;
+        RecordingDisplay display;
+        Lines text = ProcessingRun(cleanupOnly(true, true, true), state, display).run({"A", "B"});
+        text = ProcessingRun(cleanupOnly(true, true, true), state, display).run(text);
+        QCOMPARE(text, (Lines{"", "A", "B"}));
+    }
+
+    void progressBelowHundredLines_data()
+    {
+        QTest::addColumn<int>("lines");
+        QTest::addColumn<QList<int>>("positions");
+        QTest::newRow("1 line") << 1 << QList<int>{0, 100, 100};
+        QTest::newRow("3 lines") << 3 << QList<int>{0, 33, 66, 99, 100};
+    }
+    void progressBelowHundredLines()
+    {
+        QFETCH(int, lines);
+        QFETCH(QList<int>, positions);
+        ConversionState state;
+        RecordingDisplay display;
+        ProcessingRun(cleanupOnly(true, false, false), state, display).run(numberedLines(lines));
+        QCOMPARE(QList<int>(display.progressHistory.begin(), display.progressHistory.end()), positions);
+    }
+
+    void progress99LinesClimbsByOne()
+    {
+        ConversionState state;
+        RecordingDisplay display;
+        ProcessingRun(cleanupOnly(true, false, false), state, display).run(numberedLines(99));
+        QCOMPARE(display.progressHistory.size(), std::size_t(101));
+        for (int line = 1; line <= 99; ++line)
+            QCOMPARE(display.progressAtLine[line], line);
+        QCOMPARE(display.progressHistory.back(), 100);
+    }
+
+    void progressFromHundredLines_data()
+    {
+        QTest::addColumn<int>("lines");
+        QTest::addColumn<int>("firstIndex");
+        QTest::addColumn<int>("stride");
+        QTest::addColumn<int>("updates");
+        QTest::newRow("100 lines: 1..99 at index 1..99") << 100 << 1 << 1 << 99;
+        QTest::newRow("150 lines: P runs up to 149") << 150 << 1 << 1 << 149;
+        QTest::newRow("1000 lines: every tenth index") << 1000 << 10 << 10 << 99;
+    }
+    void progressFromHundredLines()
+    {
+        QFETCH(int, lines);
+        QFETCH(int, firstIndex);
+        QFETCH(int, stride);
+        QFETCH(int, updates);
+        ConversionState state;
+        RecordingDisplay display;
+        ProcessingRun(cleanupOnly(true, false, false), state, display).run(numberedLines(lines));
+        QCOMPARE(int(display.progressAtLine.size()), updates);
+        for (int k = 1; k <= updates; ++k) {
+            const int index = firstIndex + (k - 1) * stride;
+            QCOMPARE(display.progressAtLine[index + 1], std::min(k, 100));
+        }
+        QCOMPARE(display.progressHistory.back(), 100);
+    }
+
+    void removalsMakeTheDisplayLagInRegimeB()
+    {
+        // 105 lines, 10 of them empty: D stays 1 and the marks follow the shrinking index.
+        Lines input;
+        for (int i = 0; i < 105; ++i)
+            input.push_back(i % 10 == 5 ? "" : "G1");
+        ConversionState state;
+        RecordingDisplay display;
+        ProcessingRun run(cleanupOnly(false, false, true), state, display);
+        const Lines output = run.run(input);
+        QCOMPARE(int(output.size()), 96);
+        QCOMPARE(display.totalLines, 95);
+        // Every handled line that is kept with an index >= 1 moved the bar; never a jump of two.
+        int previous = 0;
+        for (const auto& [line, position] : display.progressAtLine) {
+            QVERIFY(position == previous + 1);
+            previous = position;
+        }
+        QVERIFY(previous >= 90);
+    }
+
+    void conversionSeesNextBlockAndFailureNamesTheLine()
+    {
+        ConversionState state;
+        state.ArcI = 7;
+        RecordingDisplay display;
+        ProcessingOptions options = cleanupOnly(false, false, true);
+        options.conversion = ConversionKind::PcToMayak;
+        ProcessingRun ok(options, state, display, failOnBad);
+        QCOMPARE(ok.run({"A", "", "B", "C"}), (Lines{"", "A|", "B|C", "C"}));
+        QCOMPARE(state.ArcI, 0.0);
+
+        ProcessingRun failing(options, state, display, failOnBad);
+        try {
+            failing.run({"A", "", "", "B", "BAD", "C"});
+            QFAIL("the run must fail");
+        } catch (const ProcessingFailed& failure) {
+            QCOMPARE(failure.lineNumber(), 5);
+            QVERIFY(QByteArray(failure.what()).contains("'-'"));
+        }
+        QCOMPARE(display.processedLine, 3); // two lines removed before it
+    }
+};
+
+QTEST_APPLESS_MAIN(tst_ProcessingRun)
+#include "tst_ProcessingRun.moc"
