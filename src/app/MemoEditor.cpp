@@ -1,0 +1,91 @@
+#include "app/MemoEditor.h"
+
+#include <QKeyEvent>
+
+MemoEditor::MemoEditor(QWidget* parent) : QsciScintilla(parent)
+{
+    setUtf8(true);
+    setEolMode(QsciScintilla::EolWindows);
+    setEolVisibility(false);
+    setWrapMode(QsciScintilla::WrapNone);
+    setMarginWidth(0, 0);
+    setMarginWidth(1, 0);
+    setMarginWidth(2, 0);
+    setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    SendScintilla(SCI_SETSCROLLWIDTHTRACKING, 1);
+    SendScintilla(SCI_SETSCROLLWIDTH, 1);
+    // Long programs: lay out lines only as they are shown.
+    SendScintilla(SCI_SETLAYOUTCACHE, SC_CACHE_PAGE);
+}
+
+prelvan::Cp1251Text MemoEditor::programText() const
+{
+    const auto length = static_cast<std::size_t>(SendScintilla(SCI_GETLENGTH));
+    const auto* data = reinterpret_cast<const char*>(SendScintilla(SCI_GETCHARACTERPOINTER));
+    return prelvan::utf8ToCp1251(std::string_view(data, length));
+}
+
+void MemoEditor::setProgramText(std::string_view cp1251, bool undoable)
+{
+    const QByteArray utf8 = prelvan::cp1251ToUtf8(cp1251);
+    if (!undoable)
+        SendScintilla(SCI_SETUNDOCOLLECTION, 0);
+    else
+        SendScintilla(SCI_BEGINUNDOACTION);
+    SendScintilla(SCI_CLEARALL);
+    SendScintilla(SCI_APPENDTEXT, static_cast<unsigned long>(utf8.size()), utf8.constData());
+    if (!undoable) {
+        SendScintilla(SCI_SETUNDOCOLLECTION, 1);
+        SendScintilla(SCI_EMPTYUNDOBUFFER);
+    } else {
+        SendScintilla(SCI_ENDUNDOACTION);
+    }
+    SendScintilla(SCI_GOTOPOS, 0);
+}
+
+void MemoEditor::clearText() { SendScintilla(SCI_CLEARALL); }
+
+bool MemoEditor::isEmpty() const { return SendScintilla(SCI_GETLENGTH) == 0; }
+
+int MemoEditor::lineCount() const
+{
+    const int lines = static_cast<int>(SendScintilla(SCI_GETLINECOUNT));
+    const long lastLineStart = SendScintilla(SCI_POSITIONFROMLINE, static_cast<unsigned long>(lines - 1));
+    const bool lastLineEmpty = lastLineStart == SendScintilla(SCI_GETLENGTH);
+    return lastLineEmpty ? lines - 1 : lines;
+}
+
+int MemoEditor::lineNumberAt(std::size_t offset) const
+{
+    return static_cast<int>(SendScintilla(SCI_LINEFROMPOSITION, static_cast<unsigned long>(offset))) + 1;
+}
+
+void MemoEditor::setHideSelection(bool hide)
+{
+    hideSelection_ = hide;
+    applySelectionVisibility(hasFocus());
+}
+
+void MemoEditor::keyPressEvent(QKeyEvent* event)
+{
+    emit keyDown(event->key(), event->modifiers());
+    QsciScintilla::keyPressEvent(event);
+}
+
+void MemoEditor::focusInEvent(QFocusEvent* event)
+{
+    QsciScintilla::focusInEvent(event);
+    applySelectionVisibility(true);
+}
+
+void MemoEditor::focusOutEvent(QFocusEvent* event)
+{
+    QsciScintilla::focusOutEvent(event);
+    applySelectionVisibility(false);
+}
+
+void MemoEditor::applySelectionVisibility(bool focused)
+{
+    SendScintilla(SCI_HIDESELECTION, (hideSelection_ && !focused) ? 1 : 0);
+}

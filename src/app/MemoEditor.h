@@ -1,0 +1,46 @@
+#pragma once
+
+#include "platform/Cp1251.h"
+
+#include <Qsci/qsciscintilla.h>
+
+#include <string>
+#include <string_view>
+
+// The main window's multi-line editor. It holds the program text in UTF-8 with CR LF line ends and
+// gives the rest of the program the memo it expects: the whole text as code page 1251 bytes, a line
+// count that ignores an empty last line, selection by position, and the hide-selection setting.
+class MemoEditor : public QsciScintilla {
+    Q_OBJECT
+public:
+    explicit MemoEditor(QWidget* parent = nullptr);
+
+    // The whole text as code page 1251 bytes, with the place of any character it cannot hold.
+    prelvan::Cp1251Text programText() const;
+    // Replaces the whole text. Undoable unless undoable is false (a freshly opened file).
+    void setProgramText(std::string_view cp1251, bool undoable = true);
+    void clearText();
+    bool isEmpty() const;
+
+    // Lines as a memo counts them: a text ending with a line break has as many lines as breaks.
+    int lineCount() const;
+    // 1-based number of the line holding the character at a byte offset of the editor's text.
+    int lineNumberAt(std::size_t offset) const;
+
+    // When on, the selection is hidden while another window has the focus.
+    void setHideSelection(bool hide);
+    bool hideSelection() const { return hideSelection_; }
+
+signals:
+    // A key went down, before it changes the text.
+    void keyDown(int key, Qt::KeyboardModifiers modifiers);
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override;
+    void focusInEvent(QFocusEvent* event) override;
+    void focusOutEvent(QFocusEvent* event) override;
+
+private:
+    void applySelectionVisibility(bool focused);
+    bool hideSelection_ = true;
+};

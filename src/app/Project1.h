@@ -1,0 +1,48 @@
+#pragma once
+
+#include "conversion/ConversionState.h"
+
+#include <QString>
+
+#include <memory>
+
+namespace prelvan {
+class Dialogs;
+}
+class TForm1;
+class TForm2;
+class TForm5;
+class TForm6;
+class TAboutBox;
+
+// The program body: the application title, the one conversion state, and the five windows,
+// created once in this order and living until the program ends.
+class Project1 {
+public:
+    // The dialogs are borrowed; tests hand in scripted ones.
+    explicit Project1(prelvan::Dialogs& dialogs);
+    ~Project1();
+
+    // Shows the main window and runs the message loop until it has closed.
+    int run();
+
+    static QString Title() { return QStringLiteral("Прелван 1.6"); }
+
+    prelvan::Dialogs& dialogs() { return dialogs_; }
+    prelvan::ConversionState& conversionState() { return conversionState_; }
+
+    TForm1* Form1 = nullptr;
+    TForm5* Form5 = nullptr;
+    TForm6* Form6 = nullptr;
+    TForm2* Form2 = nullptr;
+    TAboutBox* AboutBox = nullptr;
+
+private:
+    prelvan::Dialogs& dialogs_;
+    prelvan::ConversionState conversionState_;
+    std::unique_ptr<TForm1> form1_;
+    std::unique_ptr<TForm5> form5_;
+    std::unique_ptr<TForm6> form6_;
+    std::unique_ptr<TForm2> form2_;
+    std::unique_ptr<TAboutBox> aboutBox_;
+};

@@ -1,0 +1,301 @@
+#include "app/Unit1.h"
+
+#include "app/MemoEditor.h"
+#include "app/Project1.h"
+#include "app/Unit3.h"
+#include "platform/Dialogs.h"
+#include "processing/Unit2.h"
+#include "splitting/Unit5.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QCloseEvent>
+#include <QLabel>
+#include <QMenuBar>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QScreen>
+#include <QStatusBar>
+#include <QStyle>
+#include <QToolBar>
+#include <QToolButton>
+
+namespace {
+
+constexpr int kDesignWidth = 695;
+constexpr int kDesignHeight = 466;
+
+QFont fontOf(const char* family, int pixelHeight, bool bold = false)
+{
+    QFont font(QString::fromLatin1(family));
+    font.setPixelSize(pixelHeight);
+    font.setBold(bold);
+    return font;
+}
+
+void setTextColour(QWidget* widget, const QColor& colour)
+{
+    QPalette palette = widget->palette();
+    palette.setColor(QPalette::WindowText, colour);
+    palette.setColor(QPalette::Text, colour);
+    widget->setPalette(palette);
+}
+
+template <typename W> W* named(W* widget, const char* name)
+{
+    widget->setObjectName(QString::fromLatin1(name));
+    return widget;
+}
+
+QIcon themeIcon(const char* name, int standardPixmap)
+{
+    return QIcon::fromTheme(QString::fromLatin1(name),
+                            QApplication::style()->standardIcon(QStyle::StandardPixmap(standardPixmap)));
+}
+
+} // namespace
+
+TForm1::TForm1(Project1& app, QWidget* parent) : QMainWindow(parent), app_(app)
+{
+    setObjectName(QStringLiteral("Form1"));
+    setFont(fontOf("MS Sans Serif", 11));
+    client_ = new QWidget(this);
+    client_->setObjectName(QStringLiteral("ClientArea"));
+    setCentralWidget(client_);
+    createControls();
+    createMenu();
+    client_->installEventFilter(this);
+    resize(kDesignWidth, kDesignHeight + menuBar()->sizeHint().height());
+    setMinimumSize(620, 450);
+    FormCreate();
+}
+
+TForm1::~TForm1() = default;
+
+QToolButton* TForm1::addToolButton(const char* name, const QString& hint, const char* icon, int standardIcon)
+{
+    auto* button = named(new QToolButton(ToolBar1), name);
+    button->setToolTip(hint);
+    button->setAutoRaise(true);
+    button->setIcon(themeIcon(icon, standardIcon));
+    button->setFixedSize(32, 30);
+    ToolBar1->addWidget(button);
+    return button;
+}
+
+void TForm1::createControls()
+{
+    ToolBar1 = named(new QToolBar(client_), "ToolBar1");
+    ToolBar1->setMovable(false);
+    ToolBar1->setFloatable(false);
+    ToolBar1->setIconSize(QSize(16, 16));
+    ToolBar1->setContentsMargins(0, 0, 0, 0);
+    ToolBar1->setGeometry(0, 0, kDesignWidth, 30);
+    ToolButton1 = addToolButton("ToolButton1", QStringLiteral("Открыть"), "document-open", QStyle::SP_DialogOpenButton);
+    ToolButton2 = addToolButton("ToolButton2", QStringLiteral("Сохранить"), "document-save", QStyle::SP_DialogSaveButton);
+    ToolButton3 = addToolButton("ToolButton3", QStringLiteral("Печать"), "document-print", QStyle::SP_FileIcon);
+    ToolButton4 = addToolButton("ToolButton4", QStringLiteral("Параметры"), "preferences-system",
+                                QStyle::SP_FileDialogDetailedView);
+    ToolButton6 = addToolButton("ToolButton6", QStringLiteral("Очистить поле"), "edit-clear",
+                                QStyle::SP_DialogResetButton);
+    ToolButton9 = addToolButton("ToolButton9", QStringLiteral("Найти и заменить"), "edit-find-replace",
+                                QStyle::SP_FileDialogContentsView);
+    ToolButton5 = addToolButton("ToolButton5", QStringLiteral("Привести к верхнему регистру"), "format-text-uppercase",
+                                QStyle::SP_ArrowUp);
+    ToolButton8 = addToolButton("ToolButton8", QStringLiteral("Разделить файл"), "edit-cut",
+                                QStyle::SP_FileDialogListView);
+    connect(ToolButton1, &QToolButton::clicked, this, &TForm1::ToolButton1Click);
+    connect(ToolButton2, &QToolButton::clicked, this, &TForm1::ToolButton2Click);
+    connect(ToolButton3, &QToolButton::clicked, this, &TForm1::ToolButton3Click);
+    connect(ToolButton4, &QToolButton::clicked, this, &TForm1::ToolButton4Click);
+    connect(ToolButton6, &QToolButton::clicked, this, &TForm1::ToolButton6Click);
+    connect(ToolButton9, &QToolButton::clicked, this, &TForm1::ToolButton9Click);
+    connect(ToolButton5, &QToolButton::clicked, this, &TForm1::ToolButton5Click);
+    connect(ToolButton8, &QToolButton::clicked, this, &TForm1::ToolButton8Click);
+
+    Label1 = named(new QLabel(client_), "Label1");
+    Label1->setFont(fontOf("Times New Roman", 16, true));
+    setTextColour(Label1, Qt::blue);
+    Label1->move(8, 32);
+    Label1->setFixedHeight(24);
+
+    memo1 = named(new MemoEditor(client_), "memo1");
+    memo1->setFont(fontOf("MS Sans Serif", 13));
+    memo1->setGeometry(-1, 80, 450, 185);
+    connect(memo1, &MemoEditor::keyDown, this, &TForm1::memo1KeyDown);
+
+    auto checkBox = [this](const char* name, const QString& caption, int top) {
+        auto* box = named(new QCheckBox(caption, client_), name);
+        box->setGeometry(560, top, 97, 17);
+        box->setChecked(true);
+        return box;
+    };
+    NomerKadra = checkBox("NomerKadra", QStringLiteral("Номера кадров"), 56);
+    Probel = checkBox("Probel", QStringLiteral("Пробелы"), 96);
+    Pustostr = checkBox("Pustostr", QStringLiteral("Пустые строки"), 136);
+
+    Obrabotka = named(new QPushButton(QStringLiteral("Обработка"), client_), "Obrabotka");
+    Obrabotka->setGeometry(560, 160, 75, 25);
+    connect(Obrabotka, &QPushButton::clicked, this, &TForm1::ObrabotkaClick);
+    Cancel = named(new QPushButton(QStringLiteral("Закрыть"), client_), "Cancel");
+    Cancel->setGeometry(560, 192, 75, 25);
+    connect(Cancel, &QPushButton::clicked, this, &TForm1::CancelClick);
+
+    auto counterLabel = [this](const char* name, const QString& caption, QRect place, const QColor& colour) {
+        auto* label = named(new QLabel(caption, client_), name);
+        label->setFont(fontOf("MS Sans Serif", 16, true));
+        setTextColour(label, colour);
+        label->setGeometry(place);
+        return label;
+    };
+    auto counter = [this](const char* name, QRect place, bool bold, const QColor& colour) {
+        auto* panel = named(new QLabel(QStringLiteral("0"), client_), name);
+        panel->setFont(fontOf("MS Sans Serif", 19, bold));
+        setTextColour(panel, colour);
+        panel->setAlignment(Qt::AlignCenter);
+        panel->setGeometry(place);
+        return panel;
+    };
+    const QColor green(0, 128, 0);
+    Label2 = counterLabel("Label2", QStringLiteral("Обработано"), QRect(531, 240, 104, 20), Qt::red);
+    Panel2 = counter("Panel2", QRect(504, 264, 97, 25), false, Qt::red);
+    Label3 = counterLabel("Label3", QStringLiteral("Всего строк"), QRect(536, 296, 103, 20), green);
+    Panel1 = counter("Panel1", QRect(512, 320, 97, 25), true, green);
+
+    PanelSostoyaniya = named(new QStatusBar(client_), "PanelSostoyaniya");
+    PanelSostoyaniya->setSizeGripEnabled(false);
+    PanelSostoyaniya->setGeometry(0, kDesignHeight - 35, kDesignWidth, 35);
+    const int widths[3] = {170, 100, 100};
+    for (int i = 0; i < 3; ++i) {
+        statusPanels_[i] = new QLabel(PanelSostoyaniya);
+        statusPanels_[i]->setObjectName(QStringLiteral("StatusPanel%1").arg(i));
+        statusPanels_[i]->setFixedWidth(widths[i]);
+        statusPanels_[i]->setFrameShape(QFrame::Panel);
+        statusPanels_[i]->setFrameShadow(QFrame::Sunken);
+        PanelSostoyaniya->addWidget(statusPanels_[i]);
+    }
+
+    Indikator = named(new QProgressBar(client_), "Indikator");
+    Indikator->setRange(0, 100);
+    Indikator->setValue(0);
+    Indikator->setTextVisible(false);
+    Indikator->setGeometry(280, 441, 225, 17);
+    Indikator->raise();
+}
+
+void TForm1::createMenu()
+{
+    auto action = [this](QMenu* menu, const char* name, const QString& caption, void (TForm1::*handler)(),
+                         const char* icon = nullptr, int standardIcon = 0) {
+        QAction* item = menu->addAction(caption);
+        item->setObjectName(QString::fromLatin1(name));
+        if (icon)
+            item->setIcon(themeIcon(icon, standardIcon));
+        connect(item, &QAction::triggered, this, handler);
+        return item;
+    };
+    fayl = menuBar()->addMenu(QStringLiteral("Файл"));
+    fayl->setObjectName(QStringLiteral("fayl"));
+    Vyhod = action(fayl, "Vyhod", QStringLiteral("Выход"), &TForm1::VyhodClick, "application-exit",
+                   QStyle::SP_DialogCloseButton);
+    Save = action(fayl, "Save", QStringLiteral("Сохранить"), &TForm1::SaveClick, "document-save",
+                  QStyle::SP_DialogSaveButton);
+    Open = action(fayl, "Open", QStringLiteral("Открыть"), &TForm1::OpenClick, "document-open",
+                  QStyle::SP_DialogOpenButton);
+    Print = action(fayl, "Print", QStringLiteral("Печать"), &TForm1::PrintClick, "document-print",
+                   QStyle::SP_FileIcon);
+    Nastroyki = menuBar()->addMenu(QStringLiteral("Настройки"));
+    Nastroyki->setObjectName(QStringLiteral("Nastroyki"));
+    fond = action(Nastroyki, "fond", QStringLiteral("Шрифт"), &TForm1::fondClick);
+    Printery = action(Nastroyki, "Printery", QStringLiteral("Принтер"), &TForm1::PrinteryClick);
+    Parametry = action(Nastroyki, "Parametry", QStringLiteral("Параметры"), &TForm1::ParametryClick,
+                       "preferences-system", QStyle::SP_FileDialogDetailedView);
+    Help = menuBar()->addMenu(QStringLiteral("Справка"));
+    Help->setObjectName(QStringLiteral("Help"));
+    Versia = action(Help, "Versia", QStringLiteral("Версия"), &TForm1::VersiaClick);
+}
+
+void TForm1::FormCreate()
+{
+    // Numbers are read and written with "." everywhere in the core, whatever the locale says.
+    TextChanged = false;
+    setWindowTitle(Project1::Title());
+    memo1->clearText();
+    setStatusPanelText(0, QStringLiteral(" Параметры:  Не обрабатывать "));
+    Panel1->setText(QStringLiteral("0"));
+    Panel2->setText(QStringLiteral("0"));
+}
+
+void TForm1::FormResize()
+{
+    const int W = client_->width();
+    const int H = client_->height();
+    ToolBar1->setGeometry(0, 0, W, 30);
+    PanelSostoyaniya->setGeometry(0, H - 35, W, 35);
+    Indikator->move(Indikator->x(), H - (kDesignHeight - 441));
+
+    memo1->setGeometry(10, 60, W - 130, H - 100);
+    for (QCheckBox* box : {NomerKadra, Probel, Pustostr})
+        box->move(W - 15 - box->width(), box->y());
+    for (QPushButton* button : {Cancel, Obrabotka})
+        button->move(W - 20 - button->width(), button->y());
+    for (QLabel* label : {Label2, Label3})
+        label->move(W - 40 - Cancel->width(), label->y());
+    for (QLabel* panel : {Panel1, Panel2})
+        panel->move(W - 18 - panel->width(), panel->y());
+}
+
+bool TForm1::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == client_ && event->type() == QEvent::Resize)
+        FormResize();
+    return QMainWindow::eventFilter(watched, event);
+}
+
+void TForm1::showEvent(QShowEvent* event)
+{
+    QMainWindow::showEvent(event);
+    if (!centred_) {
+        centred_ = true;
+        if (const QScreen* screen = this->screen()) {
+            QRect frame = frameGeometry();
+            frame.moveCenter(screen->availableGeometry().center());
+            move(frame.topLeft());
+        }
+    }
+}
+
+QString TForm1::statusPanelText(int index) const { return statusPanels_[index]->text(); }
+
+void TForm1::setStatusPanelText(int index, const QString& text) { statusPanels_[index]->setText(text); }
+
+bool TForm1::FormCloseQuery()
+{
+    if (TextChanged &&
+        app_.dialogs().askYesNo(this, QStringLiteral(" Содержимое редактора изменилось \n\r Хотите сохранить данные?")))
+        ToolButton2Click();
+    return true;
+}
+
+void TForm1::closeEvent(QCloseEvent* event)
+{
+    FormCloseQuery();
+    event->accept();
+    // Closing the main window ends the program, even with the split windows open.
+    QApplication::quit();
+}
+
+void TForm1::CancelClick() { close(); }
+void TForm1::VyhodClick() { close(); }
+
+void TForm1::ToolButton4Click() { app_.dialogs().showModal(*app_.Form2); }
+void TForm1::ParametryClick() { ToolButton4Click(); }
+
+void TForm1::ToolButton8Click()
+{
+    app_.Form5->show();
+    app_.Form5->raise();
+    app_.Form5->activateWindow();
+}
+
+void TForm1::VersiaClick() { app_.dialogs().showModal(*app_.AboutBox); }

@@ -1,0 +1,114 @@
+#pragma once
+
+#include <QMainWindow>
+
+class MemoEditor;
+class Project1;
+class QAction;
+class QCheckBox;
+class QLabel;
+class QMenu;
+class QProgressBar;
+class QPushButton;
+class QStatusBar;
+class QToolBar;
+class QToolButton;
+class ReplaceDialog;
+
+// The main window: the editor with the NC program, the tool bar and menu that reach every
+// command, the three clean-up options, the processing button, two line counters, a progress bar
+// and a status bar. Controls sit at their design places inside the client area; FormResize keeps
+// the editor filling it and the column of options, buttons and counters at the right edge.
+class TForm1 : public QMainWindow {
+    Q_OBJECT
+public:
+    explicit TForm1(Project1& app, QWidget* parent = nullptr);
+    ~TForm1() override;
+
+    // Set by the first processing run that gets past its refusals; never cleared.
+    bool TextChanged = false;
+
+    QString statusPanelText(int index) const;
+    void setStatusPanelText(int index, const QString& text);
+    // The client area: everything but the menu bar.
+    QWidget* clientArea() const { return client_; }
+
+    QToolBar* ToolBar1;
+    QToolButton* ToolButton1;
+    QToolButton* ToolButton2;
+    QToolButton* ToolButton3;
+    QToolButton* ToolButton4;
+    QToolButton* ToolButton6;
+    QToolButton* ToolButton9;
+    QToolButton* ToolButton5;
+    QToolButton* ToolButton8;
+    QLabel* Label1;
+    MemoEditor* memo1;
+    QCheckBox* NomerKadra;
+    QCheckBox* Probel;
+    QCheckBox* Pustostr;
+    QPushButton* Obrabotka;
+    QPushButton* Cancel;
+    QLabel* Label2;
+    QLabel* Panel2;
+    QLabel* Label3;
+    QLabel* Panel1;
+    QStatusBar* PanelSostoyaniya;
+    QProgressBar* Indikator;
+
+    QMenu* fayl;
+    QAction* Vyhod;
+    QAction* Save;
+    QAction* Open;
+    QAction* Print;
+    QMenu* Nastroyki;
+    QAction* fond;
+    QAction* Printery;
+    QAction* Parametry;
+    QMenu* Help;
+    QAction* Versia;
+
+    ReplaceDialog* ReplaceDialog1 = nullptr;
+
+public slots:
+    void FormCreate();
+    void FormResize();
+    // Asks to save after a processing run; the close is never refused.
+    bool FormCloseQuery();
+
+    void ToolButton1Click(); // Open
+    void OpenClick();
+    void ToolButton2Click(); // Save
+    void SaveClick();
+    void ToolButton3Click(); // Print
+    void PrintClick();
+    void ToolButton4Click(); // parameters window
+    void ParametryClick();
+    void ToolButton6Click(); // Clear
+    void ToolButton9Click(); // find and replace
+    void ReplaceDialog1Replace();
+    void ToolButton5Click(); // upper case
+    void ToolButton8Click(); // split window
+    void fondClick();
+    void PrinteryClick();
+    void VersiaClick();
+    void CancelClick();
+    void VyhodClick();
+    void ObrabotkaClick();
+    void memo1KeyDown(int key, Qt::KeyboardModifiers shift);
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+
+private:
+    void createControls();
+    void createMenu();
+    QToolButton* addToolButton(const char* name, const QString& hint, const char* themeIcon, int standardIcon);
+
+    Project1& app_;
+    QWidget* client_;
+    QLabel* statusPanels_[3];
+    bool centred_ = false;
+};

@@ -1,0 +1,78 @@
+// The document commands of the main window: Open, Save, Clear and the total-lines counter.
+#include "app/MemoEditor.h"
+#include "app/Project1.h"
+#include "app/Unit1.h"
+#include "platform/Cp1251.h"
+#include "platform/Dialogs.h"
+#include "platform/TextFile.h"
+#include "processing/Unit2.h"
+
+#include <QFileInfo>
+#include <QLabel>
+#include <QProgressBar>
+
+void TForm1::ToolButton1Click()
+{
+    Indikator->setValue(0);
+    setStatusPanelText(1, QString());
+    memo1->clearText();
+
+    const QString fileName = app_.dialogs().getOpenFileName(this);
+    if (!fileName.isEmpty()) {
+        std::string bytes;
+        const prelvan::FileResult read = prelvan::readBytes(fileName, bytes);
+        if (!read.ok) {
+            app_.dialogs().reportError(this, read.error);
+            return;
+        }
+        memo1->setProgramText(prelvan::normalizeLineBreaks(bytes), false);
+        Label1->setText(QFileInfo(fileName).absoluteFilePath());
+        Label1->adjustSize();
+        Panel2->setText(QStringLiteral("0"));
+        Panel1->setText(QString::number(memo1->lineCount() - 1));
+    }
+    app_.Form2->enableConversions();
+    app_.Form2->FormActivate();
+}
+
+void TForm1::OpenClick() { ToolButton1Click(); }
+
+void TForm1::ToolButton2Click()
+{
+    const QString fileName = app_.dialogs().getSaveFileName(this, QString());
+    if (fileName.isEmpty())
+        return;
+    const prelvan::Cp1251Text text = memo1->programText();
+    if (text.firstUnmappable) {
+        const int line = memo1->lineNumberAt(*text.firstUnmappable);
+        const QString question =
+            QStringLiteral(" Строка %1 содержит символы, которых нет в кодировке 1251. \n"
+                           " Записать их в файл как \"?\"? ")
+                .arg(line);
+        if (!app_.dialogs().askYesNo(this, question))
+            return;
+    }
+    const prelvan::FileResult written = prelvan::writeBytes(fileName, text.bytes);
+    if (!written.ok)
+        app_.dialogs().reportError(this, written.error);
+}
+
+void TForm1::SaveClick() { ToolButton2Click(); }
+
+void TForm1::ToolButton6Click()
+{
+    memo1->clearText();
+    Panel1->setText(QStringLiteral("0"));
+    Panel2->setText(QStringLiteral("0"));
+    app_.Form2->enableConversions();
+    Label1->clear();
+    app_.Form2->FormActivate();
+    memo1->setFocus();
+    Indikator->setValue(0);
+}
+
+void TForm1::memo1KeyDown(int, Qt::KeyboardModifiers)
+{
+    // Counted before the key changes the text: Enter at the end of 3 lines still shows 3.
+    Panel1->setText(QString::number(memo1->lineCount()));
+}

@@ -1,0 +1,108 @@
+// The processing run behind "Обработка".
+#include "app/MemoEditor.h"
+#include "app/Project1.h"
+#include "app/Unit1.h"
+#include "common/ProgramLines.h"
+#include "platform/Dialogs.h"
+#include "processing/ProcessingRun.h"
+#include "processing/Unit2.h"
+
+#include <QCheckBox>
+#include <QElapsedTimer>
+#include <QLabel>
+#include <QProgressBar>
+#include <QStatusBar>
+
+namespace {
+
+// Shows a run's counters on the main window. A run over a million lines would spend most of its
+// time painting, so the counters are painted at most every 30 ms, and once more at the end with
+// their exact final values.
+class RunDisplay : public prelvan::ProcessingDisplay {
+public:
+    explicit RunDisplay(TForm1& form) : form_(form) { clock_.start(); }
+
+    void setTotalLines(int32_t count) override { form_.Panel1->setText(QString::number(count)); }
+
+    void setProcessedLine(int32_t number) override
+    {
+        processedLine_ = number;
+        if (clock_.elapsed() >= kPaintIntervalMs)
+            paint();
+    }
+
+    void setProgress(int32_t barPosition) override
+    {
+        form_.Indikator->setValue(barPosition);
+        progressText_ = QStringLiteral(" Выполнено %1 %").arg(form_.Indikator->value());
+        progressChanged_ = true;
+        if (clock_.elapsed() >= kPaintIntervalMs)
+            paint();
+    }
+
+    void paint()
+    {
+        if (processedLine_ > 0) {
+            form_.Panel2->setText(QString::number(processedLine_));
+            form_.Panel2->repaint();
+        }
+        if (progressChanged_) {
+            form_.setStatusPanelText(1, progressText_);
+            form_.Indikator->repaint();
+            form_.PanelSostoyaniya->repaint();
+            progressChanged_ = false;
+        }
+        clock_.restart();
+    }
+
+private:
+    static constexpr qint64 kPaintIntervalMs = 30;
+    TForm1& form_;
+    QElapsedTimer clock_;
+    int32_t processedLine_ = 0;
+    QString progressText_;
+    bool progressChanged_ = false;
+};
+
+} // namespace
+
+void TForm1::ObrabotkaClick()
+{
+    prelvan::ProcessingOptions options;
+    options.NomerKadra = NomerKadra->isChecked();
+    options.Probel = Probel->isChecked();
+    options.Pustostr = Pustostr->isChecked();
+    options.conversion = app_.Form2->chosenConversion();
+
+    if (const auto refusal = prelvan::processingRefusal(options, memo1->lineCount())) {
+        app_.dialogs().showMessage(this, QString::fromUtf8(refusal->data(), qsizetype(refusal->size())));
+        return;
+    }
+    const prelvan::Cp1251Text text = memo1->programText();
+    if (text.firstUnmappable) {
+        const int line = memo1->lineNumberAt(*text.firstUnmappable);
+        app_.dialogs().showMessage(
+            this, QStringLiteral(" Строка %1 содержит символы, которых нет в кодировке 1251. Обработка не выполнена ")
+                      .arg(line));
+        return;
+    }
+
+    TextChanged = true;
+    RunDisplay display(*this);
+    prelvan::ProcessingRun run(options, app_.conversionState(), display);
+    std::vector<std::string> lines;
+    try {
+        lines = run.run(prelvan::splitProgramLines(text.bytes));
+    } catch (const prelvan::ProcessingFailed& failure) {
+        // The editor keeps the text it had before the run.
+        display.paint();
+        app_.dialogs().reportError(
+            this, QStringLiteral("Строка %1: %2").arg(failure.lineNumber()).arg(QString::fromUtf8(failure.what())));
+        return;
+    }
+    display.paint();
+
+    if (options.conversion != prelvan::ConversionKind::None)
+        app_.Form2->conversionRunDone();
+    memo1->setProgramText(prelvan::joinProgramLines(lines));
+}

@@ -1,0 +1,12 @@
+#include "app/Project1.h"
+#include "platform/Dialogs.h"
+
+#include <QApplication>
+
+int main(int argc, char** argv)
+{
+    QApplication application(argc, argv);
+    prelvan::QtDialogs dialogs;
+    Project1 program(dialogs);
+    return program.run();
+}

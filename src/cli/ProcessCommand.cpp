@@ -1,0 +1,91 @@
+#include "cli/Cli.h"
+#include "cli/CliIo.h"
+#include "common/ProgramLines.h"
+#include "processing/ProcessingRun.h"
+
+#include <ostream>
+
+namespace prelvan::cli {
+
+namespace {
+
+// A batch run shows nothing while it goes.
+struct SilentDisplay : ProcessingDisplay {
+    void setTotalLines(int32_t) override {}
+    void setProcessedLine(int32_t) override {}
+    void setProgress(int32_t) override {}
+};
+
+int usageError(Streams io, const std::string& message)
+{
+    io.err << "prelvan-cli process: " << message << "\nTry 'prelvan-cli --help'.\n";
+    return kExitUsage;
+}
+
+} // namespace
+
+int runProcess(const std::vector<std::string>& args, Streams io)
+{
+    ProcessingOptions options;
+    std::string outputPath;
+    std::string inputPath;
+    bool haveInput = false;
+
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        const std::string& arg = args[i];
+        if (arg == "--help" || arg == "-h") {
+            io.out << usageText();
+            return kExitOk;
+        }
+        if (arg == "--conversion" || arg == "-o") {
+            if (i + 1 == args.size())
+                return usageError(io, "option " + arg + " needs a value");
+            const std::string& value = args[++i];
+            if (arg == "-o") {
+                outputPath = value;
+                continue;
+            }
+            const auto kind = conversionKindFromName(value);
+            if (!kind)
+                return usageError(io, "unknown conversion '" + value + "'");
+            if (*kind != ConversionKind::None && conversionRoutine(*kind) == nullptr)
+                return usageError(io, "conversion '" + value + "' is not available yet");
+            options.conversion = *kind;
+        } else if (arg == "--keep-spaces") {
+            options.Probel = false;
+        } else if (arg == "--keep-numbers") {
+            options.NomerKadra = false;
+        } else if (arg == "--keep-empty") {
+            options.Pustostr = false;
+        } else if (arg.size() > 1 && arg[0] == '-' && arg != "-") {
+            return usageError(io, "unknown option '" + arg + "'");
+        } else if (haveInput) {
+            return usageError(io, "more than one input file");
+        } else {
+            inputPath = arg;
+            haveInput = true;
+        }
+    }
+
+    const auto input = readInput(inputPath, io);
+    if (!input)
+        return kExitUsage;
+    std::vector<std::string> lines = splitProgramLines(*input);
+
+    if (const auto refusal = processingRefusal(options, static_cast<int32_t>(lines.size()))) {
+        io.err << *refusal << "\n";
+        return kExitRefused;
+    }
+
+    ConversionState state; // a freshly started program
+    SilentDisplay display;
+    try {
+        lines = ProcessingRun(options, state, display).run(std::move(lines));
+    } catch (const ProcessingFailed& failure) {
+        io.err << "prelvan-cli: line " << failure.lineNumber() << ": " << failure.what() << "\n";
+        return kExitRefused;
+    }
+    return writeOutput(outputPath, joinProgramLines(lines), io) ? kExitOk : kExitRefused;
+}
+
+} // namespace prelvan::cli

@@ -1,0 +1,11 @@
+#include "cli/Cli.h"
+
+#include <cstdio>
+#include <iostream>
+
+int main(int argc, char** argv)
+{
+    std::ios::sync_with_stdio(false);
+    std::vector<std::string> args(argv + 1, argv + argc);
+    return prelvan::cli::runCli(args, {std::cin, std::cout, std::cerr});
+}

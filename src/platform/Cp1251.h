@@ -1,0 +1,25 @@
+#pragma once
+
+#include <QByteArray>
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace prelvan {
+
+// Code page 1251 <-> UTF-8, by table. Every byte 0..255 maps to one character and back again
+// (0x98, unassigned in the code page, travels as U+0098), so a file opened and saved comes back
+// byte for byte.
+
+QByteArray cp1251ToUtf8(std::string_view bytes);
+
+struct Cp1251Text {
+    std::string bytes;
+    // Byte offset, in the UTF-8 input, of the first character the code page cannot hold;
+    // such characters are written as "?".
+    std::optional<std::size_t> firstUnmappable;
+};
+Cp1251Text utf8ToCp1251(std::string_view utf8);
+
+} // namespace prelvan

@@ -1,0 +1,71 @@
+#include "platform/Dialogs.h"
+
+#include <QApplication>
+#include <QFileDialog>
+#include <QFontDialog>
+#include <QMessageBox>
+#include <QPageSetupDialog>
+#include <QPrintDialog>
+#include <QPrinter>
+
+namespace prelvan {
+
+namespace {
+
+QString title() { return QApplication::applicationName(); }
+
+} // namespace
+
+void QtDialogs::showMessage(QWidget* parent, const QString& text)
+{
+    QMessageBox box(QMessageBox::NoIcon, title(), text, QMessageBox::Ok, parent);
+    box.exec();
+}
+
+bool QtDialogs::askYesNo(QWidget* parent, const QString& text)
+{
+    QMessageBox box(QMessageBox::Question, title(), text, QMessageBox::Yes | QMessageBox::No, parent);
+    box.setDefaultButton(QMessageBox::Yes);
+    return box.exec() == QMessageBox::Yes;
+}
+
+void QtDialogs::reportError(QWidget* parent, const QString& text)
+{
+    QMessageBox box(QMessageBox::Critical, title(), text, QMessageBox::Ok, parent);
+    box.exec();
+}
+
+QString QtDialogs::getOpenFileName(QWidget* parent) { return QFileDialog::getOpenFileName(parent); }
+
+QString QtDialogs::getSaveFileName(QWidget* parent, const QString& initialName)
+{
+    // Replacing an existing file needs no question here.
+    return QFileDialog::getSaveFileName(parent, QString(), initialName, QString(), nullptr,
+                                        QFileDialog::DontConfirmOverwrite);
+}
+
+std::optional<QFont> QtDialogs::getFont(QWidget* parent, const QFont& initial)
+{
+    bool ok = false;
+    const QFont font = QFontDialog::getFont(&ok, initial, parent);
+    return ok ? std::optional<QFont>(font) : std::nullopt;
+}
+
+void QtDialogs::printerSetup(QWidget* parent, QPrinter& printer)
+{
+    QPageSetupDialog dialog(&printer, parent);
+    dialog.exec();
+}
+
+bool QtDialogs::printSetup(QWidget* parent, QPrinter& printer)
+{
+    QPrintDialog dialog(&printer, parent);
+    dialog.setOption(QAbstractPrintDialog::PrintToFile, false);
+    dialog.setOption(QAbstractPrintDialog::PrintPageRange, true);
+    dialog.setOption(QAbstractPrintDialog::PrintSelection, true);
+    return dialog.exec() == QDialog::Accepted;
+}
+
+int QtDialogs::showModal(QDialog& window) { return window.exec(); }
+
+} // namespace prelvan

@@ -1,0 +1,54 @@
+#pragma once
+
+#include <QFont>
+#include <QString>
+
+#include <optional>
+
+class QDialog;
+class QPrinter;
+class QWidget;
+
+namespace prelvan {
+
+// Every message box, question and common dialog of the program goes through here, so that tests
+// can answer them without a modal loop.
+class Dialogs {
+public:
+    virtual ~Dialogs() = default;
+
+    // Plain message box with an OK button.
+    virtual void showMessage(QWidget* parent, const QString& text) = 0;
+    // Confirmation with Yes and No, Yes the default; true for Yes.
+    virtual bool askYesNo(QWidget* parent, const QString& text) = 0;
+    // The general error report: a message box with the error's own text.
+    virtual void reportError(QWidget* parent, const QString& text) = 0;
+
+    // File dialogs with their plain settings; an empty name when cancelled.
+    virtual QString getOpenFileName(QWidget* parent) = 0;
+    virtual QString getSaveFileName(QWidget* parent, const QString& initialName) = 0;
+
+    virtual std::optional<QFont> getFont(QWidget* parent, const QFont& initial) = 0;
+    virtual void printerSetup(QWidget* parent, QPrinter& printer) = 0;
+    // true when the user chose to print.
+    virtual bool printSetup(QWidget* parent, QPrinter& printer) = 0;
+
+    // Shows one of the program's own windows modally and returns its result.
+    virtual int showModal(QDialog& window) = 0;
+};
+
+// The real dialogs of the desktop.
+class QtDialogs : public Dialogs {
+public:
+    void showMessage(QWidget* parent, const QString& text) override;
+    bool askYesNo(QWidget* parent, const QString& text) override;
+    void reportError(QWidget* parent, const QString& text) override;
+    QString getOpenFileName(QWidget* parent) override;
+    QString getSaveFileName(QWidget* parent, const QString& initialName) override;
+    std::optional<QFont> getFont(QWidget* parent, const QFont& initial) override;
+    void printerSetup(QWidget* parent, QPrinter& printer) override;
+    bool printSetup(QWidget* parent, QPrinter& printer) override;
+    int showModal(QDialog& window) override;
+};
+
+} // namespace prelvan

@@ -1,0 +1,48 @@
+#pragma once
+
+#include "conversion/Conversion.h"
+
+#include <QDialog>
+
+class Project1;
+class QGroupBox;
+class QPushButton;
+class QRadioButton;
+
+// The processing parameters window: the choice of the conversion a run applies. Shown modally;
+// its choice stays in force for the following runs, and the main window's status bar names it.
+class TForm2 : public QDialog {
+    Q_OBJECT
+public:
+    explicit TForm2(Project1& app, QWidget* parent = nullptr);
+
+    // The checked conversion, as the processing run reads it.
+    prelvan::ConversionKind chosenConversion() const;
+    // After a conversion run: the four conversions off and "Не обрабатывать" checked, so a text is
+    // not converted twice. Open and Clear enable them again.
+    void conversionRunDone();
+    void enableConversions();
+
+    QGroupBox* PereschotProg;
+    QRadioButton* Ne_obrabatyvat;
+    QRadioButton* PC_MAYAK;
+    QRadioButton* PC_VM;
+    QRadioButton* VM_MAYAK;
+    QRadioButton* MAYAK_VM;
+    QRadioButton* Mayk223mp; // never shown, never checked
+    QPushButton* Button1;
+
+public slots:
+    void ShowParameters();
+    void FormActivate();
+    void Button1Click();
+    // Any way out of the window (Escape included) writes the choice, as "Закрыть" does.
+    void reject() override;
+
+protected:
+    void showEvent(QShowEvent* event) override;
+    void changeEvent(QEvent* event) override;
+
+private:
+    Project1& app_;
+};

@@ -1,0 +1,81 @@
+#pragma once
+
+#include "platform/Dialogs.h"
+
+#include <QDialog>
+#include <QStringList>
+
+#include <deque>
+#include <functional>
+#include <optional>
+
+// Answers the program's dialogs from a script and records what they showed. Nothing here opens a
+// window or runs a modal loop.
+class ScriptedDialogs : public prelvan::Dialogs {
+public:
+    QStringList messages;      // plain message boxes, in order
+    QStringList questions;     // Yes/No questions, in order
+    QStringList errors;        // general error reports, in order
+    int openDialogs = 0;
+    int saveDialogs = 0;
+    int printerSetups = 0;
+    int printDialogs = 0;
+    std::optional<QFont> lastInitialFont;
+
+    std::deque<bool> answers;          // for askYesNo; No when empty
+    std::deque<QString> openNames;     // for getOpenFileName; cancelled when empty
+    std::deque<QString> saveNames;     // for getSaveFileName; cancelled when empty
+    std::deque<std::optional<QFont>> fonts;
+    std::deque<bool> printAnswers;     // for printSetup; cancelled when empty
+    // What the user does in a modal window of the program; the window is shown meanwhile.
+    std::deque<std::function<void(QDialog&)>> modalActions;
+
+    void showMessage(QWidget*, const QString& text) override { messages << text; }
+    bool askYesNo(QWidget*, const QString& text) override
+    {
+        questions << text;
+        return take(answers, false);
+    }
+    void reportError(QWidget*, const QString& text) override { errors << text; }
+    QString getOpenFileName(QWidget*) override
+    {
+        ++openDialogs;
+        return take(openNames, QString());
+    }
+    QString getSaveFileName(QWidget*, const QString&) override
+    {
+        ++saveDialogs;
+        return take(saveNames, QString());
+    }
+    std::optional<QFont> getFont(QWidget*, const QFont& initial) override
+    {
+        lastInitialFont = initial;
+        return take(fonts, std::optional<QFont>());
+    }
+    void printerSetup(QWidget*, QPrinter&) override { ++printerSetups; }
+    bool printSetup(QWidget*, QPrinter&) override
+    {
+        ++printDialogs;
+        return take(printAnswers, false);
+    }
+    int showModal(QDialog& window) override
+    {
+        window.show();
+        auto action = take(modalActions, std::function<void(QDialog&)>());
+        if (action)
+            action(window);
+        const int result = window.result();
+        window.hide();
+        return result;
+    }
+
+private:
+    template <typename T> static T take(std::deque<T>& queue, T fallback)
+    {
+        if (queue.empty())
+            return fallback;
+        T value = std::move(queue.front());
+        queue.pop_front();
+        return value;
+    }
+};
