@@ -9,7 +9,7 @@
 #include <QApplication>
 #include <QLabel>
 
-Project1::Project1(prelvan::Dialogs& dialogs) : dialogs_(dialogs)
+Project1::Project1(prelvan::Dialogs& dialogs, ProgramPlaces places) : dialogs_(dialogs), places_(std::move(places))
 {
     QApplication::setApplicationName(Title());
 

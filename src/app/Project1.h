@@ -15,12 +15,19 @@ class TForm5;
 class TForm6;
 class TAboutBox;
 
+// Where the program keeps what outlives it. Empty fields take the program's fixed places;
+// tests point them at temporary folders.
+struct ProgramPlaces {
+    QString splitFolder;  // the folder the part files of a split go to
+    QString settingsFile; // the stored split output path
+};
+
 // The program body: the application title, the one conversion state, and the five windows,
 // created once in this order and living until the program ends.
 class Project1 {
 public:
     // The dialogs are borrowed; tests hand in scripted ones.
-    explicit Project1(prelvan::Dialogs& dialogs);
+    explicit Project1(prelvan::Dialogs& dialogs, ProgramPlaces places = {});
     ~Project1();
 
     // Shows the main window and runs the message loop until it has closed.
@@ -30,6 +37,7 @@ public:
 
     prelvan::Dialogs& dialogs() { return dialogs_; }
     prelvan::ConversionState& conversionState() { return conversionState_; }
+    const ProgramPlaces& places() const { return places_; }
 
     TForm1* Form1 = nullptr;
     TForm5* Form5 = nullptr;
@@ -39,6 +47,7 @@ public:
 
 private:
     prelvan::Dialogs& dialogs_;
+    ProgramPlaces places_;
     prelvan::ConversionState conversionState_;
     std::unique_ptr<TForm1> form1_;
     std::unique_ptr<TForm5> form5_;
