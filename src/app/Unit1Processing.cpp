@@ -2,7 +2,6 @@
 #include "app/MemoEditor.h"
 #include "app/Project1.h"
 #include "app/Unit1.h"
-#include "common/ProgramLines.h"
 #include "platform/Dialogs.h"
 #include "processing/ProcessingRun.h"
 #include "processing/Unit2.h"
@@ -90,9 +89,9 @@ void TForm1::ObrabotkaClick()
     TextChanged = true;
     RunDisplay display(*this);
     prelvan::ProcessingRun run(options, app_.conversionState(), display);
-    std::vector<std::string> lines;
+    prelvan::WorkLineList::Result result;
     try {
-        lines = run.run(prelvan::splitProgramLines(text.bytes));
+        result = run.run(text.bytes);
     } catch (const prelvan::ProcessingFailed& failure) {
         // The editor keeps the text it had before the run.
         display.paint();
@@ -104,5 +103,5 @@ void TForm1::ObrabotkaClick()
 
     if (options.conversion != prelvan::ConversionKind::None)
         app_.Form2->conversionRunDone();
-    memo1->setProgramText(prelvan::joinProgramLines(lines));
+    memo1->setProgramText(result.text);
 }

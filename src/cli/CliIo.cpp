@@ -1,28 +1,28 @@
 #include "cli/CliIo.h"
 
-#include <QFile>
-#include <QSaveFile>
+#include "platform/TextFile.h"
 
-#include <iostream>
-#include <iterator>
+#include <istream>
+#include <ostream>
 
 namespace prelvan::cli {
 
 std::optional<std::string> readInput(const std::string& path, Streams io)
 {
-    if (path.empty() || path == "-")
-        return std::string(std::istreambuf_iterator<char>(io.in), std::istreambuf_iterator<char>());
-    QFile file(QString::fromLocal8Bit(path));
-    if (!file.open(QIODevice::ReadOnly)) {
-        io.err << "prelvan-cli: cannot read " << path << ": " << file.errorString().toStdString() << "\n";
+    if (path.empty() || path == "-") {
+        std::string bytes;
+        char chunk[1 << 16];
+        while (io.in.read(chunk, sizeof chunk) || io.in.gcount() > 0)
+            bytes.append(chunk, static_cast<std::size_t>(io.in.gcount()));
+        return bytes;
+    }
+    std::string bytes;
+    const FileResult read = readBytes(QString::fromLocal8Bit(path), bytes);
+    if (!read.ok) {
+        io.err << "prelvan-cli: " << read.error.toStdString() << "\n";
         return std::nullopt;
     }
-    const QByteArray bytes = file.readAll();
-    if (file.error() != QFileDevice::NoError) {
-        io.err << "prelvan-cli: cannot read " << path << ": " << file.errorString().toStdString() << "\n";
-        return std::nullopt;
-    }
-    return bytes.toStdString();
+    return bytes;
 }
 
 bool writeOutput(const std::string& path, const std::string& bytes, Streams io)
@@ -32,14 +32,10 @@ bool writeOutput(const std::string& path, const std::string& bytes, Streams io)
         io.out.flush();
         return static_cast<bool>(io.out);
     }
-    QSaveFile file(QString::fromLocal8Bit(path));
-    if (file.open(QIODevice::WriteOnly) &&
-        file.write(bytes.data(), static_cast<qint64>(bytes.size())) == static_cast<qint64>(bytes.size()) &&
-        file.commit())
-        return true;
-    io.err << "prelvan-cli: cannot write " << path << ": " << file.errorString().toStdString() << "\n";
-    file.cancelWriting();
-    return false;
+    const FileResult written = writeBytes(QString::fromLocal8Bit(path), bytes);
+    if (!written.ok)
+        io.err << "prelvan-cli: " << written.error.toStdString() << "\n";
+    return written.ok;
 }
 
 } // namespace prelvan::cli

@@ -1,6 +1,5 @@
 #include "cli/Cli.h"
 #include "cli/CliIo.h"
-#include "common/ProgramLines.h"
 #include "processing/ProcessingRun.h"
 
 #include <ostream>
@@ -70,22 +69,21 @@ int runProcess(const std::vector<std::string>& args, Streams io)
     const auto input = readInput(inputPath, io);
     if (!input)
         return kExitUsage;
-    std::vector<std::string> lines = splitProgramLines(*input);
-
-    if (const auto refusal = processingRefusal(options, static_cast<int32_t>(lines.size()))) {
+    if (const auto refusal = processingRefusal(options, countProgramLines(*input))) {
         io.err << *refusal << "\n";
         return kExitRefused;
     }
 
     ConversionState state; // a freshly started program
     SilentDisplay display;
+    WorkLineList::Result result;
     try {
-        lines = ProcessingRun(options, state, display).run(std::move(lines));
+        result = ProcessingRun(options, state, display).run(*input);
     } catch (const ProcessingFailed& failure) {
         io.err << "prelvan-cli: line " << failure.lineNumber() << ": " << failure.what() << "\n";
         return kExitRefused;
     }
-    return writeOutput(outputPath, joinProgramLines(lines), io) ? kExitOk : kExitRefused;
+    return writeOutput(outputPath, result.text, io) ? kExitOk : kExitRefused;
 }
 
 } // namespace prelvan::cli

@@ -1,48 +1,121 @@
 #include "common/WorkLineList.h"
 
 #include <cassert>
+#include <cstring>
 
 namespace prelvan {
 
-WorkLineList::WorkLineList(std::vector<std::string> lines) : lines_(std::move(lines)) {}
+namespace {
+
+// Offset of the next CR or LF at or after pos, or text.size().
+std::size_t nextBreak(std::string_view text, std::size_t pos)
+{
+    const std::size_t n = text.size();
+    const char* data = text.data();
+    while (pos < n && data[pos] != '\n' && data[pos] != '\r')
+        ++pos;
+    return pos;
+}
+
+} // namespace
+
+int32_t countProgramLines(std::string_view text)
+{
+    int32_t count = 0;
+    std::size_t pos = 0;
+    while (pos < text.size()) {
+        const std::size_t brk = nextBreak(text, pos);
+        ++count;
+        if (brk >= text.size())
+            break;
+        pos = brk + ((text[brk] == '\r' && brk + 1 < text.size() && text[brk + 1] == '\n') ? 2 : 1);
+    }
+    return count;
+}
+
+WorkLineList::WorkLineList(std::string_view text) : text_(text), total_(countProgramLines(text))
+{
+    result_.reserve(text.size() + text.size() / 8 + 2);
+    if (total_ > 0)
+        current_ = lineAt(0, nextStart_);
+}
+
+std::string_view WorkLineList::lineAt(std::size_t pos, std::size_t& end) const
+{
+    const std::size_t brk = nextBreak(text_, pos);
+    end = brk >= text_.size() ? text_.size()
+                              : brk + ((text_[brk] == '\r' && brk + 1 < text_.size() && text_[brk + 1] == '\n') ? 2 : 1);
+    return text_.substr(pos, brk - pos);
+}
 
 int32_t WorkLineList::size() const
 {
-    return static_cast<int32_t>(kept_ + (lines_.size() - read_) - (currentRemoved_ ? 1 : 0));
+    const int32_t unhandled = total_ - readCount_; // the current line included
+    return kept_ + unhandled - (currentRemoved_ ? 1 : 0) + static_cast<int32_t>(appended_.size());
 }
 
-const std::string& WorkLineList::at(int32_t index) const
+std::string WorkLineList::at(int32_t index) const
 {
-    assert(index >= 0 && index < size());
-    const auto i = static_cast<std::size_t>(index);
-    return i < kept_ ? lines_[i] : lines_[read_ + (i - kept_)];
+    assert(index >= kept_ && index < size());
+    int32_t ahead = index - kept_; // 0: the current line
+    if (currentRemoved_)
+        ++ahead;
+    const int32_t textLine = readCount_ + ahead;
+    if (textLine >= total_)
+        return appended_[static_cast<std::size_t>(textLine - total_)];
+    if (ahead == 0)
+        return std::string(current_);
+    std::size_t pos = nextStart_;
+    std::size_t end = pos;
+    std::string_view line = lineAt(pos, end);
+    for (int32_t k = 1; k < ahead; ++k) {
+        pos = end;
+        line = lineAt(pos, end);
+    }
+    return std::string(line);
 }
 
-void WorkLineList::append(std::string line) { lines_.push_back(std::move(line)); }
+void WorkLineList::append(std::string line) { appended_.push_back(std::move(line)); }
 
-const std::string& WorkLineList::current() const { return lines_[read_]; }
-
-void WorkLineList::storeCurrent(const std::string& line) { lines_[read_] = line; }
-
-void WorkLineList::removeCurrent() { currentRemoved_ = true; }
+void WorkLineList::storeCurrent(std::string_view line) { stored_.assign(line); }
 
 void WorkLineList::advance()
 {
     if (!currentRemoved_) {
-        if (kept_ != read_)
-            lines_[kept_] = std::move(lines_[read_]);
+        if (kept_ == 0)
+            firstKeptEmpty_ = stored_.empty();
+        result_ += stored_;
+        result_ += "\r\n";
         ++kept_;
     }
-    ++read_;
     currentRemoved_ = false;
+    ++readCount_;
+    if (readCount_ < total_) {
+        const std::size_t pos = nextStart_;
+        current_ = lineAt(pos, nextStart_);
+    } else {
+        current_ = {};
+    }
 }
 
-std::vector<std::string> WorkLineList::take()
+WorkLineList::Result WorkLineList::take(bool emptyFirstLine)
 {
-    lines_.erase(lines_.begin() + static_cast<std::ptrdiff_t>(kept_),
-                 lines_.begin() + static_cast<std::ptrdiff_t>(read_));
-    kept_ = read_ = 0;
-    return std::move(lines_);
+    Result result;
+    result.lineCount = kept_ + static_cast<int32_t>(appended_.size());
+    if (kept_ == 0 && !appended_.empty())
+        firstKeptEmpty_ = appended_.front().empty();
+    for (const std::string& line : appended_) {
+        result_ += line;
+        result_ += "\r\n";
+    }
+    if (emptyFirstLine && result.lineCount > 0 && !firstKeptEmpty_) {
+        result_.insert(0, "\r\n");
+        ++result.lineCount;
+    }
+    result.text = std::move(result_);
+    result_.clear();
+    appended_.clear();
+    return result;
 }
 
 } // namespace prelvan

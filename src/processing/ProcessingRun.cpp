@@ -36,9 +36,10 @@ ProcessingRun::ProcessingRun(const ProcessingOptions& options, ConversionState& 
 {
 }
 
-std::vector<std::string> ProcessingRun::run(std::vector<std::string> lines)
+WorkLineList::Result ProcessingRun::run(std::string_view text)
 {
-    const auto N = static_cast<int32_t>(lines.size());
+    WorkLineList WorkLines(text);
+    const int32_t N = WorkLines.size();
     display_.setTotalLines(N);
 
     BlockCounter = 0;
@@ -57,10 +58,9 @@ std::vector<std::string> ProcessingRun::run(std::vector<std::string> lines)
     S_ = N > 0 ? 100 / N : 0;
     Q_ = S_;
 
-    WorkLineList WorkLines(std::move(lines));
     std::string line;
     while (LineIndex < LineCount) {
-        line = WorkLines.current();
+        line.assign(WorkLines.current());
         display_.setProcessedLine(LineIndex + 1);
         try {
             if (options_.Probel)
@@ -82,11 +82,9 @@ std::vector<std::string> ProcessingRun::run(std::vector<std::string> lines)
         WorkLines.advance();
     }
 
-    std::vector<std::string> result = WorkLines.take();
-    display_.setTotalLines(static_cast<int32_t>(result.size()));
+    display_.setTotalLines(WorkLines.size());
+    WorkLineList::Result result = WorkLines.take(true);
     display_.setProgress(100);
-    if (!result.empty() && !result.front().empty())
-        result.insert(result.begin(), std::string());
     ValueText.clear();
     return result;
 }

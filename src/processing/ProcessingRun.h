@@ -9,7 +9,6 @@
 #include <stdexcept>
 #include <string>
 #include <string_view>
-#include <vector>
 
 namespace prelvan {
 
@@ -64,8 +63,10 @@ public:
     ProcessingRun(const ProcessingOptions& options, ConversionState& state, ProcessingDisplay& display,
                   ConvertBlockRoutine convert);
 
-    // Throws ProcessingFailed; the conversion state keeps what the blocks before the failure left.
-    std::vector<std::string> run(std::vector<std::string> lines);
+    // Runs over a program text (code page 1251; lines end at CR LF, lone CR or lone LF) and gives
+    // the result text, every line followed by CR LF. Throws ProcessingFailed; the conversion state
+    // then keeps what the blocks before the failure left.
+    WorkLineList::Result run(std::string_view text);
 
     int32_t LineIndex = 0;    // logical index of the line being handled
     int32_t LineCount = 0;    // lines the loop covers; lowered by every removal

@@ -1,4 +1,5 @@
 #include "conversion/ConversionError.h"
+#include "common/ProgramLines.h"
 #include "processing/ProcessingRun.h"
 
 #include <QtTest>
@@ -45,6 +46,13 @@ Lines numberedLines(int count)
     for (int i = 0; i < count; ++i)
         lines.push_back("G1X" + std::to_string(i));
     return lines;
+}
+
+// Runs over the lines joined with CR LF and cuts the result back into lines.
+Lines runOver(ProcessingRun& run, const Lines& input)
+{
+    const std::string result = run.run(joinProgramLines(input)).text;
+    return splitProgramLines(result);
 }
 
 ProcessingOptions cleanupOnly(bool spaces, bool numbers, bool empty)
@@ -112,7 +120,7 @@ private slots:
         ConversionState state;
         RecordingDisplay display;
         ProcessingRun run(options, state, display);
-        QCOMPARE(run.run(input), output);
+        QCOMPARE(runOver(run, input), output);
         QCOMPARE(display.totalLines, totalLines);
         QCOMPARE(display.totalHistory.front(), static_cast<int32_t>(input.size()));
         QCOMPARE(display.progressHistory.back(), 100);
@@ -123,18 +131,20 @@ private slots:
         ConversionState state;
         RecordingDisplay display;
         ProcessingRun first(cleanupOnly(false, true, true), state, display);
-        QCOMPARE(first.run({"N5", "N6"}), (Lines{"", "N1", "N2"}));
+        QCOMPARE(runOver(first, {"N5", "N6"}), (Lines{"", "N1", "N2"}));
         QCOMPARE(first.BlockCounter, 2);
         ProcessingRun second(cleanupOnly(false, true, true), state, display);
-        QCOMPARE(second.run({"N5"}), (Lines{"", "N1"}));
+        QCOMPARE(runOver(second, {"N5"}), (Lines{"", "N1"}));
     }
 
     void secondRunKeepsOneEmptyLineOnTop()
     {
         ConversionState state;
         RecordingDisplay display;
-        Lines text = ProcessingRun(cleanupOnly(true, true, true), state, display).run({"A", "B"});
-        text = ProcessingRun(cleanupOnly(true, true, true), state, display).run(text);
+        ProcessingRun first(cleanupOnly(true, true, true), state, display);
+        Lines text = runOver(first, {"A", "B"});
+        ProcessingRun second(cleanupOnly(true, true, true), state, display);
+        text = runOver(second, text);
         QCOMPARE(text, (Lines{"", "A", "B"}));
     }
 
@@ -151,7 +161,8 @@ private slots:
         QFETCH(QList<int>, positions);
         ConversionState state;
         RecordingDisplay display;
-        ProcessingRun(cleanupOnly(true, false, false), state, display).run(numberedLines(lines));
+        ProcessingRun run(cleanupOnly(true, false, false), state, display);
+        runOver(run, numberedLines(lines));
         QCOMPARE(QList<int>(display.progressHistory.begin(), display.progressHistory.end()), positions);
     }
 
@@ -159,7 +170,8 @@ private slots:
     {
         ConversionState state;
         RecordingDisplay display;
-        ProcessingRun(cleanupOnly(true, false, false), state, display).run(numberedLines(99));
+        ProcessingRun run(cleanupOnly(true, false, false), state, display);
+        runOver(run, numberedLines(99));
         QCOMPARE(display.progressHistory.size(), std::size_t(101));
         for (int line = 1; line <= 99; ++line)
             QCOMPARE(display.progressAtLine[line], line);
@@ -184,7 +196,8 @@ private slots:
         QFETCH(int, updates);
         ConversionState state;
         RecordingDisplay display;
-        ProcessingRun(cleanupOnly(true, false, false), state, display).run(numberedLines(lines));
+        ProcessingRun run(cleanupOnly(true, false, false), state, display);
+        runOver(run, numberedLines(lines));
         QCOMPARE(int(display.progressAtLine.size()), updates);
         for (int k = 1; k <= updates; ++k) {
             const int index = firstIndex + (k - 1) * stride;
@@ -202,7 +215,7 @@ private slots:
         ConversionState state;
         RecordingDisplay display;
         ProcessingRun run(cleanupOnly(false, false, true), state, display);
-        const Lines output = run.run(input);
+        const Lines output = runOver(run, input);
         QCOMPARE(int(output.size()), 96);
         QCOMPARE(display.totalLines, 95);
         // Every handled line that is kept with an index >= 1 moved the bar; never a jump of two.
@@ -222,12 +235,12 @@ private slots:
         ProcessingOptions options = cleanupOnly(false, false, true);
         options.conversion = ConversionKind::PcToMayak;
         ProcessingRun ok(options, state, display, failOnBad);
-        QCOMPARE(ok.run({"A", "", "B", "C"}), (Lines{"", "A|", "B|C", "C"}));
+        QCOMPARE(runOver(ok, {"A", "", "B", "C"}), (Lines{"", "A|", "B|C", "C"}));
         QCOMPARE(state.ArcI, 0.0);
 
         ProcessingRun failing(options, state, display, failOnBad);
         try {
-            failing.run({"A", "", "", "B", "BAD", "C"});
+            runOver(failing, {"A", "", "", "B", "BAD", "C"});
             QFAIL("the run must fail");
         } catch (const ProcessingFailed& failure) {
             QCOMPARE(failure.lineNumber(), 5);
