@@ -1,0 +1,233 @@
+#include "GuiFixture.h"
+#include "processing/Unit2.h"
+
+#include <QCheckBox>
+#include <QLabel>
+#include <QMenu>
+#include <QMenuBar>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QStatusBar>
+#include <QToolBar>
+#include <QToolButton>
+#include <QtTest>
+
+namespace {
+
+QRect placeOf(TForm1& form, const char* name)
+{
+    auto* widget = form.findChild<QWidget*>(QString::fromLatin1(name));
+    return widget ? widget->geometry() : QRect();
+}
+
+// Resizes the window so that its client area gets the size.
+void resizeClient(TForm1& form, int width, int height)
+{
+    form.show();
+    const QSize chrome = form.size() - form.clientArea()->size();
+    form.resize(QSize(width, height) + chrome);
+    QCoreApplication::sendPostedEvents();
+    QCOMPARE(form.clientArea()->size(), QSize(width, height));
+}
+
+} // namespace
+
+class tst_Unit1 : public QObject {
+    Q_OBJECT
+private slots:
+    void startUpState()
+    {
+        GuiFixture f;
+        TForm1& form = f.form();
+        QCOMPARE(form.windowTitle(), QStringLiteral("Прелван 1.6"));
+        QCOMPARE(form.statusPanelText(0), QStringLiteral(" Параметры:  Не обрабатывать "));
+        QCOMPARE(form.Panel1->text(), QStringLiteral("0"));
+        QCOMPARE(form.Panel2->text(), QStringLiteral("0"));
+        QCOMPARE(form.Label3->text(), QStringLiteral("Всего строк"));
+        QCOMPARE(form.Label2->text(), QStringLiteral("Обработано"));
+        QVERIFY(form.Label1->text().isEmpty());
+        QVERIFY(f.memo().isEmpty());
+        QVERIFY(!form.TextChanged);
+        for (QCheckBox* box : {form.NomerKadra, form.Probel, form.Pustostr})
+            QVERIFY(box->isChecked());
+        QCOMPARE(form.Indikator->minimum(), 0);
+        QCOMPARE(form.Indikator->maximum(), 100);
+        QCOMPARE(form.minimumSize(), QSize(620, 450));
+        // The five windows exist from the start.
+        QVERIFY(f.app->Form2 && f.app->Form5 && f.app->Form6 && f.app->AboutBox);
+    }
+
+    void toolBarAndMenu()
+    {
+        GuiFixture f;
+        TForm1& form = f.form();
+        const QList<QPair<QString, QString>> buttons = {
+            {"ToolButton1", "Открыть"},      {"ToolButton2", "Сохранить"},
+            {"ToolButton3", "Печать"},       {"ToolButton4", "Параметры"},
+            {"ToolButton6", "Очистить поле"}, {"ToolButton9", "Найти и заменить"},
+            {"ToolButton5", "Привести к верхнему регистру"}, {"ToolButton8", "Разделить файл"}};
+        const QList<QToolButton*> onBar = form.ToolBar1->findChildren<QToolButton*>(QString(), Qt::FindDirectChildrenOnly);
+        QStringList order;
+        for (QToolButton* b : onBar)
+            if (b->objectName().startsWith("ToolButton"))
+                order << b->objectName();
+        QCOMPARE(order.size(), 8);
+        for (int i = 0; i < buttons.size(); ++i) {
+            QCOMPARE(order[i], buttons[i].first);
+            QCOMPARE(form.findChild<QToolButton*>(buttons[i].first)->toolTip(), buttons[i].second);
+        }
+        QStringList menus, items;
+        for (QAction* menu : form.menuBar()->actions()) {
+            menus << menu->text();
+            for (QAction* item : menu->menu()->actions())
+                items << item->objectName() + "=" + item->text();
+        }
+        QCOMPARE(menus, (QStringList{"Файл", "Настройки", "Справка"}));
+        QCOMPARE(items, (QStringList{"Vyhod=Выход", "Save=Сохранить", "Open=Открыть", "Print=Печать", "fond=Шрифт",
+                                     "Printery=Принтер", "Parametry=Параметры", "Versia=Версия"}));
+    }
+
+    void layoutFollowsTheClientSize_data()
+    {
+        QTest::addColumn<int>("width");
+        QTest::addColumn<int>("height");
+        QTest::addColumn<QRect>("memo");
+        QTest::addColumn<int>("checkBoxLeft");
+        QTest::addColumn<int>("buttonLeft");
+        QTest::addColumn<int>("counterLeft");
+        QTest::newRow("design size") << 695 << 466 << QRect(10, 60, 565, 366) << 583 << 600 << 580;
+        QTest::newRow("widened to 800") << 800 << 466 << QRect(10, 60, 670, 366) << 688 << 705 << 685;
+        QTest::newRow("taller") << 695 << 600 << QRect(10, 60, 565, 500) << 583 << 600 << 580;
+    }
+    void layoutFollowsTheClientSize()
+    {
+        QFETCH(int, width);
+        QFETCH(int, height);
+        QFETCH(QRect, memo);
+        QFETCH(int, checkBoxLeft);
+        QFETCH(int, buttonLeft);
+        QFETCH(int, counterLeft);
+        GuiFixture f;
+        TForm1& form = f.form();
+        resizeClient(form, 1000, 700); // a change first, so the rule really runs on the way back
+        resizeClient(form, width, height);
+        QCOMPARE(form.memo1->geometry(), memo);
+        for (const char* name : {"NomerKadra", "Probel", "Pustostr"})
+            QCOMPARE(placeOf(form, name).left(), checkBoxLeft);
+        QCOMPARE(placeOf(form, "NomerKadra").top(), 56);
+        QCOMPARE(placeOf(form, "Probel").top(), 96);
+        QCOMPARE(placeOf(form, "Pustostr").top(), 136);
+        for (const char* name : {"Obrabotka", "Cancel"})
+            QCOMPARE(placeOf(form, name).left(), buttonLeft);
+        QCOMPARE(placeOf(form, "Obrabotka").top(), 160);
+        QCOMPARE(placeOf(form, "Cancel").top(), 192);
+        for (const char* name : {"Label2", "Label3", "Panel1", "Panel2"})
+            QCOMPARE(placeOf(form, name).left(), counterLeft);
+        QCOMPARE(placeOf(form, "Panel2").top(), 264);
+        QCOMPARE(placeOf(form, "Panel1").top(), 320);
+        // The editor ends 5 pixels above the status bar; the bar keeps its distance to the bottom.
+        QCOMPARE(form.PanelSostoyaniya->geometry(), QRect(0, height - 35, width, 35));
+        QCOMPARE(form.Indikator->geometry(), QRect(280, height - 25, 225, 17));
+    }
+
+    void closeQuestion_data()
+    {
+        QTest::addColumn<bool>("afterRun");
+        QTest::addColumn<bool>("answerYes");
+        QTest::addColumn<int>("questions");
+        QTest::addColumn<int>("saveDialogs");
+        QTest::newRow("no run: no question") << false << true << 0 << 0;
+        QTest::newRow("after a run, No saves nothing") << true << false << 1 << 0;
+        QTest::newRow("after a run, Yes opens Save") << true << true << 1 << 1;
+    }
+    void closeQuestion()
+    {
+        QFETCH(bool, afterRun);
+        QFETCH(bool, answerYes);
+        QFETCH(int, questions);
+        QFETCH(int, saveDialogs);
+        for (int way = 0; way < 3; ++way) { // "Закрыть", "Выход", the close box
+            GuiFixture f;
+            f.setText("N10 G1\r\n");
+            if (afterRun)
+                f.form().ObrabotkaClick();
+            f.dialogs.answers = {answerYes};
+            f.form().show();
+            if (way == 0)
+                f.form().Cancel->click();
+            else if (way == 1)
+                f.form().Vyhod->trigger();
+            else
+                f.form().close();
+            QVERIFY(!f.form().isVisible()); // the close is never refused
+            QCOMPARE(f.dialogs.questions.size(), questions);
+            if (questions)
+                QCOMPARE(f.dialogs.questions.front(),
+                         QStringLiteral(" Содержимое редактора изменилось \n\r Хотите сохранить данные?"));
+            QCOMPARE(f.dialogs.saveDialogs, saveDialogs);
+        }
+    }
+
+    void runShowsCountersAndPutsTheEmptyLineInFront()
+    {
+        GuiFixture f;
+        f.setText("N10 G01 X5\r\nN20 G00\r\n\r\nG01 X7");
+        f.form().ObrabotkaClick();
+        QCOMPARE(f.text(), std::string("\r\nN1G01X5\r\nN2G00\r\nG01X7\r\n"));
+        QVERIFY(f.form().TextChanged);
+        QCOMPARE(f.form().Panel1->text(), QStringLiteral("3"));
+        QCOMPARE(f.form().Panel2->text(), QStringLiteral("3"));
+        QCOMPARE(f.form().Indikator->value(), 100);
+        QCOMPARE(f.form().statusPanelText(1), QStringLiteral(" Выполнено 100 %"));
+        QVERIFY(f.dialogs.messages.isEmpty());
+    }
+
+    void refusalsChangeNothing()
+    {
+        GuiFixture f;
+        f.form().ObrabotkaClick();
+        QCOMPARE(f.dialogs.messages, QStringList{" В поле редактирования пусто "});
+        f.setText("N10\r\n");
+        for (QCheckBox* box : {f.form().NomerKadra, f.form().Probel, f.form().Pustostr})
+            box->setChecked(false);
+        f.form().ObrabotkaClick();
+        QCOMPARE(f.dialogs.messages.last(), QStringLiteral(" Обработка не задана "));
+        QCOMPARE(f.text(), std::string("N10\r\n"));
+        QVERIFY(!f.form().TextChanged);
+        QCOMPARE(f.form().Panel1->text(), QStringLiteral("0"));
+    }
+
+    void textOutsideTheCodePageIsRefusedWithItsLine()
+    {
+        GuiFixture f;
+        f.memo().setText(QStringLiteral("N10\r\nN20 (\u4E2D)\r\n")); // a character code page 1251 lacks
+        f.form().ObrabotkaClick();
+        QCOMPARE(f.dialogs.messages.size(), 1);
+        QVERIFY2(f.dialogs.messages.front().contains("Строка 2"), qPrintable(f.dialogs.messages.front()));
+        QVERIFY(!f.form().TextChanged);
+        QCOMPARE(f.memo().text(), QStringLiteral("N10\r\nN20 (\u4E2D)\r\n"));
+    }
+
+    void conversionRunResetsTheChoice()
+    {
+        GuiFixture f;
+        TForm2& parameters = *f.app->Form2;
+        f.dialogs.modalActions.push_back([&](QDialog&) {
+            parameters.PC_MAYAK->setChecked(true);
+            parameters.Button1->click();
+        });
+        f.form().ToolButton4Click();
+        QCOMPARE(f.form().statusPanelText(0), QStringLiteral(" Параметры: ПК - МАЯК"));
+        f.setText("G1X1\r\n");
+        f.form().ObrabotkaClick();
+        QVERIFY(parameters.Ne_obrabatyvat->isChecked());
+        for (QRadioButton* b : {parameters.PC_VM, parameters.PC_MAYAK, parameters.VM_MAYAK, parameters.MAYAK_VM})
+            QVERIFY(!b->isEnabled());
+        // The status bar still names the conversion just applied.
+        QCOMPARE(f.form().statusPanelText(0), QStringLiteral(" Параметры: ПК - МАЯК"));
+    }
+};
+
+QTEST_MAIN(tst_Unit1)
+#include "tst_Unit1.moc"

@@ -1,0 +1,27 @@
+#pragma once
+
+#include "ScriptedDialogs.h"
+#include "app/MemoEditor.h"
+#include "app/Project1.h"
+#include "app/Unit1.h"
+
+#include <QTemporaryDir>
+
+#include <memory>
+#include <string>
+
+// A whole program, as started, with scripted dialogs and its files in a temporary folder.
+struct GuiFixture {
+    QTemporaryDir dir;
+    ScriptedDialogs dialogs;
+    std::unique_ptr<Project1> app;
+
+    GuiFixture() : app(std::make_unique<Project1>(dialogs, ProgramPlaces{dir.filePath("parts"), dir.filePath("settings.ini")})) {}
+
+    TForm1& form() { return *app->Form1; }
+    MemoEditor& memo() { return *app->Form1->memo1; }
+
+    // The editor text as code page 1251 bytes.
+    std::string text() { return memo().programText().bytes; }
+    void setText(const std::string& bytes) { memo().setProgramText(bytes); }
+};
