@@ -121,11 +121,11 @@ void ConvertPcToMayak(std::string& line, ConversionRun& run)
     }
 
     if (contains(line, 'I') && readWord(line, 'I', run)) {
-        s.ArcI = checkedResult(s.PrevX + valueOfWord(run), run.ValueText);
+        s.ArcI = checkedResult(s.PrevX + valueOfWord(run), trimTrailingBlanks(run.ValueText));
         ReplaceWordValueFixed(line, s.ArcI, s);
     }
     if (contains(line, 'J') && readWord(line, 'J', run)) {
-        s.ArcJ = checkedResult(s.PrevY + valueOfWord(run), run.ValueText);
+        s.ArcJ = checkedResult(s.PrevY + valueOfWord(run), trimTrailingBlanks(run.ValueText));
         ReplaceWordValueFixed(line, s.ArcJ, s);
     }
     s.PrevX = s.CurX;
