@@ -253,7 +253,8 @@ ExactDecimal operator+(const ExactDecimal& a, const ExactDecimal& b)
     const bool subtract = a.negative != b.negative;
     int carry = 0;
     for (int64_t p = low; p <= high; ++p) {
-        int v = subtract ? digitAt(big, p) - digitAt(small, p) - carry : digitAt(big, p) + digitAt(small, p) + carry;
+        int v = subtract ? digitAt(big, p) - digitAt(small, p) - carry
+                         : digitAt(big, p) + digitAt(small, p) + carry;
         if (v < 0) {
             v += 10;
             carry = 1;

@@ -14,8 +14,8 @@ namespace {
 
 int32_t clampToInt32(int64_t v)
 {
-    return static_cast<int32_t>(std::clamp<int64_t>(v, std::numeric_limits<int32_t>::min(),
-                                                    std::numeric_limits<int32_t>::max()));
+    return static_cast<int32_t>(
+        std::clamp<int64_t>(v, std::numeric_limits<int32_t>::min(), std::numeric_limits<int32_t>::max()));
 }
 
 // 0-based offset of the fail position, or npos when the whole text was taken.
@@ -56,7 +56,8 @@ void deleteValue(std::string& line, const ConversionState& state)
     const int64_t length = static_cast<int64_t>(line.size());
     if (count < 1 || pos < 1 || pos > length)
         return;
-    line.erase(static_cast<std::size_t>(pos - 1), static_cast<std::size_t>(std::min(count, length - pos + 1)));
+    line.erase(static_cast<std::size_t>(pos - 1),
+               static_cast<std::size_t>(std::min(count, length - pos + 1)));
 }
 
 } // namespace

@@ -66,7 +66,10 @@ std::string_view trimTrailingBlanks(std::string_view text);
 std::string pointedGeneralText(double value);
 
 // Whether the line holds the character / the text anywhere.
-inline bool contains(std::string_view line, char c) { return line.find(c) != std::string_view::npos; }
+inline bool contains(std::string_view line, char c)
+{
+    return line.find(c) != std::string_view::npos;
+}
 inline bool contains(std::string_view line, std::string_view text)
 {
     return line.find(text) != std::string_view::npos;

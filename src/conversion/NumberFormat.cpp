@@ -43,8 +43,8 @@ ExactDecimal roundSignificant(double value, int significant)
         // Exact expansion: a double has at most 767 significant digits.
         written = std::to_chars(buf, buf + sizeof buf, std::fabs(value), std::chars_format::scientific, 800);
         int64_t exactTop = 0;
-        const std::string exact = digitsOf(std::string_view(buf, static_cast<std::size_t>(written.ptr - buf)),
-                                           exactTop);
+        const std::string exact =
+            digitsOf(std::string_view(buf, static_cast<std::size_t>(written.ptr - buf)), exactTop);
         if (exactTop == top)
             up = exact[static_cast<std::size_t>(significant)] >= '5';
     }

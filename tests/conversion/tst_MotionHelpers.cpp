@@ -18,23 +18,27 @@ private slots:
         QTest::addColumn<double>("stored");
         QTest::addColumn<bool>("ok");
         QTest::addColumn<double>("result");
-        QTest::newRow("scaling has no binary error") << QByteArray("10.001") << "x1000" << 0.0 << true << 10001.0;
+        QTest::newRow("scaling has no binary error")
+            << QByteArray("10.001") << "x1000" << 0.0 << true << 10001.0;
         QTest::newRow("1.001 is 1001, never 1000") << QByteArray("1.001") << "trunc" << 0.0 << true << 1001.0;
         QTest::newRow("truncates toward zero") << QByteArray("12.3456") << "trunc" << 0.0 << true << 12345.0;
-        QTest::newRow("negative truncates toward zero") << QByteArray("-12.3456") << "trunc" << 0.0 << true
-                                                        << -12345.0;
+        QTest::newRow("negative truncates toward zero")
+            << QByteArray("-12.3456") << "trunc" << 0.0 << true << -12345.0;
         QTest::newRow("negative truncated to zero") << QByteArray("-0.0004") << "trunc" << 0.0 << true << 0.0;
         QTest::newRow("untruncated keeps fraction") << QByteArray("0.0004") << "x1000" << 0.0 << true << 0.4;
         QTest::newRow("same point gives exact zero") << QByteArray("0.1") << "x1000-" << 100.0 << true << 0.0;
-        QTest::newRow("increment of one thousandth") << QByteArray("10.001") << "x1000-" << 10000.0 << true << 1.0;
-        QTest::newRow("stored value with long binary tail") << QByteArray("0.3") << "x1000-" << 0.1 * 1000 << true
-                                                            << 200.0;
+        QTest::newRow("increment of one thousandth")
+            << QByteArray("10.001") << "x1000-" << 10000.0 << true << 1.0;
+        QTest::newRow("stored value with long binary tail")
+            << QByteArray("0.3") << "x1000-" << 0.1 * 1000 << true << 200.0;
         QTest::newRow("thousandths back to units") << QByteArray("5000") << "/1000+" << 10.0 << true << 15.0;
         QTest::newRow("sum rounded once") << QByteArray("1") << "/1000+" << 0.1 << true << 0.101;
-        QTest::newRow("value beyond double after scaling") << QByteArray("1E306") << "x1000" << 0.0 << false << 0.0;
-        QTest::newRow("huge exponent against stored") << QByteArray("1E999999999") << "x1000-" << 5.0 << false
-                                                      << 0.0;
-        QTest::newRow("tiny value against stored") << QByteArray("1E-99999") << "/1000+" << 5.0 << true << 5.0;
+        QTest::newRow("value beyond double after scaling")
+            << QByteArray("1E306") << "x1000" << 0.0 << false << 0.0;
+        QTest::newRow("huge exponent against stored")
+            << QByteArray("1E999999999") << "x1000-" << 5.0 << false << 0.0;
+        QTest::newRow("tiny value against stored")
+            << QByteArray("1E-99999") << "/1000+" << 5.0 << true << 5.0;
         QTest::newRow("tiny value alone") << QByteArray("-1E-99999") << "x1000" << 0.0 << true << 0.0;
         QTest::newRow("sum beyond double") << QByteArray("1.7E311") << "/1000+" << 1.7e308 << false << 0.0;
     }
@@ -115,12 +119,12 @@ private slots:
         const int mayak = int(ConversionKind::PcToMayak);
         QTest::newRow("missing Y gives zero") << mayak << 10.0 << 3.0 << QByteArray("G1X25") << 15.0 << 0.0;
         QTest::newRow("empty next block") << mayak << 10.0 << 3.0 << QByteArray("") << 0.0 << 0.0;
-        QTest::newRow("VM mode scales exactly") << int(ConversionKind::PcToVm) << 10000.0 << 2000.0
-                                                << QByteArray("G1X10.001Y5") << 1.0 << 3000.0;
-        QTest::newRow("VM mode from MAYAK") << int(ConversionKind::MayakToVm) << 100.0 << 300.0
-                                            << QByteArray("X0.1Y0.3") << 0.0 << 0.0;
-        QTest::newRow("VM to MAYAK is not VM mode") << int(ConversionKind::VmToMayak) << 0.0 << 0.0
-                                                    << QByteArray("X2Y3") << 2.0 << 3.0;
+        QTest::newRow("VM mode scales exactly")
+            << int(ConversionKind::PcToVm) << 10000.0 << 2000.0 << QByteArray("G1X10.001Y5") << 1.0 << 3000.0;
+        QTest::newRow("VM mode from MAYAK")
+            << int(ConversionKind::MayakToVm) << 100.0 << 300.0 << QByteArray("X0.1Y0.3") << 0.0 << 0.0;
+        QTest::newRow("VM to MAYAK is not VM mode")
+            << int(ConversionKind::VmToMayak) << 0.0 << 0.0 << QByteArray("X2Y3") << 2.0 << 3.0;
     }
     void ReadNextMoveDelta()
     {

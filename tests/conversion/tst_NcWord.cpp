@@ -1,7 +1,7 @@
+#include "TestText.h"
 #include "conversion/ConversionError.h"
 #include "conversion/NcWord.h"
 #include "conversion/NumberFormat.h"
-#include "TestText.h"
 
 #include <QtTest>
 
@@ -9,7 +9,6 @@
 #include <limits>
 
 using namespace prelvan;
-
 
 class tst_NcWord : public QObject {
     Q_OBJECT
@@ -52,8 +51,8 @@ private slots:
         QTest::newRow("lone point") << QByteArray(".") << true << 0.0;
         QTest::newRow("point and fraction") << QByteArray(".25") << true << 0.25;
         QTest::newRow("exponent") << QByteArray("2E-5") << true << 2e-5;
-        QTest::newRow("long digit string rounds once") << QByteArray("0.1000000000000000055511151231257827")
-                                                       << true << 0.1;
+        QTest::newRow("long digit string rounds once")
+            << QByteArray("0.1000000000000000055511151231257827") << true << 0.1;
         QTest::newRow("below double range reads zero") << QByteArray("1E-999") << true << 0.0;
         QTest::newRow("subnormal kept") << QByteArray("5e-324") << true << 5e-324;
         QTest::newRow("lone sign") << QByteArray("-") << false << 0.0;
@@ -95,31 +94,35 @@ private slots:
         QTest::addColumn<QByteArray>("text");
         QTest::addColumn<int>("pos");
         QTest::addColumn<int>("code");
-        QTest::newRow("words written together") << QByteArray("G1X10.5Y3") << 'X' << QByteArray("10.5      ") << 4 << 5;
-        QTest::newRow("letter is last character") << QByteArray("G1X") << 'X' << QByteArray("          ") << 4 << 1;
+        QTest::newRow("words written together")
+            << QByteArray("G1X10.5Y3") << 'X' << QByteArray("10.5      ") << 4 << 5;
+        QTest::newRow("letter is last character")
+            << QByteArray("G1X") << 'X' << QByteArray("          ") << 4 << 1;
         QTest::newRow("empty line") << QByteArray("") << 'X' << QByteArray("          ") << 1 << 1;
-        QTest::newRow("blank between letter and number") << QByteArray("X 10 ") << 'X' << QByteArray(" 10       ")
-                                                         << 2 << 4;
-        QTest::newRow("absent letter, line starts with a letter") << QByteArray("G1Y2") << 'X'
-                                                                  << QByteArray("          ") << 1 << 1;
-        QTest::newRow("absent letter, line starts with digits") << QByteArray("12G1") << 'X'
-                                                                << QByteArray("12        ") << 1 << 3;
-        QTest::newRow("exactly ten characters") << QByteArray("X-1234.5678Y1") << 'X' << QByteArray("-1234.5678")
-                                                << 2 << 11;
-        QTest::newRow("ten characters at end of line") << QByteArray("X-1234.5678") << 'X'
-                                                       << QByteArray("-1234.5678") << 2 << 11;
-        QTest::newRow("first occurrence wins") << QByteArray("X1X2") << 'X' << QByteArray("1         ") << 2 << 2;
+        QTest::newRow("blank between letter and number")
+            << QByteArray("X 10 ") << 'X' << QByteArray(" 10       ") << 2 << 4;
+        QTest::newRow("absent letter, line starts with a letter")
+            << QByteArray("G1Y2") << 'X' << QByteArray("          ") << 1 << 1;
+        QTest::newRow("absent letter, line starts with digits")
+            << QByteArray("12G1") << 'X' << QByteArray("12        ") << 1 << 3;
+        QTest::newRow("exactly ten characters")
+            << QByteArray("X-1234.5678Y1") << 'X' << QByteArray("-1234.5678") << 2 << 11;
+        QTest::newRow("ten characters at end of line")
+            << QByteArray("X-1234.5678") << 'X' << QByteArray("-1234.5678") << 2 << 11;
+        QTest::newRow("first occurrence wins")
+            << QByteArray("X1X2") << 'X' << QByteArray("1         ") << 2 << 2;
         QTest::newRow("no case folding") << QByteArray("x5X7") << 'X' << QByteArray("7         ") << 4 << 2;
-        QTest::newRow("blank then no number") << QByteArray("X Y") << 'X' << QByteArray("          ") << 2 << 2;
-        QTest::newRow("only blanks to the end") << QByteArray("X  ") << 'X' << QByteArray("   ") + QByteArray(7, ' ')
-                                                << 2 << 4;
+        QTest::newRow("blank then no number")
+            << QByteArray("X Y") << 'X' << QByteArray("          ") << 2 << 2;
+        QTest::newRow("only blanks to the end")
+            << QByteArray("X  ") << 'X' << QByteArray("   ") + QByteArray(7, ' ') << 2 << 4;
         QTest::newRow("lone sign") << QByteArray("X-Y1") << 'X' << QByteArray("-         ") << 2 << 2;
-        QTest::newRow("window fails at its end keeps ten") << QByteArray("X123456789E5") << 'X'
-                                                           << QByteArray("123456789E") << 2 << 11;
-        QTest::newRow("long number read to its end") << QByteArray("X123456789012.5Y1") << 'X'
-                                                     << QByteArray("123456789012.5") << 2 << 15;
-        QTest::newRow("long number at end of line") << QByteArray("X12345678901") << 'X'
-                                                    << QByteArray("12345678901") << 2 << 12;
+        QTest::newRow("window fails at its end keeps ten")
+            << QByteArray("X123456789E5") << 'X' << QByteArray("123456789E") << 2 << 11;
+        QTest::newRow("long number read to its end")
+            << QByteArray("X123456789012.5Y1") << 'X' << QByteArray("123456789012.5") << 2 << 15;
+        QTest::newRow("long number at end of line")
+            << QByteArray("X12345678901") << 'X' << QByteArray("12345678901") << 2 << 12;
     }
     void ExtractWordValue()
     {
@@ -149,20 +152,25 @@ private slots:
         QTest::newRow("1234567.8912") << 1234567.8912 << QByteArray("1234567.89") << QByteArray("1234567.89");
         QTest::newRow("negative zero") << -0.0 << QByteArray("0") << QByteArray("0");
         QTest::newRow("fixed half rounds up") << 0.0005 << QByteArray("0.0005") << QByteArray("0.001");
-        QTest::newRow("fixed negative half away from zero") << -0.0005 << QByteArray("-0.0005") << QByteArray("-0.001");
+        QTest::newRow("fixed negative half away from zero")
+            << -0.0005 << QByteArray("-0.0005") << QByteArray("-0.001");
         QTest::newRow("fixed half after 12 digits") << 2.0005 << QByteArray("2.0005") << QByteArray("2.001");
-        QTest::newRow("fixed 12 digits first") << 1.00049999999999 << QByteArray("1.00049999")
-                                               << QByteArray("1.001");
-        QTest::newRow("fixed half just below in binary") << 1.0005 << QByteArray("1.0005") << QByteArray("1.001");
+        QTest::newRow("fixed 12 digits first")
+            << 1.00049999999999 << QByteArray("1.00049999") << QByteArray("1.001");
+        QTest::newRow("fixed half just below in binary")
+            << 1.0005 << QByteArray("1.0005") << QByteArray("1.001");
         QTest::newRow("smallest fixed magnitude") << 0.0001 << QByteArray("0.0001") << QByteArray("0.");
-        QTest::newRow("rounds up to fixed range") << 0.000099999999999999995 << QByteArray("0.0001") << QByteArray("0.");
-        QTest::newRow("below 1E15 fixed") << 999999999999999.0 << QByteArray("9999999999") << QByteArray("1000000000");
+        QTest::newRow("rounds up to fixed range")
+            << 0.000099999999999999995 << QByteArray("0.0001") << QByteArray("0.");
+        QTest::newRow("below 1E15 fixed")
+            << 999999999999999.0 << QByteArray("9999999999") << QByteArray("1000000000");
         QTest::newRow("1E15 scientific") << 1e15 << QByteArray("1E15") << QByteArray("1000000000");
-        QTest::newRow("scientific with fraction") << -1.5e20 << QByteArray("-1.5E20") << QByteArray("-150000000");
-        QTest::newRow("ten integer digits negative loses last") << -1234567890.0 << QByteArray("-123456789")
-                                                                << QByteArray("-123456789");
-        QTest::newRow("ten-digit whole number loses point") << 1234567890.0 << QByteArray("1234567890")
-                                                            << QByteArray("1234567890");
+        QTest::newRow("scientific with fraction")
+            << -1.5e20 << QByteArray("-1.5E20") << QByteArray("-150000000");
+        QTest::newRow("ten integer digits negative loses last")
+            << -1234567890.0 << QByteArray("-123456789") << QByteArray("-123456789");
+        QTest::newRow("ten-digit whole number loses point")
+            << 1234567890.0 << QByteArray("1234567890") << QByteArray("1234567890");
         QTest::newRow("fixed rounding carries") << 9.9995 << QByteArray("9.9995") << QByteArray("10.");
         QTest::newRow("subnormal") << 5e-324 << QByteArray("4.94065645") << QByteArray("0.");
     }
@@ -176,10 +184,10 @@ private slots:
         s.ValueCode = 1;
         std::string line = "X";
         ReplaceWordValue(line, value, s);
-        QCOMPARE_TEXT(line, "X" + str(general));
+        QCOMPARE_TEXT(line, str("X" + general));
         line = "X";
         ReplaceWordValueFixed(line, value, s);
-        QCOMPARE_TEXT(line, "X" + str(fixed));
+        QCOMPARE_TEXT(line, str("X" + fixed));
     }
 
     void fullFormats_data()
@@ -187,26 +195,30 @@ private slots:
         QTest::addColumn<double>("value");
         QTest::addColumn<QByteArray>("general");
         QTest::addColumn<QByteArray>("fixed3");
-        QTest::newRow("scientific keeps all digits") << 1.23456789012345e-7 << QByteArray("1.23456789012345E-7")
-                                                     << QByteArray("0.000");
-        QTest::newRow("general 15 digits half away") << 0.5000000000000005 << QByteArray("0.500000000000001")
-                                                     << QByteArray("0.500");
-        QTest::newRow("general 15 significant digits") << 3.14159265358979312 << QByteArray("3.14159265358979")
-                                                       << QByteArray("3.142");
+        QTest::newRow("scientific keeps all digits")
+            << 1.23456789012345e-7 << QByteArray("1.23456789012345E-7") << QByteArray("0.000");
+        QTest::newRow("general 15 digits half away")
+            << 0.5000000000000005 << QByteArray("0.500000000000001") << QByteArray("0.500");
+        QTest::newRow("general 15 significant digits")
+            << 3.14159265358979312 << QByteArray("3.14159265358979") << QByteArray("3.142");
         QTest::newRow("subnormal") << 5e-324 << QByteArray("4.94065645841247E-324") << QByteArray("0.000");
-        QTest::newRow("general exact tie goes away from zero") << 1000000000000025.0
-                                                               << QByteArray("1.00000000000003E15")
-                                                               << QByteArray("1000000000000000.000");
-        QTest::newRow("general exact negative tie") << -1000000000000005.0 << QByteArray("-1.00000000000001E15")
-                                                    << QByteArray("-1000000000000000.000");
-        QTest::newRow("general exact fractional tie") << 10000000000000.25 << QByteArray("10000000000000.3")
-                                                      << QByteArray("10000000000000.000");
-        QTest::newRow("large fixed text") << 1e20 << QByteArray("1E20") << QByteArray("100000000000000000000.000");
-        QTest::newRow("largest double") << std::numeric_limits<double>::max() << QByteArray("1.79769313486232E308")
-                                        << QByteArray("179769313486" + QByteArray(297, '0') + ".000");
+        QTest::newRow("general exact tie goes away from zero")
+            << 1000000000000025.0 << QByteArray("1.00000000000003E15") << QByteArray("1000000000000000.000");
+        QTest::newRow("general exact negative tie")
+            << -1000000000000005.0 << QByteArray("-1.00000000000001E15")
+            << QByteArray("-1000000000000000.000");
+        QTest::newRow("general exact fractional tie")
+            << 10000000000000.25 << QByteArray("10000000000000.3") << QByteArray("10000000000000.000");
+        QTest::newRow("large fixed text")
+            << 1e20 << QByteArray("1E20") << QByteArray("100000000000000000000.000");
+        QTest::newRow("largest double")
+            << std::numeric_limits<double>::max() << QByteArray("1.79769313486232E308")
+            << QByteArray("179769313486" + QByteArray(297, '0') + ".000");
         QTest::newRow("negative rounding to zero") << -0.0004 << QByteArray("-0.0004") << QByteArray("0.000");
-        QTest::newRow("infinity") << std::numeric_limits<double>::infinity() << QByteArray("INF") << QByteArray("INF");
-        QTest::newRow("nan") << std::numeric_limits<double>::quiet_NaN() << QByteArray("NAN") << QByteArray("NAN");
+        QTest::newRow("infinity") << std::numeric_limits<double>::infinity() << QByteArray("INF")
+                                  << QByteArray("INF");
+        QTest::newRow("nan") << std::numeric_limits<double>::quiet_NaN() << QByteArray("NAN")
+                             << QByteArray("NAN");
     }
     void fullFormats()
     {
@@ -224,20 +236,20 @@ private slots:
         QTest::addColumn<double>("value");
         QTest::addColumn<QByteArray>("general");
         QTest::addColumn<QByteArray>("fixed");
-        QTest::newRow("word in the middle") << QByteArray("G1X10.5Y3") << 'X' << 7.0 << QByteArray("G1X7Y3")
-                                            << QByteArray("G1X7.Y3");
-        QTest::newRow("letter at end appends") << QByteArray("G1X") << 'X' << 2.5 << QByteArray("G1X2.5")
-                                               << QByteArray("G1X2.5");
-        QTest::newRow("blank removed with the digits") << QByteArray("X 10 Y1") << 'X' << 3.0 << QByteArray("X3 Y1")
-                                                       << QByteArray("X3. Y1");
-        QTest::newRow("ten characters replaced") << QByteArray("X-1234.5678Y1") << 'X' << 1.0 << QByteArray("X1Y1")
-                                                 << QByteArray("X1.Y1");
-        QTest::newRow("long number replaced to its end") << QByteArray("X123456789012.5Y1") << 'X' << 1.0
-                                                         << QByteArray("X1Y1") << QByteArray("X1.Y1");
-        QTest::newRow("only first occurrence") << QByteArray("X1X2") << 'X' << 5.0 << QByteArray("X5X2")
-                                               << QByteArray("X5.X2");
-        QTest::newRow("bare letter keeps following word") << QByteArray("IJ3") << 'I' << 4.0 << QByteArray("I4J3")
-                                                          << QByteArray("I4.J3");
+        QTest::newRow("word in the middle")
+            << QByteArray("G1X10.5Y3") << 'X' << 7.0 << QByteArray("G1X7Y3") << QByteArray("G1X7.Y3");
+        QTest::newRow("letter at end appends")
+            << QByteArray("G1X") << 'X' << 2.5 << QByteArray("G1X2.5") << QByteArray("G1X2.5");
+        QTest::newRow("blank removed with the digits")
+            << QByteArray("X 10 Y1") << 'X' << 3.0 << QByteArray("X3 Y1") << QByteArray("X3. Y1");
+        QTest::newRow("ten characters replaced")
+            << QByteArray("X-1234.5678Y1") << 'X' << 1.0 << QByteArray("X1Y1") << QByteArray("X1.Y1");
+        QTest::newRow("long number replaced to its end")
+            << QByteArray("X123456789012.5Y1") << 'X' << 1.0 << QByteArray("X1Y1") << QByteArray("X1.Y1");
+        QTest::newRow("only first occurrence")
+            << QByteArray("X1X2") << 'X' << 5.0 << QByteArray("X5X2") << QByteArray("X5.X2");
+        QTest::newRow("bare letter keeps following word")
+            << QByteArray("IJ3") << 'I' << 4.0 << QByteArray("I4J3") << QByteArray("I4.J3");
     }
     void replaceAtPlaceOfLastRead()
     {
@@ -267,8 +279,8 @@ private slots:
         QTest::newRow("position just after end appends") << 5 << 3 << QByteArray("ABCD7");
         QTest::newRow("position below 1 inserts at start") << 0 << 3 << QByteArray("7ABCD");
         QTest::newRow("negative code deletes nothing") << 2 << -5 << QByteArray("A7BCD");
-        QTest::newRow("extreme values") << std::numeric_limits<int>::min() << std::numeric_limits<int>::max()
-                                        << QByteArray("7ABCD");
+        QTest::newRow("extreme values")
+            << std::numeric_limits<int>::min() << std::numeric_limits<int>::max() << QByteArray("7ABCD");
     }
     void replaceClampsPositions()
     {

@@ -46,27 +46,32 @@ private slots:
         QTest::addColumn<Points>("after");
 
         const Points origin{0, 0, 0, 0};
-        QTest::newRow("percent line left alone") << Points{1, 2, 3, 4} << QByteArray("G41X5I%") << QByteArray("G2I1J1")
-                                                 << QByteArray("G41X5I%") << Points{1, 2, 3, 4};
-        QTest::newRow("dollar line left alone") << Points{1, 2, 3, 4} << QByteArray("$G2X9I1J1") << QByteArray()
-                                                << QByteArray("$G2X9I1J1") << Points{1, 2, 3, 4};
-        QTest::newRow("straight move unchanged") << origin << QByteArray("G1X12.5Y-0.3F200") << QByteArray()
-                                                 << QByteArray("G1X12.5Y-0.3F200") << Points{12.5, -0.3, 12.5, -0.3};
+        QTest::newRow("percent line left alone")
+            << Points{1, 2, 3, 4} << QByteArray("G41X5I%") << QByteArray("G2I1J1") << QByteArray("G41X5I%")
+            << Points{1, 2, 3, 4};
+        QTest::newRow("dollar line left alone")
+            << Points{1, 2, 3, 4} << QByteArray("$G2X9I1J1") << QByteArray() << QByteArray("$G2X9I1J1")
+            << Points{1, 2, 3, 4};
+        QTest::newRow("straight move unchanged")
+            << origin << QByteArray("G1X12.5Y-0.3F200") << QByteArray() << QByteArray("G1X12.5Y-0.3F200")
+            << Points{12.5, -0.3, 12.5, -0.3};
         QTest::newRow("ordinary arc gets absolute centre")
-            << Points{0, 0, 10, 5} << QByteArray("G2X20Y5I5J0") << QByteArray() << QByteArray("G2X20Y5I15.J5.")
-            << Points{20, 5, 20, 5};
+            << Points{0, 0, 10, 5} << QByteArray("G2X20Y5I5J0") << QByteArray()
+            << QByteArray("G2X20Y5I15.J5.") << Points{20, 5, 20, 5};
         QTest::newRow("arc without coordinates")
             << Points{10, 5, 10, 5} << QByteArray("G3I-5J0") << QByteArray() << QByteArray("G3X10.Y5.I5.J5.")
             << Points{10, 5, 10, 5};
-        QTest::newRow("J without I adds no coordinates") << Points{10, 5, 10, 5} << QByteArray("G1J3") << QByteArray()
-                                                         << QByteArray("G1J8.") << Points{10, 5, 10, 5};
-        QTest::newRow("explicit X from zero has no point")
-            << origin << QByteArray("G2Y1I1J0") << QByteArray() << QByteArray("G2X0Y1I1.J0") << Points{0, 1, 0, 1};
+        QTest::newRow("J without I adds no coordinates")
+            << Points{10, 5, 10, 5} << QByteArray("G1J3") << QByteArray() << QByteArray("G1J8.")
+            << Points{10, 5, 10, 5};
+        QTest::newRow("explicit X from zero has no point") << origin << QByteArray("G2Y1I1J0") << QByteArray()
+                                                           << QByteArray("G2X0Y1I1.J0") << Points{0, 1, 0, 1};
         QTest::newRow("explicit X is not rounded")
             << Points{12.3456, 0, 0, 0} << QByteArray("G2Y1I1J0") << QByteArray()
             << QByteArray("G2X12.3456Y1I1.J0") << Points{12.3456, 1, 12.3456, 1};
-        QTest::newRow("bare I stays, J converted") << Points{0, 0, 0, 5} << QByteArray("G2X20Y5IJ3") << QByteArray()
-                                                   << QByteArray("G2X20Y5IJ8.") << Points{20, 5, 20, 5};
+        QTest::newRow("bare I stays, J converted")
+            << Points{0, 0, 0, 5} << QByteArray("G2X20Y5IJ3") << QByteArray() << QByteArray("G2X20Y5IJ8.")
+            << Points{20, 5, 20, 5};
         QTest::newRow("rewritten words rounded to three decimals")
             << Points{0, 0, 1, 0} << QByteArray("G2X2Y0I0.12345J-0.0004") << QByteArray()
             << QByteArray("G2X2Y0I1.123J0.") << Points{2, 0, 2, 0};
@@ -75,8 +80,8 @@ private slots:
             << origin << QByteArray("G41G1X10Y5") << QByteArray("G1X30Y5") << QByteArray("G41G1X10Y5J0")
             << Points{10, 5, 0, 0};
         QTest::newRow("compensation, straight: I and J replaced")
-            << origin << QByteArray("G41G1X10Y5I0J0") << QByteArray("G1X30Y5") << QByteArray("G41G1X10Y5I20.J0")
-            << Points{10, 5, 0, 0};
+            << origin << QByteArray("G41G1X10Y5I0J0") << QByteArray("G1X30Y5")
+            << QByteArray("G41G1X10Y5I20.J0") << Points{10, 5, 0, 0};
         QTest::newRow("compensation, straight: J in front of M")
             << origin << QByteArray("G41X10Y5M3") << QByteArray("G1X20Y7") << QByteArray("G41X10Y5J2.M3")
             << Points{10, 5, 0, 0};
@@ -92,8 +97,8 @@ private slots:
         QTest::newRow("compensation, last line") << origin << QByteArray("G41X10Y5") << QByteArray()
                                                  << QByteArray("G41X10Y5J0") << Points{10, 5, 0, 0};
         QTest::newRow("compensation, arc: I and J appended")
-            << origin << QByteArray("G42G1X10Y0") << QByteArray("G2X20Y0I5J0") << QByteArray("G42G1X10Y0I0J15.")
-            << Points{10, 0, 10, 0};
+            << origin << QByteArray("G42G1X10Y0") << QByteArray("G2X20Y0I5J0")
+            << QByteArray("G42G1X10Y0I0J15.") << Points{10, 0, 10, 0};
         QTest::newRow("compensation, arc: I and J in front of F")
             << origin << QByteArray("G41G1X10Y5F200") << QByteArray("G2X20Y5I5J0")
             << QByteArray("G41G1X10Y5I5.J15.F200") << Points{10, 5, 10, 5};
@@ -138,6 +143,12 @@ private slots:
             QCOMPARE_TEXT(lines.at(1), "");
     }
 
+    void wiredIntoTheConversionTable()
+    {
+        QVERIFY(conversionRoutine(ConversionKind::PcToMayak) == &ConvertPcToMayak);
+        QVERIFY(conversionRoutine(ConversionKind::None) == nullptr);
+    }
+
     void compensationArcSetsSigns()
     {
         WorkLineList lines({"G42G1X10Y0", "G2X20Y0I5J0"});
@@ -161,11 +172,12 @@ private slots:
         QTest::newRow("blank then no number") << QByteArray("G1X Y2") << QByteArray() << QByteArray("");
         QTest::newRow("blanks to end of line") << QByteArray("G1X5Y   ") << QByteArray() << QByteArray("");
         QTest::newRow("out of range") << QByteArray("G1X9E999") << QByteArray() << QByteArray("9E999");
-        QTest::newRow("sum beyond double") << QByteArray("G2I1.7E308J0") << QByteArray() << QByteArray("1.7E308");
-        QTest::newRow("next arc without I number") << QByteArray("G41X1Y1") << QByteArray("G2I-J1")
-                                                   << QByteArray("-         ");
-        QTest::newRow("next move with bare X") << QByteArray("G41X1Y1") << QByteArray("G1X")
-                                               << QByteArray("          ");
+        QTest::newRow("sum beyond double")
+            << QByteArray("G2I1.7E308J0") << QByteArray() << QByteArray("1.7E308");
+        QTest::newRow("next arc without I number")
+            << QByteArray("G41X1Y1") << QByteArray("G2I-J1") << QByteArray("-         ");
+        QTest::newRow("next move with bare X")
+            << QByteArray("G41X1Y1") << QByteArray("G1X") << QByteArray("          ");
     }
     void unreadableNumbers()
     {
