@@ -185,9 +185,9 @@ private slots:
         std::string line = "X";
         ReplaceWordValue(line, value, s);
         QCOMPARE_TEXT(line, str("X" + general));
-        line = "X";
-        ReplaceWordValueFixed(line, value, s);
-        QCOMPARE_TEXT(line, str("X" + fixed));
+        std::string fixedLine(1, 'X');
+        ReplaceWordValueFixed(fixedLine, value, s);
+        QCOMPARE_TEXT(fixedLine, str("X" + fixed));
     }
 
     void fullFormats_data()
