@@ -1,12 +1,15 @@
 #include "conversion/Conversion.h"
 
+#include "conversion/PcToMayak.h"
+
 namespace prelvan {
 
 ConvertBlockRoutine conversionRoutine(ConversionKind kind)
 {
     switch (kind) {
-    case ConversionKind::None:
     case ConversionKind::PcToMayak:
+        return &ConvertPcToMayak;
+    case ConversionKind::None:
     case ConversionKind::PcToVm:
     case ConversionKind::VmToMayak:
     case ConversionKind::MayakToVm:

@@ -1,0 +1,63 @@
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace prelvan {
+
+// A decimal number held exactly: (-1)^negative * digits * 10^exponent.
+//
+// The VM dialect writes thousandths, so scaling by 1000 and adding a stored coordinate must not
+// pick up binary rounding error (10.001 * 1000 has to give 10001, not 10000.999999999998).
+// Arithmetic is done here on the decimal digits and rounded to a double once, at the end.
+//
+// Invariants: digits holds only '0'..'9', without leading or trailing zeros; zero is the empty
+// digit string and is never negative. Digits below 10^-1200 are folded into one sticky digit:
+// they can only decide the rounding direction, never a digit of a double.
+struct ExactDecimal {
+    bool negative = false;
+    std::string digits;
+    int64_t exponent = 0;
+
+    bool isZero() const { return digits.empty(); }
+    // Exponent of the leading digit; meaningless for zero.
+    int64_t topExponent() const { return exponent + static_cast<int64_t>(digits.size()) - 1; }
+
+    // Reads a value text: optional blanks, optional sign, digits with at most one ".", optional
+    // exponent ("E"/"e", optional sign, at least one digit), optional blanks. At least a digit or
+    // the "." must follow the sign, so "." and "-." read as zero. Returns nullopt for anything else.
+    static std::optional<ExactDecimal> parse(std::string_view text);
+    // The shortest decimal that reads back as value (value must be finite).
+    static ExactDecimal fromDouble(double value);
+
+    // Multiplies by 10^power (power may be negative); exact.
+    ExactDecimal scaled(int power) const;
+    // Drops the fraction, toward zero ("-0.5" gives 0).
+    ExactDecimal truncated() const;
+    // Rounds to the given number of decimals, halves away from zero.
+    ExactDecimal roundedToDecimals(int decimals) const;
+
+    // The nearest double (ties to even, as any correctly rounded reading). nullopt when the
+    // magnitude is beyond the largest double; a value too small for a double gives 0 or the
+    // nearest subnormal. Never -0.
+    std::optional<double> toDouble() const;
+
+    // Plain decimal notation with exactly `decimals` digits after the point (no point for 0);
+    // zero is written without a sign.
+    std::string toFixedText(int decimals) const;
+};
+
+// Exact sum.
+ExactDecimal operator+(const ExactDecimal& a, const ExactDecimal& b);
+ExactDecimal operator-(const ExactDecimal& a);
+
+// value * 1000, exactly, and optionally truncated toward zero; then minus/plus a stored double.
+// These combinations are what the VM-bound conversions need; each rounds to a double once.
+// nullopt when the result does not fit a double.
+std::optional<double> exactTimes1000(const ExactDecimal& value, bool truncate);
+std::optional<double> exactTimes1000Minus(const ExactDecimal& value, double stored);
+std::optional<double> exactDiv1000Plus(const ExactDecimal& value, double stored);
+
+} // namespace prelvan

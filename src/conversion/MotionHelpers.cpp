@@ -1,0 +1,82 @@
+#include "conversion/MotionHelpers.h"
+
+#include "conversion/ConversionError.h"
+#include "conversion/ExactDecimal.h"
+#include "conversion/NcWord.h"
+
+#include <cmath>
+
+namespace prelvan {
+
+std::string nextBlock(ConversionRun& run)
+{
+    const int64_t next = static_cast<int64_t>(run.LineIndex) + 1;
+    if (next >= 0 && next < run.WorkLines.size())
+        return run.WorkLines.at(static_cast<int32_t>(next));
+    run.WorkLines.append(std::string());
+    return std::string();
+}
+
+void ResolveArcSigns(std::string_view nextLine, ConversionState& s)
+{
+    auto set = [&s](double a, double b) {
+        s.ArcSignA = a;
+        s.ArcSignB = b;
+        return true;
+    };
+    const double i = s.ArcI;
+    const double j = s.ArcJ;
+    if (contains(nextLine, "G3")) {
+        if ((i > 0 && j >= 0 && set(+1.0, -1.0)) || (i < 0 && j <= 0 && set(-1.0, +1.0)) ||
+            (i <= 0 && j > 0 && set(+1.0, +1.0)) || (i >= 0 && j < 0 && set(-1.0, -1.0)))
+            return;
+    }
+    if (contains(nextLine, "G2")) {
+        (i >= 0 && j > 0 && set(-1.0, +1.0)) || (i <= 0 && j < 0 && set(+1.0, -1.0)) ||
+            (i < 0 && j >= 0 && set(-1.0, -1.0)) || (i > 0 && j <= 0 && set(+1.0, +1.0));
+    }
+}
+
+double readValueTimes1000(std::string_view text, bool truncate)
+{
+    const auto parsed = ExactDecimal::parse(text);
+    const auto value = parsed ? exactTimes1000(*parsed, truncate) : std::nullopt;
+    if (!value)
+        throw ConversionError(std::string(text));
+    return *value;
+}
+
+double checkedResult(double value, std::string_view valueText)
+{
+    if (!std::isfinite(value))
+        throw ConversionError(std::string(valueText));
+    return value;
+}
+
+namespace {
+
+double deltaTo(std::string_view nextLine, char letter, double current, bool vmMode, ConversionRun& run)
+{
+    if (!contains(nextLine, letter))
+        return 0.0;
+    const std::string text = ExtractWordValue(nextLine, letter, run.state);
+    if (!vmMode)
+        return checkedResult(readValueText(text) - current, text);
+    const auto parsed = ExactDecimal::parse(text);
+    const auto delta = parsed ? exactTimes1000Minus(*parsed, current) : std::nullopt;
+    if (!delta)
+        throw ConversionError(text);
+    return *delta;
+}
+
+} // namespace
+
+void ReadNextMoveDelta(std::string_view nextLine, ConversionRun& run)
+{
+    const bool vmMode = run.chosen == ConversionKind::PcToVm || run.chosen == ConversionKind::MayakToVm;
+    ConversionState& s = run.state;
+    s.NextDX = deltaTo(nextLine, 'X', s.CurX, vmMode, run);
+    s.NextDY = deltaTo(nextLine, 'Y', s.CurY, vmMode, run);
+}
+
+} // namespace prelvan

@@ -1,0 +1,41 @@
+#pragma once
+
+#include "conversion/Conversion.h"
+#include "conversion/ConversionState.h"
+
+#include <string>
+#include <string_view>
+
+namespace prelvan {
+
+// The block after the one being converted, as it stands in WorkLines (not yet converted or
+// cleaned up). When the current block is the last one an empty line is appended to WorkLines
+// first and used: it stays in the program text, and an empty next block means "no move".
+std::string nextBlock(ConversionRun& run);
+
+// Signs of the X and Y components of the direction of travel at the start of the next block's
+// arc, from state.ArcI / state.ArcJ (its centre relative to its start point). Codes are matched
+// as text anywhere in the line, so "G21" counts as G2 and "G30" as G3. G3 rows are tried first;
+// when the line has no "G3" or no G3 row applies (ArcI = ArcJ = 0), the G2 rows are tried. When no
+// row applies, ArcSignA and ArcSignB keep their values.
+//   G3: I>0,J>=0: +1,-1   I<0,J<=0: -1,+1   I<=0,J>0: +1,+1   I>=0,J<0: -1,-1
+//   G2: I>=0,J>0: -1,+1   I<=0,J<0: +1,-1   I<0,J>=0: -1,-1   I>0,J<=0: +1,+1
+void ResolveArcSigns(std::string_view nextLine, ConversionState& state);
+
+// NextDX / NextDY := the next block's X / Y minus CurX / CurY, 0 for a coordinate it lacks. In
+// the VM mode (run.chosen is PcToVm or MayakToVm) the next block is still written in whole units
+// while CurX/CurY hold thousandths: its value is scaled by 1000 exactly on the decimal text and
+// the difference is rounded once, so X10.001 against CurX 10000 gives exactly 1. The value texts
+// are read without a ValueCode test: a bare letter throws ConversionError. Leaves ValuePos and
+// ValueCode describing a word of the next line.
+void ReadNextMoveDelta(std::string_view nextLine, ConversionRun& run);
+
+// Reads a value text as a number scaled by 1000 exactly, optionally truncated toward zero;
+// throws ConversionError like readValueText, also when the product leaves the range of a double.
+double readValueTimes1000(std::string_view text, bool truncate);
+
+// A double result of a conversion's arithmetic; throws ConversionError carrying `valueText` when
+// it has left the range of a double.
+double checkedResult(double value, std::string_view valueText);
+
+} // namespace prelvan

@@ -1,0 +1,198 @@
+#include "conversion/NcWord.h"
+
+#include "conversion/ConversionError.h"
+#include "conversion/ExactDecimal.h"
+#include "conversion/NumberFormat.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
+namespace prelvan {
+
+namespace {
+
+int32_t clampToInt32(int64_t v)
+{
+    return static_cast<int32_t>(
+        std::clamp<int64_t>(v, std::numeric_limits<int32_t>::min(), std::numeric_limits<int32_t>::max()));
+}
+
+// 0-based offset of the fail position, or npos when the whole text was taken.
+std::size_t scanFailOffset(std::string_view t)
+{
+    const std::size_t n = t.size();
+    std::size_t i = 0;
+    while (i < n && t[i] == ' ')
+        ++i;
+    if (i < n && (t[i] == '+' || t[i] == '-'))
+        ++i;
+    if (i == n)
+        return n;
+    auto isDigit = [&](std::size_t k) { return k < n && t[k] >= '0' && t[k] <= '9'; };
+    while (isDigit(i))
+        ++i;
+    if (i < n && t[i] == '.') {
+        ++i;
+        while (isDigit(i))
+            ++i;
+    }
+    if (i < n && (t[i] == 'E' || t[i] == 'e')) {
+        ++i;
+        if (i < n && (t[i] == '+' || t[i] == '-'))
+            ++i;
+        if (!isDigit(i))
+            return i; // a digit is still required: fails here or just past the end
+        while (isDigit(i))
+            ++i;
+    }
+    return i == n ? std::string_view::npos : i;
+}
+
+void deleteValue(std::string& line, const ConversionState& state)
+{
+    const int64_t pos = state.ValuePos;
+    const int64_t count = static_cast<int64_t>(state.ValueCode) - 1;
+    const int64_t length = static_cast<int64_t>(line.size());
+    if (count < 1 || pos < 1 || pos > length)
+        return;
+    line.erase(static_cast<std::size_t>(pos - 1),
+               static_cast<std::size_t>(std::min(count, length - pos + 1)));
+}
+
+} // namespace
+
+int32_t scanNumber(std::string_view text)
+{
+    const std::size_t fail = scanFailOffset(text);
+    if (fail == std::string_view::npos)
+        return 0;
+    return clampToInt32(static_cast<int64_t>(fail) + 1);
+}
+
+std::string ExtractWordValue(std::string_view line, char letter, ConversionState& state)
+{
+    std::string copy;
+    copy.reserve(line.size() + 1);
+    copy.append(line);
+    copy += ' ';
+    const std::size_t at = copy.find(letter);
+    // 0-based start of the value: just after the letter, or the start of the line when it is absent
+    const std::size_t start = at == std::string::npos ? 0 : at + 1;
+    state.ValuePos = clampToInt32(static_cast<int64_t>(start) + 1);
+    const std::string_view window = std::string_view(copy).substr(std::min(start, copy.size()), 10);
+    const std::size_t fail = scanFailOffset(window);
+    if (fail == std::string_view::npos) {
+        // The number fills the whole window and may go on: take it to its end, so that a Replace
+        // does not leave its tail behind as stray digits.
+        const std::string_view rest = std::string_view(copy).substr(start);
+        const std::size_t end = scanFailOffset(rest); // the appended space always stops it
+        const std::size_t length = end == std::string_view::npos ? rest.size() : end;
+        state.ValueCode = clampToInt32(static_cast<int64_t>(length) + 1);
+        return std::string(rest.substr(0, length));
+    }
+    state.ValueCode = static_cast<int32_t>(fail + 1);
+    if (window == " ")
+        state.ValueCode = 1;
+    std::string text(10, ' ');
+    text.replace(0, static_cast<std::size_t>(state.ValueCode - 1), window.substr(0, state.ValueCode - 1));
+    return text;
+}
+
+std::string EnsureDecimalPoint(std::string text)
+{
+    if (text.find('.') == std::string::npos)
+        text += '.';
+    return text;
+}
+
+void insertAt(std::string& line, int64_t position, std::string_view text)
+{
+    const int64_t length = static_cast<int64_t>(line.size());
+    const int64_t at = std::clamp<int64_t>(position, 1, length + 1) - 1;
+    line.insert(static_cast<std::size_t>(at), text);
+}
+
+void ReplaceWordValue(std::string& line, double value, const ConversionState& state)
+{
+    deleteValue(line, state);
+    insertAt(line, state.ValuePos, cutToTen(formatGeneral(value)));
+}
+
+void ReplaceWordValueFixed(std::string& line, double value, const ConversionState& state)
+{
+    deleteValue(line, state);
+    std::string text;
+    if (value == 0.0) {
+        text = "0";
+    } else if (!std::isfinite(value)) {
+        text = cutToTen(formatGeneral(value));
+    } else {
+        // The cut fixed text is read back, so a value too long for ten characters is written as
+        // what is left of it after the cut, in the general format.
+        const auto reread = ExactDecimal::parse(cutToTen(formatFixed3(value)));
+        const auto rounded = reread ? reread->toDouble() : std::nullopt;
+        text = rounded ? cutToTen(EnsureDecimalPoint(cutToTen(formatGeneral(*rounded)))) : "0";
+    }
+    insertAt(line, state.ValuePos, text);
+}
+
+int32_t FindWordInsertPos(char letter, std::string_view line)
+{
+    std::string_view order;
+    switch (letter) {
+    case 'X':
+        order = "YIJFM";
+        break;
+    case 'Y':
+        order = "IJFM";
+        break;
+    case 'I':
+        order = "JFM";
+        break;
+    case 'J':
+        order = "FM";
+        break;
+    default:
+        break;
+    }
+    for (const char c : order) {
+        const std::size_t at = line.find(c);
+        if (at != std::string_view::npos)
+            return clampToInt32(static_cast<int64_t>(at) + 1);
+    }
+    return clampToInt32(static_cast<int64_t>(line.size()) + 1);
+}
+
+double readValueText(std::string_view text)
+{
+    const auto parsed = ExactDecimal::parse(text);
+    const auto value = parsed ? parsed->toDouble() : std::nullopt;
+    if (!value)
+        throw ConversionError(std::string(text));
+    return *value;
+}
+
+std::string_view trimTrailingBlanks(std::string_view text)
+{
+    const std::size_t end = text.find_last_not_of(' ');
+    return end == std::string_view::npos ? std::string_view() : text.substr(0, end + 1);
+}
+
+std::string pointedGeneralText(double value)
+{
+    std::string text = cutToTen(formatGeneral(value));
+    if (value != 0.0)
+        text = cutToTen(EnsureDecimalPoint(std::move(text)));
+    return text;
+}
+
+void insertLetterBefore(std::string& line, char letter, char before, ConversionState& state)
+{
+    const std::size_t at = std::min(line.find(before), line.size());
+    line.insert(at, 1, letter);
+    state.ValuePos = clampToInt32(static_cast<int64_t>(at) + 2);
+    state.ValueCode = 1;
+}
+
+} // namespace prelvan

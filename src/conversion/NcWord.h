@@ -1,0 +1,86 @@
+#pragma once
+
+#include "conversion/ConversionState.h"
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+namespace prelvan {
+
+// The NC word toolkit. A block is one line of code page 1251 bytes; positions are 1-based and
+// length + 1 means "after the last character". A word is found by the FIRST occurrence of its
+// letter anywhere in the line (matched exactly, no case folding); nothing checks that the
+// character really starts a word. A read leaves the place of the number in state.ValuePos and
+// state.ValueCode, and the Replace routines write at exactly that place, so a conversion reads one
+// word and writes it back before it reads another.
+
+// How far a number reaches in `text`: optional blanks (code 32), optional sign, digits, optional
+// "." with digits, optional exponent ("E"/"e", optional sign, at least one digit). Returns 0 when
+// the whole text is one number, otherwise the 1-based position of the first character that does
+// not fit, or length + 1 when the text ends where something was still required. A mantissa needs
+// no digits: "." and "-." are complete numbers; "", "  " and "+" fail at their end.
+int32_t scanNumber(std::string_view text);
+
+// The value text after `letter`, always exactly ten characters (padded with spaces; ten spaces
+// when there is no value). ValuePos := position just after the letter (1 when it is absent, so
+// the start of the line is scanned: callers test for the letter first). ValueCode := 1 when no
+// number follows, otherwise n where the number and the blanks in front of it take n - 1
+// characters; 11 when all ten characters after the letter belong to it.
+//   "G1X10.5Y3", 'X'  ->  "10.5      ", ValuePos 4, ValueCode 5
+// A number that runs on past the ten characters is read to its end so that a Replace removes all
+// of it: ValueCode - 1 is then its full length and the returned text is the whole number, longer
+// than ten characters.
+std::string ExtractWordValue(std::string_view line, char letter, ConversionState& state);
+
+// The text with "." appended when it holds none ("100" -> "100."); may become eleven characters.
+std::string EnsureDecimalPoint(std::string text);
+
+// Removes the ValueCode - 1 characters at ValuePos (nothing when that count is below 1 or the
+// position lies outside the line; never past its end) and inserts the value there in the general
+// format, cut to ten characters. A position past the end appends; one below 1 inserts at the start.
+void ReplaceWordValue(std::string& line, double value, const ConversionState& state);
+
+// As ReplaceWordValue, but the value is rounded to three decimals and always carries a point
+// ("100."), except that exact zero is written "0"; a non-zero value that rounds to zero is "0.".
+void ReplaceWordValueFixed(std::string& line, double value, const ConversionState& state);
+
+// Where a word with `letter` is to be inserted: in front of the first occurrence of the first
+// letter of a fixed order that the line holds (X: Y I J F M; Y: I J F M; I: J F M; J: F M), a
+// later letter of the order never being preferred even when it stands earlier in the line;
+// length + 1 when none occurs or for any other letter.
+int32_t FindWordInsertPos(char letter, std::string_view line);
+
+// Reads a value text as a number: blanks around it are accepted, and at least a digit or the "."
+// must follow the optional sign ("." reads as 0). Throws ConversionError carrying the text when
+// it is no number or lies beyond the range of a double; a value too small for a double reads as 0
+// (or the nearest subnormal). Never returns -0.
+double readValueText(std::string_view text);
+
+// The text without its trailing blanks.
+std::string_view trimTrailingBlanks(std::string_view text);
+
+// The number text of a word that a conversion composes itself: the general format cut to ten
+// characters, then, unless the value is exactly 0, a "." appended and the text cut again.
+// 12.3456 -> "12.3456", 100 -> "100.", 0 -> "0".
+std::string pointedGeneralText(double value);
+
+// Whether the line holds the character / the text anywhere.
+inline bool contains(std::string_view line, char c)
+{
+    return line.find(c) != std::string_view::npos;
+}
+inline bool contains(std::string_view line, std::string_view text)
+{
+    return line.find(text) != std::string_view::npos;
+}
+
+// Inserts `text` so that it starts at 1-based `position` (clamped into 1..length + 1).
+void insertAt(std::string& line, int64_t position, std::string_view text);
+
+// Prepares a word the block lacks for a Replace routine: inserts the letter in front of the first
+// occurrence of `before` (at the end when it is absent), sets ValuePos just after it and ValueCode
+// to 1, so that the following write removes nothing of the word the letter was put in front of.
+void insertLetterBefore(std::string& line, char letter, char before, ConversionState& state);
+
+} // namespace prelvan

@@ -1,0 +1,123 @@
+#include "conversion/ConversionError.h"
+#include "conversion/NcWord.h"
+#include "conversion/NumberFormat.h"
+#include "conversion/PcToMayak.h"
+
+#include "TestText.h"
+
+#include <cmath>
+#include <cstring>
+#include <random>
+
+using namespace prelvan;
+
+namespace {
+
+// Lines mostly made of NC characters, so that the routines get past their first checks, with
+// arbitrary bytes (NUL and code page 1251 letters included) mixed in.
+std::string randomLine(std::mt19937& rng)
+{
+    static const char nc[] = "XYIJFMGNZAUK0123456789.+-eE %$ 4142";
+    std::uniform_int_distribution<int> length(0, 40);
+    std::uniform_int_distribution<int> pick(0, 99);
+    std::uniform_int_distribution<int> ncChar(0, int(sizeof nc) - 2);
+    std::uniform_int_distribution<int> byte(0, 255);
+    std::string line;
+    const int n = pick(rng) < 3 ? 200 : length(rng);
+    for (int i = 0; i < n; ++i)
+        line += pick(rng) < 85 ? nc[ncChar(rng)] : static_cast<char>(byte(rng));
+    return line;
+}
+
+double randomDouble(std::mt19937_64& rng)
+{
+    const uint64_t bits = rng();
+    double v;
+    std::memcpy(&v, &bits, sizeof v);
+    return v;
+}
+
+} // namespace
+
+class tst_ConversionFuzz : public QObject {
+    Q_OBJECT
+private slots:
+    void toolkitOnRandomLines()
+    {
+        std::mt19937 rng(12345);
+        std::mt19937_64 values(777);
+        const char letters[] = "XYIJFMZ";
+        for (int round = 0; round < 20000; ++round) {
+            std::string line = randomLine(rng);
+            QVERIFY(scanNumber(line) >= 0);
+            try {
+                (void)readValueText(line);
+            } catch (const ConversionError&) {
+            }
+            ConversionState s;
+            const char letter = letters[round % 7];
+            const std::string text = ExtractWordValue(line, letter, s);
+            QVERIFY(s.ValueCode >= 1);
+            if (s.ValueCode <= 11)
+                QCOMPARE(text.size(), std::size_t(10));
+            else
+                QCOMPARE(text.size(), std::size_t(s.ValueCode - 1));
+            const std::size_t before = line.size();
+            const std::size_t removed = std::min<std::size_t>(s.ValueCode - 1, before + 1 - s.ValuePos);
+            const double value = randomDouble(values);
+            if (round % 2)
+                ReplaceWordValue(line, value, s);
+            else
+                ReplaceWordValueFixed(line, value, s);
+            QVERIFY(line.size() <= before - removed + 10);
+            QVERIFY(FindWordInsertPos(letter, line) >= 1);
+        }
+    }
+
+    void generalFormatReadsBack()
+    {
+        std::mt19937_64 rng(4242);
+        for (int round = 0; round < 20000; ++round) {
+            const double v = randomDouble(rng);
+            const std::string text = formatGeneral(v);
+            if (!std::isfinite(v))
+                continue;
+            const double back = readValueText(text);
+            // 15 significant digits: within half a unit of the 15th digit
+            QVERIFY2(back == v || std::fabs(back - v) <= std::fabs(v) * 5.1e-15 || std::fabs(v) < 1e-300,
+                     text.c_str());
+            QVERIFY(formatFixed3(v).size() >= 5);
+        }
+    }
+
+    void conversionOnRandomPrograms()
+    {
+        std::mt19937 rng(2024);
+        ConversionState state; // one for all runs, as in the program
+        for (int program = 0; program < 2000; ++program) {
+            std::vector<std::string> lines;
+            const int count = 1 + program % 6;
+            for (int i = 0; i < count; ++i)
+                lines.push_back(randomLine(rng));
+            WorkLineList work(lines);
+            std::string valueText;
+            state.ArcI = state.ArcJ = 0.0;
+            for (int32_t index = 0; index < count; ++index) {
+                std::string line = work.current();
+                ConversionRun run{work, index, valueText, state, ConversionKind::PcToMayak};
+                try {
+                    ConvertPcToMayak(line, run);
+                } catch (const ConversionError&) {
+                    break; // ends the run, as the driver does
+                }
+                work.storeCurrent(line);
+                work.advance();
+            }
+            QVERIFY(work.size() <= count + 1);
+            QVERIFY(std::isfinite(state.CurX) && std::isfinite(state.CurY));
+        }
+    }
+};
+
+QTEST_APPLESS_MAIN(tst_ConversionFuzz)
+#include "tst_ConversionFuzz.moc"

@@ -1,0 +1,335 @@
+#include "TestText.h"
+#include "conversion/ConversionError.h"
+#include "conversion/NcWord.h"
+#include "conversion/NumberFormat.h"
+
+#include <QtTest>
+
+#include <cmath>
+#include <limits>
+
+using namespace prelvan;
+
+class tst_NcWord : public QObject {
+    Q_OBJECT
+private slots:
+    void scanNumber_data()
+    {
+        QTest::addColumn<QByteArray>("text");
+        QTest::addColumn<int>("fail");
+        QTest::newRow("integer") << QByteArray("12") << 0;
+        QTest::newRow("lone point is a number") << QByteArray(".") << 0;
+        QTest::newRow("signed point") << QByteArray("-.") << 0;
+        QTest::newRow("blanks then number") << QByteArray("  +1.5e-3") << 0;
+        QTest::newRow("exponent without sign") << QByteArray("1E5") << 0;
+        QTest::newRow("empty fails past end") << QByteArray("") << 1;
+        QTest::newRow("blanks only fail past end") << QByteArray("   ") << 4;
+        QTest::newRow("lone sign fails past end") << QByteArray("+") << 2;
+        QTest::newRow("stops at next letter") << QByteArray("10.5Y3") << 5;
+        QTest::newRow("trailing blank stops it") << QByteArray("10 ") << 3;
+        QTest::newRow("exponent needs digit at end") << QByteArray("1E") << 3;
+        QTest::newRow("exponent sign needs digit") << QByteArray("1e-") << 4;
+        QTest::newRow("exponent digit missing mid-text") << QByteArray("1Ex") << 3;
+        QTest::newRow("second point") << QByteArray("1.2.3") << 4;
+        QTest::newRow("sign after blanks then letter") << QByteArray(" -G") << 3;
+        QTest::newRow("letter first") << QByteArray("G1") << 1;
+    }
+    void scanNumber()
+    {
+        QFETCH(QByteArray, text);
+        QFETCH(int, fail);
+        QCOMPARE(prelvan::scanNumber(str(text)), fail);
+    }
+
+    void readValueText_data()
+    {
+        QTest::addColumn<QByteArray>("text");
+        QTest::addColumn<bool>("ok");
+        QTest::addColumn<double>("value");
+        QTest::newRow("ten-character value text") << QByteArray("10.5      ") << true << 10.5;
+        QTest::newRow("blanks both sides") << QByteArray("  -3  ") << true << -3.0;
+        QTest::newRow("lone point") << QByteArray(".") << true << 0.0;
+        QTest::newRow("point and fraction") << QByteArray(".25") << true << 0.25;
+        QTest::newRow("exponent") << QByteArray("2E-5") << true << 2e-5;
+        QTest::newRow("long digit string rounds once")
+            << QByteArray("0.1000000000000000055511151231257827") << true << 0.1;
+        QTest::newRow("below double range reads zero") << QByteArray("1E-999") << true << 0.0;
+        QTest::newRow("subnormal kept") << QByteArray("5e-324") << true << 5e-324;
+        QTest::newRow("lone sign") << QByteArray("-") << false << 0.0;
+        QTest::newRow("blank text") << QByteArray("          ") << false << 0.0;
+        QTest::newRow("empty") << QByteArray("") << false << 0.0;
+        QTest::newRow("exponent without digits") << QByteArray("1E") << false << 0.0;
+        QTest::newRow("exponent alone") << QByteArray("E5") << false << 0.0;
+        QTest::newRow("inner blank") << QByteArray("1 2") << false << 0.0;
+        QTest::newRow("beyond double range") << QByteArray("9E999") << false << 0.0;
+        QTest::newRow("just beyond largest double") << QByteArray("1.8E308") << false << 0.0;
+        QTest::newRow("huge exponent saturates") << QByteArray("1E99999999999999999999999") << false << 0.0;
+    }
+    void readValueText()
+    {
+        QFETCH(QByteArray, text);
+        QFETCH(bool, ok);
+        QFETCH(double, value);
+        try {
+            const double v = prelvan::readValueText(str(text));
+            QVERIFY(ok);
+            QCOMPARE(v, value);
+            QVERIFY(!std::signbit(v) || v != 0.0);
+        } catch (const ConversionError& e) {
+            QVERIFY2(!ok, e.what());
+            QCOMPARE_TEXT(e.valueText(), str(text));
+        }
+    }
+
+    void negativeZeroReadsAsZero()
+    {
+        QVERIFY(!std::signbit(prelvan::readValueText("-0")));
+        QVERIFY(!std::signbit(prelvan::readValueText("-1E-999")));
+    }
+
+    void ExtractWordValue_data()
+    {
+        QTest::addColumn<QByteArray>("line");
+        QTest::addColumn<char>("letter");
+        QTest::addColumn<QByteArray>("text");
+        QTest::addColumn<int>("pos");
+        QTest::addColumn<int>("code");
+        QTest::newRow("words written together")
+            << QByteArray("G1X10.5Y3") << 'X' << QByteArray("10.5      ") << 4 << 5;
+        QTest::newRow("letter is last character")
+            << QByteArray("G1X") << 'X' << QByteArray("          ") << 4 << 1;
+        QTest::newRow("empty line") << QByteArray("") << 'X' << QByteArray("          ") << 1 << 1;
+        QTest::newRow("blank between letter and number")
+            << QByteArray("X 10 ") << 'X' << QByteArray(" 10       ") << 2 << 4;
+        QTest::newRow("absent letter, line starts with a letter")
+            << QByteArray("G1Y2") << 'X' << QByteArray("          ") << 1 << 1;
+        QTest::newRow("absent letter, line starts with digits")
+            << QByteArray("12G1") << 'X' << QByteArray("12        ") << 1 << 3;
+        QTest::newRow("exactly ten characters")
+            << QByteArray("X-1234.5678Y1") << 'X' << QByteArray("-1234.5678") << 2 << 11;
+        QTest::newRow("ten characters at end of line")
+            << QByteArray("X-1234.5678") << 'X' << QByteArray("-1234.5678") << 2 << 11;
+        QTest::newRow("first occurrence wins")
+            << QByteArray("X1X2") << 'X' << QByteArray("1         ") << 2 << 2;
+        QTest::newRow("no case folding") << QByteArray("x5X7") << 'X' << QByteArray("7         ") << 4 << 2;
+        QTest::newRow("blank then no number")
+            << QByteArray("X Y") << 'X' << QByteArray("          ") << 2 << 2;
+        QTest::newRow("only blanks to the end")
+            << QByteArray("X  ") << 'X' << QByteArray("   ") + QByteArray(7, ' ') << 2 << 4;
+        QTest::newRow("lone sign") << QByteArray("X-Y1") << 'X' << QByteArray("-         ") << 2 << 2;
+        QTest::newRow("window fails at its end keeps ten")
+            << QByteArray("X123456789E5") << 'X' << QByteArray("123456789E") << 2 << 11;
+        QTest::newRow("long number read to its end")
+            << QByteArray("X123456789012.5Y1") << 'X' << QByteArray("123456789012.5") << 2 << 15;
+        QTest::newRow("long number at end of line")
+            << QByteArray("X12345678901") << 'X' << QByteArray("12345678901") << 2 << 12;
+    }
+    void ExtractWordValue()
+    {
+        QFETCH(QByteArray, line);
+        QFETCH(char, letter);
+        QFETCH(QByteArray, text);
+        QFETCH(int, pos);
+        QFETCH(int, code);
+        ConversionState s;
+        QCOMPARE_TEXT(prelvan::ExtractWordValue(str(line), letter, s), str(text));
+        QCOMPARE(s.ValuePos, pos);
+        QCOMPARE(s.ValueCode, code);
+    }
+
+    void formats_data()
+    {
+        QTest::addColumn<double>("value");
+        QTest::addColumn<QByteArray>("general");
+        QTest::addColumn<QByteArray>("fixed");
+        // The two columns are what ReplaceWordValue and ReplaceWordValueFixed write.
+        QTest::newRow("0") << 0.0 << QByteArray("0") << QByteArray("0");
+        QTest::newRow("100") << 100.0 << QByteArray("100") << QByteArray("100.");
+        QTest::newRow("10.5") << 10.5 << QByteArray("10.5") << QByteArray("10.5");
+        QTest::newRow("12.3456") << 12.3456 << QByteArray("12.3456") << QByteArray("12.346");
+        QTest::newRow("-0.0004") << -0.0004 << QByteArray("-0.0004") << QByteArray("0.");
+        QTest::newRow("0.00002") << 0.00002 << QByteArray("2E-5") << QByteArray("0.");
+        QTest::newRow("1234567.8912") << 1234567.8912 << QByteArray("1234567.89") << QByteArray("1234567.89");
+        QTest::newRow("negative zero") << -0.0 << QByteArray("0") << QByteArray("0");
+        QTest::newRow("fixed half rounds up") << 0.0005 << QByteArray("0.0005") << QByteArray("0.001");
+        QTest::newRow("fixed negative half away from zero")
+            << -0.0005 << QByteArray("-0.0005") << QByteArray("-0.001");
+        QTest::newRow("fixed half after 12 digits") << 2.0005 << QByteArray("2.0005") << QByteArray("2.001");
+        QTest::newRow("fixed 12 digits first")
+            << 1.00049999999999 << QByteArray("1.00049999") << QByteArray("1.001");
+        QTest::newRow("fixed half just below in binary")
+            << 1.0005 << QByteArray("1.0005") << QByteArray("1.001");
+        QTest::newRow("smallest fixed magnitude") << 0.0001 << QByteArray("0.0001") << QByteArray("0.");
+        QTest::newRow("rounds up to fixed range")
+            << 0.000099999999999999995 << QByteArray("0.0001") << QByteArray("0.");
+        QTest::newRow("below 1E15 fixed")
+            << 999999999999999.0 << QByteArray("9999999999") << QByteArray("1000000000");
+        QTest::newRow("1E15 scientific") << 1e15 << QByteArray("1E15") << QByteArray("1000000000");
+        QTest::newRow("scientific with fraction")
+            << -1.5e20 << QByteArray("-1.5E20") << QByteArray("-150000000");
+        QTest::newRow("ten integer digits negative loses last")
+            << -1234567890.0 << QByteArray("-123456789") << QByteArray("-123456789");
+        QTest::newRow("ten-digit whole number loses point")
+            << 1234567890.0 << QByteArray("1234567890") << QByteArray("1234567890");
+        QTest::newRow("fixed rounding carries") << 9.9995 << QByteArray("9.9995") << QByteArray("10.");
+        QTest::newRow("subnormal") << 5e-324 << QByteArray("4.94065645") << QByteArray("0.");
+    }
+    void formats()
+    {
+        QFETCH(double, value);
+        QFETCH(QByteArray, general);
+        QFETCH(QByteArray, fixed);
+        ConversionState s;
+        s.ValuePos = 2;
+        s.ValueCode = 1;
+        std::string line = "X";
+        ReplaceWordValue(line, value, s);
+        QCOMPARE_TEXT(line, str("X" + general));
+        std::string fixedLine(1, 'X');
+        ReplaceWordValueFixed(fixedLine, value, s);
+        QCOMPARE_TEXT(fixedLine, str("X" + fixed));
+    }
+
+    void fullFormats_data()
+    {
+        QTest::addColumn<double>("value");
+        QTest::addColumn<QByteArray>("general");
+        QTest::addColumn<QByteArray>("fixed3");
+        QTest::newRow("scientific keeps all digits")
+            << 1.23456789012345e-7 << QByteArray("1.23456789012345E-7") << QByteArray("0.000");
+        QTest::newRow("general 15 digits half away")
+            << 0.5000000000000005 << QByteArray("0.500000000000001") << QByteArray("0.500");
+        QTest::newRow("general 15 significant digits")
+            << 3.14159265358979312 << QByteArray("3.14159265358979") << QByteArray("3.142");
+        QTest::newRow("subnormal") << 5e-324 << QByteArray("4.94065645841247E-324") << QByteArray("0.000");
+        QTest::newRow("general exact tie goes away from zero")
+            << 1000000000000025.0 << QByteArray("1.00000000000003E15") << QByteArray("1000000000000000.000");
+        QTest::newRow("general exact negative tie")
+            << -1000000000000005.0 << QByteArray("-1.00000000000001E15")
+            << QByteArray("-1000000000000000.000");
+        QTest::newRow("general exact fractional tie")
+            << 10000000000000.25 << QByteArray("10000000000000.3") << QByteArray("10000000000000.000");
+        QTest::newRow("large fixed text")
+            << 1e20 << QByteArray("1E20") << QByteArray("100000000000000000000.000");
+        QTest::newRow("largest double")
+            << std::numeric_limits<double>::max() << QByteArray("1.79769313486232E308")
+            << QByteArray("179769313486" + QByteArray(297, '0') + ".000");
+        QTest::newRow("negative rounding to zero") << -0.0004 << QByteArray("-0.0004") << QByteArray("0.000");
+        QTest::newRow("infinity") << std::numeric_limits<double>::infinity() << QByteArray("INF")
+                                  << QByteArray("INF");
+        QTest::newRow("nan") << std::numeric_limits<double>::quiet_NaN() << QByteArray("NAN")
+                             << QByteArray("NAN");
+    }
+    void fullFormats()
+    {
+        QFETCH(double, value);
+        QFETCH(QByteArray, general);
+        QFETCH(QByteArray, fixed3);
+        QCOMPARE_TEXT(formatGeneral(value), str(general));
+        QCOMPARE_TEXT(formatFixed3(value), str(fixed3));
+    }
+
+    void replaceAtPlaceOfLastRead_data()
+    {
+        QTest::addColumn<QByteArray>("line");
+        QTest::addColumn<char>("letter");
+        QTest::addColumn<double>("value");
+        QTest::addColumn<QByteArray>("general");
+        QTest::addColumn<QByteArray>("fixed");
+        QTest::newRow("word in the middle")
+            << QByteArray("G1X10.5Y3") << 'X' << 7.0 << QByteArray("G1X7Y3") << QByteArray("G1X7.Y3");
+        QTest::newRow("letter at end appends")
+            << QByteArray("G1X") << 'X' << 2.5 << QByteArray("G1X2.5") << QByteArray("G1X2.5");
+        QTest::newRow("blank removed with the digits")
+            << QByteArray("X 10 Y1") << 'X' << 3.0 << QByteArray("X3 Y1") << QByteArray("X3. Y1");
+        QTest::newRow("ten characters replaced")
+            << QByteArray("X-1234.5678Y1") << 'X' << 1.0 << QByteArray("X1Y1") << QByteArray("X1.Y1");
+        QTest::newRow("long number replaced to its end")
+            << QByteArray("X123456789012.5Y1") << 'X' << 1.0 << QByteArray("X1Y1") << QByteArray("X1.Y1");
+        QTest::newRow("only first occurrence")
+            << QByteArray("X1X2") << 'X' << 5.0 << QByteArray("X5X2") << QByteArray("X5.X2");
+        QTest::newRow("bare letter keeps following word")
+            << QByteArray("IJ3") << 'I' << 4.0 << QByteArray("I4J3") << QByteArray("I4.J3");
+    }
+    void replaceAtPlaceOfLastRead()
+    {
+        QFETCH(QByteArray, line);
+        QFETCH(char, letter);
+        QFETCH(double, value);
+        QFETCH(QByteArray, general);
+        QFETCH(QByteArray, fixed);
+        ConversionState s;
+        std::string l = str(line);
+        prelvan::ExtractWordValue(l, letter, s);
+        ReplaceWordValue(l, value, s);
+        QCOMPARE_TEXT(l, str(general));
+        l = str(line);
+        prelvan::ExtractWordValue(l, letter, s);
+        ReplaceWordValueFixed(l, value, s);
+        QCOMPARE_TEXT(l, str(fixed));
+    }
+
+    void replaceClampsPositions_data()
+    {
+        QTest::addColumn<int>("pos");
+        QTest::addColumn<int>("code");
+        QTest::addColumn<QByteArray>("result");
+        QTest::newRow("count reaching past end") << 3 << 11 << QByteArray("AB7");
+        QTest::newRow("position past end appends") << 9 << 4 << QByteArray("ABCD7");
+        QTest::newRow("position just after end appends") << 5 << 3 << QByteArray("ABCD7");
+        QTest::newRow("position below 1 inserts at start") << 0 << 3 << QByteArray("7ABCD");
+        QTest::newRow("negative code deletes nothing") << 2 << -5 << QByteArray("A7BCD");
+        QTest::newRow("extreme values")
+            << std::numeric_limits<int>::min() << std::numeric_limits<int>::max() << QByteArray("7ABCD");
+    }
+    void replaceClampsPositions()
+    {
+        QFETCH(int, pos);
+        QFETCH(int, code);
+        QFETCH(QByteArray, result);
+        ConversionState s;
+        s.ValuePos = pos;
+        s.ValueCode = code;
+        std::string line = "ABCD";
+        ReplaceWordValue(line, 7.0, s);
+        QCOMPARE_TEXT(line, str(result));
+    }
+
+    void EnsureDecimalPoint()
+    {
+        QCOMPARE(prelvan::EnsureDecimalPoint("100"), std::string("100."));
+        QCOMPARE(prelvan::EnsureDecimalPoint("1.5"), std::string("1.5"));
+        QCOMPARE(prelvan::EnsureDecimalPoint("1234567890"), std::string("1234567890."));
+        QCOMPARE(pointedGeneralText(0.0), std::string("0"));
+        QCOMPARE(pointedGeneralText(100.0), std::string("100."));
+        QCOMPARE(pointedGeneralText(12.3456), std::string("12.3456"));
+        QCOMPARE(pointedGeneralText(1234567890.0), std::string("1234567890"));
+    }
+
+    void FindWordInsertPos_data()
+    {
+        QTest::addColumn<char>("letter");
+        QTest::addColumn<QByteArray>("line");
+        QTest::addColumn<int>("pos");
+        QTest::newRow("X prefers Y over earlier F") << 'X' << QByteArray("G1F200Y5") << 7;
+        QTest::newRow("X before I") << 'X' << QByteArray("G3I-5J0") << 3;
+        QTest::newRow("X with none of its letters") << 'X' << QByteArray("G41") << 4;
+        QTest::newRow("Y ignores X") << 'Y' << QByteArray("X1F2") << 3;
+        QTest::newRow("I prefers J over M") << 'I' << QByteArray("M3J1") << 3;
+        QTest::newRow("J before M") << 'J' << QByteArray("G1M30") << 3;
+        QTest::newRow("J ignores I") << 'J' << QByteArray("G1I5") << 5;
+        QTest::newRow("other letter appends") << 'Z' << QByteArray("G1F2") << 5;
+        QTest::newRow("first occurrence") << 'J' << QByteArray("F1F2") << 1;
+        QTest::newRow("empty line") << 'X' << QByteArray("") << 1;
+    }
+    void FindWordInsertPos()
+    {
+        QFETCH(char, letter);
+        QFETCH(QByteArray, line);
+        QFETCH(int, pos);
+        QCOMPARE(prelvan::FindWordInsertPos(letter, str(line)), pos);
+    }
+};
+
+QTEST_APPLESS_MAIN(tst_NcWord)
+#include "tst_NcWord.moc"

@@ -1,0 +1,217 @@
+#include "conversion/ConversionError.h"
+#include "conversion/PcToMayak.h"
+
+#include "TestText.h"
+
+using namespace prelvan;
+
+namespace {
+
+// Current and previous point, as the conversion carries them from block to block.
+struct Points {
+    double CurX, CurY, PrevX, PrevY;
+};
+
+// Converts every line the way the processing driver does: the run resets only ArcI and ArcJ.
+std::vector<std::string> convertProgram(std::vector<std::string> program, ConversionState& state)
+{
+    state.ArcI = 0.0;
+    state.ArcJ = 0.0;
+    const auto count = static_cast<int32_t>(program.size());
+    WorkLineList lines(std::move(program));
+    std::string valueText;
+    for (int32_t index = 0; index < count; ++index) {
+        std::string line = lines.current();
+        ConversionRun run{lines, index, valueText, state, ConversionKind::PcToMayak};
+        ConvertPcToMayak(line, run);
+        lines.storeCurrent(line);
+        lines.advance();
+    }
+    return lines.take();
+}
+
+} // namespace
+
+Q_DECLARE_METATYPE(Points)
+
+class tst_PcToMayak : public QObject {
+    Q_OBJECT
+private slots:
+    void block_data()
+    {
+        QTest::addColumn<Points>("before");
+        QTest::addColumn<QByteArray>("line");
+        QTest::addColumn<QByteArray>("next"); // null: the block is the last line
+        QTest::addColumn<QByteArray>("result");
+        QTest::addColumn<Points>("after");
+
+        const Points origin{0, 0, 0, 0};
+        QTest::newRow("percent line left alone")
+            << Points{1, 2, 3, 4} << QByteArray("G41X5I%") << QByteArray("G2I1J1") << QByteArray("G41X5I%")
+            << Points{1, 2, 3, 4};
+        QTest::newRow("dollar line left alone")
+            << Points{1, 2, 3, 4} << QByteArray("$G2X9I1J1") << QByteArray() << QByteArray("$G2X9I1J1")
+            << Points{1, 2, 3, 4};
+        QTest::newRow("straight move unchanged")
+            << origin << QByteArray("G1X12.5Y-0.3F200") << QByteArray() << QByteArray("G1X12.5Y-0.3F200")
+            << Points{12.5, -0.3, 12.5, -0.3};
+        QTest::newRow("ordinary arc gets absolute centre")
+            << Points{0, 0, 10, 5} << QByteArray("G2X20Y5I5J0") << QByteArray()
+            << QByteArray("G2X20Y5I15.J5.") << Points{20, 5, 20, 5};
+        QTest::newRow("arc without coordinates")
+            << Points{10, 5, 10, 5} << QByteArray("G3I-5J0") << QByteArray() << QByteArray("G3X10.Y5.I5.J5.")
+            << Points{10, 5, 10, 5};
+        QTest::newRow("J without I adds no coordinates")
+            << Points{10, 5, 10, 5} << QByteArray("G1J3") << QByteArray() << QByteArray("G1J8.")
+            << Points{10, 5, 10, 5};
+        QTest::newRow("explicit X from zero has no point") << origin << QByteArray("G2Y1I1J0") << QByteArray()
+                                                           << QByteArray("G2X0Y1I1.J0") << Points{0, 1, 0, 1};
+        QTest::newRow("explicit X is not rounded")
+            << Points{12.3456, 0, 0, 0} << QByteArray("G2Y1I1J0") << QByteArray()
+            << QByteArray("G2X12.3456Y1I1.J0") << Points{12.3456, 1, 12.3456, 1};
+        QTest::newRow("bare I stays, J converted")
+            << Points{0, 0, 0, 5} << QByteArray("G2X20Y5IJ3") << QByteArray() << QByteArray("G2X20Y5IJ8.")
+            << Points{20, 5, 20, 5};
+        QTest::newRow("rewritten words rounded to three decimals")
+            << Points{0, 0, 1, 0} << QByteArray("G2X2Y0I0.12345J-0.0004") << QByteArray()
+            << QByteArray("G2X2Y0I1.123J0.") << Points{2, 0, 2, 0};
+
+        QTest::newRow("compensation, straight: J added, no I")
+            << origin << QByteArray("G41G1X10Y5") << QByteArray("G1X30Y5") << QByteArray("G41G1X10Y5J0")
+            << Points{10, 5, 0, 0};
+        QTest::newRow("compensation, straight: I and J replaced")
+            << origin << QByteArray("G41G1X10Y5I0J0") << QByteArray("G1X30Y5")
+            << QByteArray("G41G1X10Y5I20.J0") << Points{10, 5, 0, 0};
+        QTest::newRow("compensation, straight: J in front of M")
+            << origin << QByteArray("G41X10Y5M3") << QByteArray("G1X20Y7") << QByteArray("G41X10Y5J2.M3")
+            << Points{10, 5, 0, 0};
+        QTest::newRow("compensation, straight: appended J rounded")
+            << origin << QByteArray("G41X10Y5") << QByteArray("G1X20Y5.00049") << QByteArray("G41X10Y5J0")
+            << Points{10, 5, 0, 0};
+        QTest::newRow("compensation, straight: appended J keeps three decimals")
+            << origin << QByteArray("G41X10Y5") << QByteArray("G1Y17.34567") << QByteArray("G41X10Y5J12.346")
+            << Points{10, 5, 0, 0};
+        QTest::newRow("compensation without X and Y, words appended")
+            << Points{10, 5, 0, 0} << QByteArray("G41") << QByteArray("G1X10Y5") << QByteArray("G41X10.Y5.J0")
+            << Points{10, 5, 0, 0};
+        QTest::newRow("compensation, last line") << origin << QByteArray("G41X10Y5") << QByteArray()
+                                                 << QByteArray("G41X10Y5J0") << Points{10, 5, 0, 0};
+        QTest::newRow("compensation, arc: I and J appended")
+            << origin << QByteArray("G42G1X10Y0") << QByteArray("G2X20Y0I5J0")
+            << QByteArray("G42G1X10Y0I0J15.") << Points{10, 0, 10, 0};
+        QTest::newRow("compensation, arc: I and J in front of F")
+            << origin << QByteArray("G41G1X10Y5F200") << QByteArray("G2X20Y5I5J0")
+            << QByteArray("G41G1X10Y5I5.J15.F200") << Points{10, 5, 10, 5};
+        QTest::newRow("compensation, arc: sign turns I value")
+            << origin << QByteArray("G41X0Y0") << QByteArray("G2X10Y-10I0J-10") << QByteArray("G41X0Y0I10.J0")
+            << Points{0, 0, 0, 0};
+        QTest::newRow("compensation, arc: existing words replaced")
+            << origin << QByteArray("G41X1Y2I9J9") << QByteArray("G3X1Y4I0J1") << QByteArray("G41X1Y2I3.J1.")
+            << Points{1, 2, 1, 2};
+    }
+    void block()
+    {
+        QFETCH(Points, before);
+        QFETCH(QByteArray, line);
+        QFETCH(QByteArray, next);
+        QFETCH(QByteArray, result);
+        QFETCH(Points, after);
+
+        std::vector<std::string> program{str(line)};
+        if (!next.isNull())
+            program.push_back(str(next));
+        WorkLineList lines(program);
+        std::string valueText;
+        ConversionState s;
+        s.CurX = before.CurX;
+        s.CurY = before.CurY;
+        s.PrevX = before.PrevX;
+        s.PrevY = before.PrevY;
+        ConversionRun run{lines, 0, valueText, s, ConversionKind::PcToMayak};
+        std::string converted = str(line);
+        ConvertPcToMayak(converted, run);
+        QCOMPARE_TEXT(converted, str(result));
+        QCOMPARE(s.CurX, after.CurX);
+        QCOMPARE(s.CurY, after.CurY);
+        QCOMPARE(s.PrevX, after.PrevX);
+        QCOMPARE(s.PrevY, after.PrevY);
+        // Only a compensation block that is the last line leaves an empty line behind it.
+        const bool appends = next.isNull() && (line.contains("G41") || line.contains("G42")) &&
+                             !line.contains('%') && !line.contains('$');
+        QCOMPARE(lines.size(), int32_t(program.size()) + (appends ? 1 : 0));
+        if (appends)
+            QCOMPARE_TEXT(lines.at(1), "");
+    }
+
+    void wiredIntoTheConversionTable()
+    {
+        QVERIFY(conversionRoutine(ConversionKind::PcToMayak) == &ConvertPcToMayak);
+        QVERIFY(conversionRoutine(ConversionKind::None) == nullptr);
+    }
+
+    void compensationArcSetsSigns()
+    {
+        WorkLineList lines({"G42G1X10Y0", "G2X20Y0I5J0"});
+        std::string valueText;
+        ConversionState s;
+        ConversionRun run{lines, 0, valueText, s, ConversionKind::PcToMayak};
+        std::string line = "G42G1X10Y0";
+        ConvertPcToMayak(line, run);
+        QCOMPARE(s.ArcSignA, 1.0);
+        QCOMPARE(s.ArcSignB, 1.0);
+        QCOMPARE(s.ArcJ, 0.0);  // the I value written
+        QCOMPARE(s.ArcI, 15.0); // the J value written
+    }
+
+    void unreadableNumbers_data()
+    {
+        QTest::addColumn<QByteArray>("line");
+        QTest::addColumn<QByteArray>("next");
+        QTest::addColumn<QByteArray>("valueText");
+        QTest::newRow("lone sign") << QByteArray("G1X-Y2") << QByteArray() << QByteArray("-");
+        QTest::newRow("blank then no number") << QByteArray("G1X Y2") << QByteArray() << QByteArray("");
+        QTest::newRow("blanks to end of line") << QByteArray("G1X5Y   ") << QByteArray() << QByteArray("");
+        QTest::newRow("out of range") << QByteArray("G1X9E999") << QByteArray() << QByteArray("9E999");
+        QTest::newRow("sum beyond double")
+            << QByteArray("G2I1.7E308J0") << QByteArray() << QByteArray("1.7E308");
+        QTest::newRow("next arc without I number")
+            << QByteArray("G41X1Y1") << QByteArray("G2I-J1") << QByteArray("-         ");
+        QTest::newRow("next move with bare X")
+            << QByteArray("G41X1Y1") << QByteArray("G1X") << QByteArray("          ");
+    }
+    void unreadableNumbers()
+    {
+        QFETCH(QByteArray, line);
+        QFETCH(QByteArray, next);
+        QFETCH(QByteArray, valueText);
+        std::vector<std::string> program{str(line)};
+        if (!next.isNull())
+            program.push_back(str(next));
+        WorkLineList lines(program);
+        std::string text;
+        ConversionState s;
+        s.PrevX = 1.7e308;
+        ConversionRun run{lines, 0, text, s, ConversionKind::PcToMayak};
+        std::string converted = str(line);
+        try {
+            ConvertPcToMayak(converted, run);
+            QFAIL("no error raised");
+        } catch (const ConversionError& e) {
+            QCOMPARE_TEXT(e.valueText(), str(valueText));
+        }
+    }
+
+    void stateCarriesOverToNextRun()
+    {
+        ConversionState state;
+        const auto first = convertProgram({"G1X10Y2", "G2X50Y0I20J-2", "G41X50Y0"}, state);
+        QCOMPARE(first, (std::vector<std::string>{"G1X10Y2", "G2X50Y0I30.J0", "G41X50Y0J0", ""}));
+        QCOMPARE(state.CurX, 50.0);
+        QCOMPARE(state.PrevX, 50.0); // from the arc block; the compensation block moved nothing
+        const auto second = convertProgram({"G2I5J0", "G1X1Y1"}, state);
+        QCOMPARE(second, (std::vector<std::string>{"G2X50.Y0I55.J0", "G1X1Y1"}));
+    }
+};
+
+QTEST_APPLESS_MAIN(tst_PcToMayak)
+#include "tst_PcToMayak.moc"
