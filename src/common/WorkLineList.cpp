@@ -1,5 +1,7 @@
 #include "common/WorkLineList.h"
 
+#include "common/ProgramLines.h"
+
 #include <cassert>
 #include <cstring>
 
@@ -33,9 +35,18 @@ int32_t countProgramLines(std::string_view text)
     return count;
 }
 
-WorkLineList::WorkLineList(std::string_view text) : text_(text), total_(countProgramLines(text))
+WorkLineList::WorkLineList(std::string_view text) : text_(text) { start(); }
+
+WorkLineList::WorkLineList(const std::vector<std::string>& lines) : ownText_(joinProgramLines(lines))
 {
-    result_.reserve(text.size() + text.size() / 8 + 2);
+    text_ = ownText_;
+    start();
+}
+
+void WorkLineList::start()
+{
+    total_ = countProgramLines(text_);
+    result_.reserve(text_.size() + text_.size() / 8 + 2);
     if (total_ > 0)
         current_ = lineAt(0, nextStart_);
 }

@@ -20,6 +20,10 @@ public:
     // The text is cut into lines at CR LF, lone CR and lone LF; a final break starts no line.
     // The text must outlive the list.
     explicit WorkLineList(std::string_view text);
+    // A list over lines of its own, joined with CR LF (a line holding a break becomes two).
+    explicit WorkLineList(const std::vector<std::string>& lines);
+    WorkLineList(const WorkLineList&) = delete;
+    WorkLineList& operator=(const WorkLineList&) = delete;
 
     // Logical count of lines: handled and kept, current, unhandled and appended.
     int32_t size() const;
@@ -44,12 +48,15 @@ public:
         std::string text;
         int32_t lineCount = 0;
     };
-    Result take(bool emptyFirstLine);
+    Result take(bool emptyFirstLine = false);
 
 private:
     // The line starting at offset pos of the text; end is set past its line break.
     std::string_view lineAt(std::size_t pos, std::size_t& end) const;
 
+    void start();
+
+    std::string ownText_; // the joined lines of a list made from lines
     std::string_view text_;
     int32_t total_ = 0;       // lines of the text
     int32_t readCount_ = 0;   // lines of the text before the current one

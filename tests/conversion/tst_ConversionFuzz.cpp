@@ -5,6 +5,7 @@
 
 #include "TestText.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <random>
@@ -97,13 +98,18 @@ private slots:
         for (int program = 0; program < 2000; ++program) {
             std::vector<std::string> lines;
             const int count = 1 + program % 6;
-            for (int i = 0; i < count; ++i)
-                lines.push_back(randomLine(rng));
+            for (int i = 0; i < count; ++i) {
+                // A program line never holds a line break.
+                std::string line = randomLine(rng);
+                std::replace(line.begin(), line.end(), '\r', ' ');
+                std::replace(line.begin(), line.end(), '\n', ' ');
+                lines.push_back(line);
+            }
             WorkLineList work(lines);
             std::string valueText;
             state.ArcI = state.ArcJ = 0.0;
             for (int32_t index = 0; index < count; ++index) {
-                std::string line = work.current();
+                std::string line(work.current());
                 ConversionRun run{work, index, valueText, state, ConversionKind::PcToMayak};
                 try {
                     ConvertPcToMayak(line, run);

@@ -134,7 +134,7 @@ private slots:
         QFETCH(QByteArray, next);
         QFETCH(double, dx);
         QFETCH(double, dy);
-        WorkLineList lines({});
+        WorkLineList lines{std::string_view()};
         std::string valueText;
         ConversionState s;
         s.CurX = curX;
@@ -159,7 +159,7 @@ private slots:
         QFETCH(QByteArray, next);
         QFETCH(QByteArray, valueText);
         for (const auto kind : {ConversionKind::PcToMayak, ConversionKind::PcToVm}) {
-            WorkLineList lines({});
+            WorkLineList lines{std::string_view()};
             std::string text;
             ConversionState s;
             ConversionRun run{lines, 0, text, s, kind};
@@ -174,7 +174,7 @@ private slots:
 
     void nextBlockAppendsAfterLastLine()
     {
-        WorkLineList lines({"G41X1", "G1X2"});
+        WorkLineList lines(std::vector<std::string>{"G41X1", "G1X2"});
         std::string text;
         ConversionState s;
         ConversionRun run{lines, 0, text, s, ConversionKind::PcToMayak};

@@ -1,3 +1,4 @@
+#include "common/ProgramLines.h"
 #include "conversion/ConversionError.h"
 #include "conversion/PcToMayak.h"
 
@@ -18,16 +19,16 @@ std::vector<std::string> convertProgram(std::vector<std::string> program, Conver
     state.ArcI = 0.0;
     state.ArcJ = 0.0;
     const auto count = static_cast<int32_t>(program.size());
-    WorkLineList lines(std::move(program));
+    WorkLineList lines(program);
     std::string valueText;
     for (int32_t index = 0; index < count; ++index) {
-        std::string line = lines.current();
+        std::string line(lines.current());
         ConversionRun run{lines, index, valueText, state, ConversionKind::PcToMayak};
         ConvertPcToMayak(line, run);
         lines.storeCurrent(line);
         lines.advance();
     }
-    return lines.take();
+    return splitProgramLines(lines.take().text);
 }
 
 } // namespace
@@ -151,7 +152,7 @@ private slots:
 
     void compensationArcSetsSigns()
     {
-        WorkLineList lines({"G42G1X10Y0", "G2X20Y0I5J0"});
+        WorkLineList lines(std::vector<std::string>{"G42G1X10Y0", "G2X20Y0I5J0"});
         std::string valueText;
         ConversionState s;
         ConversionRun run{lines, 0, valueText, s, ConversionKind::PcToMayak};
