@@ -2,6 +2,7 @@
 
 #include "app/Unit1.h"
 #include "app/Unit3.h"
+#include "platform/DesignFont.h"
 #include "processing/Unit2.h"
 #include "splitting/Unit5.h"
 #include "splitting/Unit6.h"
@@ -12,6 +13,7 @@
 Project1::Project1(prelvan::Dialogs& dialogs, ProgramPlaces places) : dialogs_(dialogs), places_(std::move(places))
 {
     QApplication::setApplicationName(Title());
+    prelvan::installFontSubstitutes();
 
     form1_ = std::make_unique<TForm1>(*this);
     Form1 = form1_.get();

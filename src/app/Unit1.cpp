@@ -3,6 +3,7 @@
 #include "app/MemoEditor.h"
 #include "app/Project1.h"
 #include "app/Unit3.h"
+#include "platform/DesignFont.h"
 #include "platform/Dialogs.h"
 #include "processing/Unit2.h"
 #include "splitting/Unit5.h"
@@ -27,10 +28,7 @@ constexpr int kDesignHeight = 466;
 
 QFont fontOf(const char* family, int pixelHeight, bool bold = false)
 {
-    QFont font(QString::fromLatin1(family));
-    font.setPixelSize(pixelHeight);
-    font.setBold(bold);
-    return font;
+    return prelvan::designFont(QString::fromLatin1(family), pixelHeight, bold);
 }
 
 void setTextColour(QWidget* widget, const QColor& colour)

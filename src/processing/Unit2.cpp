@@ -2,6 +2,7 @@
 
 #include "app/Project1.h"
 #include "app/Unit1.h"
+#include "platform/DesignFont.h"
 
 #include <QEvent>
 #include <QGroupBox>
@@ -14,9 +15,7 @@ TForm2::TForm2(Project1& app, QWidget* parent) : QDialog(parent), app_(app)
     setWindowTitle(QStringLiteral("Параметры"));
     // A narrow tool window without title-bar buttons: "Закрыть" is the way out.
     setWindowFlags(Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
-    QFont font(QStringLiteral("MS Sans Serif"));
-    font.setPixelSize(11);
-    setFont(font);
+    setFont(prelvan::designFont(QStringLiteral("MS Sans Serif"), 11));
     setFixedSize(206, 215);
     move(605, 362);
 

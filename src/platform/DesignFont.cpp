@@ -1,0 +1,26 @@
+#include "platform/DesignFont.h"
+
+#include <QStringList>
+
+#include <cmath>
+
+namespace prelvan {
+
+QFont designFont(const QString& family, int characterHeight, bool bold)
+{
+    QFont font(family);
+    font.setPointSize(static_cast<int>(std::lround(characterHeight * 72.0 / 96.0)));
+    font.setBold(bold);
+    return font;
+}
+
+void installFontSubstitutes()
+{
+    QFont::insertSubstitutions(QStringLiteral("MS Sans Serif"), QStringList
+                               {QStringLiteral("Microsoft Sans Serif"), QStringLiteral("DejaVu Sans Condensed"),
+                                QStringLiteral("Liberation Sans Narrow"), QStringLiteral("DejaVu Sans")});
+    QFont::insertSubstitutions(QStringLiteral("Times New Roman"), QStringList
+                               {QStringLiteral("Liberation Serif"), QStringLiteral("DejaVu Serif")});
+}
+
+} // namespace prelvan
