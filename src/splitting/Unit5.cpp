@@ -1,17 +1,161 @@
 #include "splitting/Unit5.h"
 
+#include "app/MemoEditor.h"
 #include "app/Project1.h"
+#include "app/Unit1.h"
+#include "platform/Dialogs.h"
+#include "platform/TextFile.h"
+#include "splitting/ProgramSplitter.h"
+#include "splitting/Unit6.h"
 
+#include <QDir>
 #include <QEvent>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+
+namespace {
+
+const QString kEmptyEditorText =
+    QStringLiteral(" Ошибка в редакторе: Возможно в поле редактирования пусто или одни пробелы");
+
+// Writes each part as <folder><number>.txt, whole or not at all, and keeps the first failure.
+class FolderPartSink : public prelvan::PartSink {
+public:
+    explicit FolderPartSink(QString folder) : folder_(std::move(folder)) {}
+
+    bool writePart(int32_t number, std::string_view bytes) override
+    {
+        const QString path = QDir::toNativeSeparators(folder_ + QString::number(number) + QStringLiteral(".txt"));
+        const prelvan::FileResult result = prelvan::writeBytes(path, bytes);
+        if (!result.ok)
+            error_ = result.error;
+        return result.ok;
+    }
+    const QString& error() const { return error_; }
+
+private:
+    QString folder_;
+    QString error_;
+};
+
+} // namespace
 
 TForm5::TForm5(Project1& app, QWidget* parent) : QWidget(parent, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint), app_(app)
 {
     setObjectName(QStringLiteral("Form5"));
     setFixedSize(264, 176);
     move(528, 271);
+
+    GroupBox1 = new QGroupBox(QStringLiteral("Разбивка файла на несколько частей "), this);
+    GroupBox1->setObjectName(QStringLiteral("GroupBox1"));
+    GroupBox1->setGeometry(8, 8, 249, 161);
+
+    RadioButton1 = new QRadioButton(QStringLiteral("На кол-во байт"), GroupBox1);
+    RadioButton1->setObjectName(QStringLiteral("RadioButton1"));
+    RadioButton1->setGeometry(16, 24, 113, 17);
+    RadioButton1->setChecked(true);
+
+    Edit1 = new QLineEdit(QStringLiteral("700"), GroupBox1);
+    Edit1->setObjectName(QStringLiteral("Edit1"));
+    Edit1->setGeometry(16, 56, 121, 21);
+
+    Label1 = new QLabel(QStringLiteral("1часть/Кбайт"), GroupBox1);
+    Label1->setObjectName(QStringLiteral("Label1"));
+    Label1->move(144, 59);
+    Label1->adjustSize();
+
+    ButtonObpabotka = new QPushButton(QStringLiteral("Обработка"), GroupBox1);
+    ButtonObpabotka->setObjectName(QStringLiteral("ButtonObpabotka"));
+    ButtonObpabotka->setGeometry(16, 91, 98, 33);
+    connect(ButtonObpabotka, &QPushButton::clicked, this, &TForm5::ButtonObpabotkaClick);
+
+    ButtonNastroyka = new QPushButton(QStringLiteral("Настройка"), GroupBox1);
+    ButtonNastroyka->setObjectName(QStringLiteral("ButtonNastroyka"));
+    ButtonNastroyka->setGeometry(128, 91, 98, 33);
+    connect(ButtonNastroyka, &QPushButton::clicked, this, &TForm5::ButtonNastroykaClick);
+}
+
+QString TForm5::fixedSplitFolder()
+{
+#ifdef Q_OS_WIN
+    return QStringLiteral("E:\\Прелван\\Пров\\");
+#else
+    return QDir::homePath() + QStringLiteral("/Прелван/Пров/");
+#endif
+}
+
+QString TForm5::splitFolder() const
+{
+    QString folder = app_.places().splitFolder;
+    if (folder.isEmpty())
+        return fixedSplitFolder();
+    if (!folder.endsWith(QLatin1Char('/')) && !folder.endsWith(QDir::separator()))
+        folder += QLatin1Char('/');
+    return folder;
 }
 
 void TForm5::FormActivate() { setWindowTitle(Project1::Title()); }
+
+void TForm5::ButtonObpabotkaClick()
+{
+    const prelvan::PartSizeReading size = prelvan::readPartSize(Edit1->text().toStdString());
+    if (size.status == prelvan::PartSizeReading::NotAWholeNumber) {
+        app_.dialogs().reportError(
+            this, QStringLiteral("\"%1\" не является целым числом: размер части задаётся целым числом Кбайт")
+                      .arg(Edit1->text()));
+        return;
+    }
+    if (size.status == prelvan::PartSizeReading::OutOfRange) {
+        app_.dialogs().showMessage(
+            this, QStringLiteral(" Размер части должен быть от 0 до %1 Кбайт ").arg(prelvan::kMaxPartSizeKb));
+        return;
+    }
+
+    MemoEditor* memo = app_.Form1->memo1;
+    const prelvan::Cp1251Text text = memo->programText();
+    if (text.firstUnmappable) {
+        app_.dialogs().showMessage(
+            this, QStringLiteral(" Строка %1 содержит знаки, которых нет в кодовой странице 1251: части не записаны ")
+                      .arg(memo->lineNumberAt(*text.firstUnmappable)));
+        return;
+    }
+
+    const QString folder = splitFolder();
+#ifndef Q_OS_WIN
+    // The fixed folder under the home folder is ours to make; a user has no E: drive to prepare
+    // here. A folder given by the program places is taken as it is.
+    if (app_.places().splitFolder.isEmpty())
+        QDir().mkpath(folder);
+#endif
+    FolderPartSink sink(folder);
+    const prelvan::SplitResult result = prelvan::splitProgram(text.bytes, size.sizeKb, sink);
+    switch (result.status) {
+    case prelvan::SplitResult::EmptyText:
+        memo->setProgramText(prelvan::utf8ToCp1251(kEmptyEditorText.toUtf8().toStdString()).bytes);
+        hide();
+        return;
+    case prelvan::SplitResult::WriteFailed:
+        app_.dialogs().reportError(this, sink.error());
+        return;
+    case prelvan::SplitResult::SizeOutOfRange: // refused above
+        return;
+    case prelvan::SplitResult::Done:
+        hide();
+        // The window is gone by now; the message belongs to the main window.
+        app_.dialogs().showMessage(app_.Form1, QStringLiteral(" Обработка завершена "));
+        return;
+    }
+}
+
+void TForm5::ButtonNastroykaClick()
+{
+    app_.Form6->show();
+    app_.Form6->raise();
+    app_.Form6->activateWindow();
+}
 
 void TForm5::showEvent(QShowEvent* event)
 {

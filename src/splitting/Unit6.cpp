@@ -1,17 +1,71 @@
 #include "splitting/Unit6.h"
 
 #include "app/Project1.h"
+#include "platform/Dialogs.h"
+#include "platform/SettingsStore.h"
 
 #include <QEvent>
+#include <QFrame>
+#include <QLabel>
+#include <QPlainTextEdit>
+#include <QPushButton>
 
 TForm6::TForm6(Project1& app, QWidget* parent) : QWidget(parent, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint), app_(app)
 {
     setObjectName(QStringLiteral("Form6"));
     setFixedSize(430, 367);
     move(506, 290);
+
+    Panel1 = new QFrame(this);
+    Panel1->setObjectName(QStringLiteral("Panel1"));
+    Panel1->setFrameStyle(QFrame::Panel | QFrame::Raised);
+    Panel1->setGeometry(8, 8, 417, 345);
+
+    auto button = [this](const char* name, const QString& caption, QRect place) {
+        auto* b = new QPushButton(caption, Panel1);
+        b->setObjectName(QString::fromLatin1(name));
+        b->setGeometry(place);
+        return b;
+    };
+    ButtonRedEndFile = button("ButtonRedEndFile", QStringLiteral("Редактирование вставки в конец файла"),
+                              QRect(8, 16, 225, 25));
+    ButtonRedPapku = button("ButtonRedPapku", QStringLiteral("Редактировать конечную папку "), QRect(8, 56, 225, 25));
+    connect(ButtonRedPapku, &QPushButton::clicked, this, &TForm6::ButtonRedPapkuClick);
+
+    Label1 = new QLabel(Panel1);
+    Label1->setObjectName(QStringLiteral("Label1"));
+    Label1->setGeometry(19, 96, 150, 33);
+
+    Memo1 = new QPlainTextEdit(Panel1);
+    Memo1->setObjectName(QStringLiteral("Memo1"));
+    Memo1->setGeometry(8, 136, 393, 201);
 }
 
-void TForm6::FormActivate() { setWindowTitle(Project1::Title()); }
+void TForm6::FormActivate()
+{
+    setWindowTitle(Project1::Title());
+    const prelvan::SettingsStore::Reading reading = prelvan::SettingsStore(app_.places().settingsFile).readSplitPath();
+    if (!reading.error.isEmpty()) {
+        if (reading.error != reportedReadError_) {
+            reportedReadError_ = reading.error;
+            app_.dialogs().reportError(this, reading.error);
+        }
+        return;
+    }
+    reportedReadError_.clear();
+    Label1->setText(reading.path);
+}
+
+void TForm6::ButtonRedPapkuClick()
+{
+    const QString fileName = app_.dialogs().getSaveFileName(this, SaveDialog1FileName_);
+    if (fileName.isEmpty())
+        return;
+    SaveDialog1FileName_ = fileName;
+    Label1->setText(fileName);
+    if (const auto error = prelvan::SettingsStore(app_.places().settingsFile).writeSplitPath(fileName))
+        app_.dialogs().reportError(this, *error);
+}
 
 void TForm6::showEvent(QShowEvent* event)
 {

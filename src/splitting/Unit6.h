@@ -3,15 +3,28 @@
 #include <QWidget>
 
 class Project1;
+class QFrame;
+class QLabel;
+class QPlainTextEdit;
+class QPushButton;
 
-// The split output settings window: shows and stores the output path setting.
+// The split output settings window: shows the stored output path and lets the user choose a new
+// one. Nothing else in the program reads the path; the split writes into its fixed folder.
 class TForm6 : public QWidget {
     Q_OBJECT
 public:
     explicit TForm6(Project1& app, QWidget* parent = nullptr);
 
+    QFrame* Panel1;
+    QPushButton* ButtonRedEndFile; // has no handler: pressing it does nothing
+    QPushButton* ButtonRedPapku;
+    QLabel* Label1;
+    QPlainTextEdit* Memo1; // free text that nothing reads
+
 public slots:
+    // Caption, and the stored path read afresh each time the window comes forward.
     void FormActivate();
+    void ButtonRedPapkuClick();
 
 protected:
     void changeEvent(QEvent* event) override;
@@ -19,4 +32,9 @@ protected:
 
 private:
     Project1& app_;
+    // The save dialog starts from the name chosen last in this session, not from the stored one.
+    QString SaveDialog1FileName_;
+    // The last read error reported: its message box takes the focus, and coming back here would
+    // otherwise report it again, and again.
+    QString reportedReadError_;
 };

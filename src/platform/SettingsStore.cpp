@@ -1,0 +1,76 @@
+#include "platform/SettingsStore.h"
+
+#include <QDir>
+#include <QSettings>
+
+#include <memory>
+
+namespace prelvan {
+
+namespace {
+
+const QString kValueName = QStringLiteral("pach");
+
+bool useRegistry(const QString& settingsFile)
+{
+#ifdef Q_OS_WIN
+    return settingsFile.isEmpty();
+#else
+    Q_UNUSED(settingsFile);
+    return false;
+#endif
+}
+
+std::unique_ptr<QSettings> openStore(const QString& settingsFile)
+{
+    if (useRegistry(settingsFile))
+        return std::make_unique<QSettings>(QStringLiteral("HKEY_LOCAL_MACHINE\\Software\\Prelvan"),
+                                           QSettings::NativeFormat);
+    auto settings = settingsFile.isEmpty()
+                        ? std::make_unique<QSettings>(QSettings::IniFormat, QSettings::UserScope,
+                                                      QStringLiteral("Prelvan"), QStringLiteral("prelvan"))
+                        : std::make_unique<QSettings>(settingsFile, QSettings::IniFormat);
+    // In a file the value sits in its own section, as under the registry key.
+    settings->beginGroup(QStringLiteral("Prelvan"));
+    return settings;
+}
+
+} // namespace
+
+SettingsStore::SettingsStore(QString settingsFile) : settingsFile_(std::move(settingsFile)) {}
+
+SettingsStore::Reading SettingsStore::readSplitPath() const
+{
+    const auto settings = openStore(settingsFile_);
+    if (settings->status() != QSettings::NoError)
+        return {};
+    const QVariant value = settings->value(kValueName);
+    if (!value.isValid())
+        return {};
+    // A hand-edited "a,b" in a file reads back as a list, a registry DWORD as a number: neither is
+    // a path, and passing them off as one would hide the damage.
+    if (value.typeId() != QMetaType::QString && value.typeId() != QMetaType::QByteArray)
+        return {{}, QStringLiteral("Значение \"%1\" в %2 не является строкой").arg(kValueName, placeName())};
+    return {value.toString(), {}};
+}
+
+std::optional<QString> SettingsStore::writeSplitPath(const QString& path) const
+{
+    const auto settings = openStore(settingsFile_);
+    settings->setValue(kValueName, path);
+    settings->sync();
+    if (settings->status() == QSettings::NoError)
+        return std::nullopt;
+    const QString reason = settings->status() == QSettings::AccessError ? QStringLiteral("нет доступа")
+                                                                        : QStringLiteral("неверный формат");
+    return QStringLiteral("Не удалось сохранить значение \"%1\" в %2: %3").arg(kValueName, placeName(), reason);
+}
+
+QString SettingsStore::placeName() const
+{
+    if (useRegistry(settingsFile_))
+        return QStringLiteral("HKEY_LOCAL_MACHINE\\Software\\Prelvan");
+    return QDir::toNativeSeparators(openStore(settingsFile_)->fileName());
+}
+
+} // namespace prelvan

@@ -1,0 +1,38 @@
+#pragma once
+
+#include <QString>
+
+#include <optional>
+
+namespace prelvan {
+
+// The program's one stored value: the split output path "pach".
+//
+// Where it lives:
+// - settingsFile given (tests): that INI file, key "pach" in section [Prelvan].
+// - otherwise on Windows: the registry, HKEY_LOCAL_MACHINE\Software\Prelvan, string value "pach".
+// - otherwise elsewhere: the per-user INI file QSettings keeps for organisation "Prelvan",
+//   application "prelvan" (on Linux ~/.config/Prelvan/prelvan.ini), key "pach" in section [Prelvan].
+//
+// Each call opens the store and releases it before returning; nothing is cached here.
+class SettingsStore {
+public:
+    explicit SettingsStore(QString settingsFile = {});
+
+    struct Reading {
+        QString path;  // empty when there is no value or the store cannot be opened
+        QString error; // set only when a value exists but is not a string
+    };
+    Reading readSplitPath() const;
+
+    // Stores the path, replacing any earlier one. On failure returns the reason, naming the place.
+    std::optional<QString> writeSplitPath(const QString& path) const;
+
+    // Where the value lives, as a person would name it (for messages).
+    QString placeName() const;
+
+private:
+    QString settingsFile_;
+};
+
+} // namespace prelvan
