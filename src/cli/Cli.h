@@ -22,6 +22,7 @@ int runCli(const std::vector<std::string>& args, Streams io);
 
 // The subcommands, each with the arguments after its name.
 int runProcess(const std::vector<std::string>& args, Streams io);
+int runSplit(const std::vector<std::string>& args, Streams io);
 
 // Help text of the whole tool.
 std::string usageText();

@@ -63,7 +63,8 @@ std::optional<QString> SettingsStore::writeSplitPath(const QString& path) const
         return std::nullopt;
     const QString reason = settings->status() == QSettings::AccessError ? QStringLiteral("нет доступа")
                                                                         : QStringLiteral("неверный формат");
-    return QStringLiteral("Не удалось сохранить значение \"%1\" в %2: %3").arg(kValueName, placeName(), reason);
+    return QStringLiteral("Не удалось сохранить значение \"%1\" в %2: %3")
+        .arg(kValueName, placeName(), reason);
 }
 
 QString SettingsStore::placeName() const

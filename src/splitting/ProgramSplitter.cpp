@@ -45,8 +45,8 @@ SplitResult splitProgram(std::string_view text, int32_t sizeKb, PartSink& sink)
         return {SplitResult::EmptyText, 0};
 
     SplitResult result;
-    std::string part;         // reused from part to part, so it allocates only while it grows
-    int64_t partChars = 0;    // one line may be longer than any 32-bit total
+    std::string part;      // reused from part to part, so it allocates only while it grows
+    int64_t partChars = 0; // one line may be longer than any 32-bit total
     int32_t number = 1;
     for (const std::string& line : lines) {
         if (partChars > threshold) {

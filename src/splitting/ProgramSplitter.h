@@ -38,9 +38,9 @@ public:
 struct SplitResult {
     enum Status {
         Done,
-        EmptyText,       // no lines at all: nothing was handed to the sink
-        SizeOutOfRange,  // nothing was handed to the sink
-        WriteFailed,     // the sink refused part partsWritten + 1; the parts before it stand
+        EmptyText,      // no lines at all: nothing was handed to the sink
+        SizeOutOfRange, // nothing was handed to the sink
+        WriteFailed,    // the sink refused part partsWritten + 1; the parts before it stand
     };
     Status status = Done;
     int32_t partsWritten = 0;

@@ -28,7 +28,8 @@ public:
 
     bool writePart(int32_t number, std::string_view bytes) override
     {
-        const QString path = QDir::toNativeSeparators(folder_ + QString::number(number) + QStringLiteral(".txt"));
+        const QString path =
+            QDir::toNativeSeparators(folder_ + QString::number(number) + QStringLiteral(".txt"));
         const prelvan::FileResult result = prelvan::writeBytes(path, bytes);
         if (!result.ok)
             error_ = result.error;
@@ -43,7 +44,8 @@ private:
 
 } // namespace
 
-TForm5::TForm5(Project1& app, QWidget* parent) : QWidget(parent, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint), app_(app)
+TForm5::TForm5(Project1& app, QWidget* parent)
+    : QWidget(parent, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint), app_(app)
 {
     setObjectName(QStringLiteral("Form5"));
     setFixedSize(264, 176);
@@ -97,7 +99,10 @@ QString TForm5::splitFolder() const
     return folder;
 }
 
-void TForm5::FormActivate() { setWindowTitle(Project1::Title()); }
+void TForm5::FormActivate()
+{
+    setWindowTitle(Project1::Title());
+}
 
 void TForm5::ButtonObpabotkaClick()
 {
@@ -118,7 +123,8 @@ void TForm5::ButtonObpabotkaClick()
     const prelvan::Cp1251Text text = memo->programText();
     if (text.firstUnmappable) {
         app_.dialogs().showMessage(
-            this, QStringLiteral(" Строка %1 содержит знаки, которых нет в кодовой странице 1251: части не записаны ")
+            this, QStringLiteral(
+                      " Строка %1 содержит знаки, которых нет в кодовой странице 1251: части не записаны ")
                       .arg(memo->lineNumberAt(*text.firstUnmappable)));
         return;
     }

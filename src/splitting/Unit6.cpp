@@ -10,7 +10,8 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 
-TForm6::TForm6(Project1& app, QWidget* parent) : QWidget(parent, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint), app_(app)
+TForm6::TForm6(Project1& app, QWidget* parent)
+    : QWidget(parent, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint), app_(app)
 {
     setObjectName(QStringLiteral("Form6"));
     setFixedSize(430, 367);
@@ -29,7 +30,8 @@ TForm6::TForm6(Project1& app, QWidget* parent) : QWidget(parent, Qt::Dialog | Qt
     };
     ButtonRedEndFile = button("ButtonRedEndFile", QStringLiteral("Редактирование вставки в конец файла"),
                               QRect(8, 16, 225, 25));
-    ButtonRedPapku = button("ButtonRedPapku", QStringLiteral("Редактировать конечную папку "), QRect(8, 56, 225, 25));
+    ButtonRedPapku =
+        button("ButtonRedPapku", QStringLiteral("Редактировать конечную папку "), QRect(8, 56, 225, 25));
     connect(ButtonRedPapku, &QPushButton::clicked, this, &TForm6::ButtonRedPapkuClick);
 
     Label1 = new QLabel(Panel1);
@@ -44,7 +46,8 @@ TForm6::TForm6(Project1& app, QWidget* parent) : QWidget(parent, Qt::Dialog | Qt
 void TForm6::FormActivate()
 {
     setWindowTitle(Project1::Title());
-    const prelvan::SettingsStore::Reading reading = prelvan::SettingsStore(app_.places().settingsFile).readSplitPath();
+    const prelvan::SettingsStore::Reading reading =
+        prelvan::SettingsStore(app_.places().settingsFile).readSplitPath();
     if (!reading.error.isEmpty()) {
         if (reading.error != reportedReadError_) {
             reportedReadError_ = reading.error;

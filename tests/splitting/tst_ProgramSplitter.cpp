@@ -22,7 +22,10 @@ struct CollectingSink : PartSink {
     }
 };
 
-QByteArray line(int length, char c = 'X') { return QByteArray(length, c); }
+QByteArray line(int length, char c = 'X')
+{
+    return QByteArray(length, c);
+}
 
 QByteArray crlfLines(const QList<QByteArray>& lines)
 {
@@ -72,8 +75,7 @@ private slots:
         QTest::newRow("lone CR, lone LF and LF CR all end lines")
             << QByteArray("A\rB\nC\n\rD\r\n") << 700 << QList<QByteArray>{"A\r\nB\r\nC\r\n\r\nD\r\n"};
         QTest::newRow("code page 1251 bytes count one each and pass unchanged")
-            << QByteArray("\xC0\xC1\x98\xFF\r\nZ") << 0
-            << QList<QByteArray>{"\xC0\xC1\x98\xFF\r\n", "Z\r\n"};
+            << QByteArray("\xC0\xC1\x98\xFF\r\nZ") << 0 << QList<QByteArray>{"\xC0\xC1\x98\xFF\r\n", "Z\r\n"};
         QTest::newRow("largest size")
             << QByteArray("A\nB") << kMaxPartSizeKb << QList<QByteArray>{"A\r\nB\r\n"};
     }

@@ -30,7 +30,10 @@ struct Fixture {
     ScriptedDialogs dialogs;
     std::unique_ptr<Project1> app;
 
-    Fixture() { app = std::make_unique<Project1>(dialogs, ProgramPlaces{dir.path(), dir.filePath("settings.ini")}); }
+    Fixture()
+    {
+        app = std::make_unique<Project1>(dialogs, ProgramPlaces{dir.path(), dir.filePath("settings.ini")});
+    }
 
     TForm5& form() { return *app->Form5; }
     void setText(const QByteArray& cp1251) { app->Form1->memo1->setProgramText(cp1251.toStdString()); }
@@ -195,7 +198,8 @@ private slots:
         app.Form1->ToolButton8Click();
         app.Form5->ButtonObpabotka->click();
         QCOMPARE(dialogs.errors.size(), 1);
-        QVERIFY2(dialogs.errors[0].contains(QDir::toNativeSeparators(folder + "/1.txt")), qPrintable(dialogs.errors[0]));
+        QVERIFY2(dialogs.errors[0].contains(QDir::toNativeSeparators(folder + "/1.txt")),
+                 qPrintable(dialogs.errors[0]));
         QVERIFY(dialogs.messages.isEmpty());
         QVERIFY(app.Form5->isVisible());
     }

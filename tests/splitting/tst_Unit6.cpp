@@ -63,7 +63,8 @@ private slots:
         QCOMPARE(form.ButtonRedPapku->text(), QString("Редактировать конечную папку "));
         QCOMPARE(form.findChild<QLabel*>("Label1"), form.Label1);
         QCOMPARE(form.findChild<QPlainTextEdit*>("Memo1"), form.Memo1);
-        for (QWidget* control : QList<QWidget*>{form.ButtonRedEndFile, form.ButtonRedPapku, form.Label1, form.Memo1})
+        for (QWidget* control :
+             QList<QWidget*>{form.ButtonRedEndFile, form.ButtonRedPapku, form.Label1, form.Memo1})
             QCOMPARE(control->parentWidget(), form.Panel1);
     }
 
