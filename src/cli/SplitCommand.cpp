@@ -1,9 +1,9 @@
 #include "cli/Cli.h"
 #include "cli/CliIo.h"
+#include "platform/TextFile.h"
 #include "splitting/ProgramSplitter.h"
 
 #include <QDir>
-#include <QSaveFile>
 
 #include <ostream>
 
@@ -22,16 +22,10 @@ public:
     bool writePart(int32_t number, std::string_view bytes) override
     {
         const QString path = QDir::toNativeSeparators(directory_.filePath(QString::number(number) + ".txt"));
-        QSaveFile file(path);
-        if (file.open(QIODevice::WriteOnly) &&
-            file.write(bytes.data(), static_cast<qint64>(bytes.size())) ==
-                static_cast<qint64>(bytes.size()) &&
-            file.commit())
-            return true;
-        io_.err << "prelvan-cli: cannot write " << path.toLocal8Bit().toStdString() << ": "
-                << file.errorString().toStdString() << "\n";
-        file.cancelWriting();
-        return false;
+        const FileResult written = writeBytes(path, bytes);
+        if (!written.ok)
+            io_.err << "prelvan-cli: " << written.error.toStdString() << "\n";
+        return written.ok;
     }
 
 private:
