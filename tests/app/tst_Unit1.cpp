@@ -227,6 +227,23 @@ private slots:
         // The status bar still names the conversion just applied.
         QCOMPARE(f.form().statusPanelText(0), QStringLiteral(" Параметры: ПК - МАЯК"));
     }
+
+    void failedRunKeepsTheTextAndNamesTheLine()
+    {
+        GuiFixture f;
+        TForm2& parameters = *f.app->Form2;
+        parameters.PC_MAYAK->setChecked(true);
+        const std::string before = "N10 G1 X1\r\n\r\nN20 G1 X-\r\nN30 G1 X3\r\n";
+        f.setText(before);
+        f.form().ObrabotkaClick();
+        QCOMPARE(f.dialogs.errors.size(), 1);
+        QVERIFY2(f.dialogs.errors.front().startsWith(QStringLiteral("Строка 3")), qPrintable(f.dialogs.errors.front()));
+        QCOMPARE(f.text(), before);
+        QVERIFY(f.form().TextChanged);
+        QVERIFY(parameters.PC_MAYAK->isChecked()); // the choice is not reset
+        QVERIFY(parameters.PC_MAYAK->isEnabled());
+        QCOMPARE(f.form().Panel2->text(), QStringLiteral("2")); // the failing line, one removed before it
+    }
 };
 
 QTEST_MAIN(tst_Unit1)
