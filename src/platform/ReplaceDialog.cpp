@@ -61,7 +61,9 @@ void ReplaceDialog::setReplaceText(const QString& text) { ReplaceEdit->setText(t
 
 void ReplaceDialog::showBesideOwner()
 {
-    if (!isVisible()) {
+    if (isVisible()) {
+        raise();
+    } else {
         adjustSize();
         if (const QWidget* owner = parentWidget()) {
             const QRect frame = owner->window()->frameGeometry();
@@ -77,7 +79,6 @@ void ReplaceDialog::showBesideOwner()
         }
     }
     show();
-    raise();
     activateWindow();
     FindEdit->setFocus();
     FindEdit->selectAll();
