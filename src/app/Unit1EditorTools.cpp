@@ -11,7 +11,10 @@
 
 namespace {
 
-std::string_view viewOf(const QByteArray& bytes) { return std::string_view(bytes.constData(), std::size_t(bytes.size())); }
+std::string_view viewOf(const QByteArray& bytes)
+{
+    return std::string_view(bytes.constData(), std::size_t(bytes.size()));
+}
 
 } // namespace
 
@@ -37,7 +40,8 @@ void TForm1::ReplaceDialog1Replace()
     memo1->setHideSelection(true);
     const QByteArray find = ReplaceDialog1->findText().toUtf8();
     const QByteArray replacement = ReplaceDialog1->replaceText().toUtf8();
-    const prelvan::ReplaceOutcome outcome = prelvan::replaceAll(memo1->utf8Text(), viewOf(find), viewOf(replacement));
+    const prelvan::ReplaceOutcome outcome =
+        prelvan::replaceAll(memo1->utf8Text(), viewOf(find), viewOf(replacement));
     if (outcome.replacements > 0) {
         memo1->replaceUtf8Text(outcome.text);
         memo1->selectRange(*outcome.caret, *outcome.caret);
@@ -51,7 +55,8 @@ void TForm1::ReplaceDialog1Find()
         return;
     const QByteArray find = ReplaceDialog1->findText().toUtf8();
     const std::string_view text = memo1->utf8Text();
-    const auto selectionEnd = static_cast<std::size_t>(memo1->SendScintilla(QsciScintillaBase::SCI_GETSELECTIONEND));
+    const auto selectionEnd =
+        static_cast<std::size_t>(memo1->SendScintilla(QsciScintillaBase::SCI_GETSELECTIONEND));
     std::size_t at = prelvan::findFrom(text, viewOf(find), selectionEnd);
     if (at == std::string_view::npos)
         at = prelvan::findFrom(text, viewOf(find), 0);
@@ -96,4 +101,7 @@ void TForm1::fondClick()
         memo1->setFont(*chosen);
 }
 
-void TForm1::PrinteryClick() { app_.dialogs().printerSetup(this, printer()); }
+void TForm1::PrinteryClick()
+{
+    app_.dialogs().printerSetup(this, printer());
+}

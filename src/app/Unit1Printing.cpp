@@ -29,7 +29,10 @@ void TForm1::ToolButton3Click()
     }
 }
 
-void TForm1::PrintClick() { ToolButton3Click(); }
+void TForm1::PrintClick()
+{
+    ToolButton3Click();
+}
 
 void TForm1::printListing(prelvan::PrinterChannel& channel)
 {

@@ -55,7 +55,10 @@ void PrinterChannel::setFont(const QFont& font, const QColor& colour)
     painter_.setPen(colour);
 }
 
-void PrinterChannel::write(const QString& text) { line_ += text; }
+void PrinterChannel::write(const QString& text)
+{
+    line_ += text;
+}
 
 void PrinterChannel::writeLine()
 {

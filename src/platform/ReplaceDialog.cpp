@@ -54,10 +54,22 @@ ReplaceDialog::ReplaceDialog(QWidget* owner) : QDialog(owner, Qt::Tool)
     connect(CloseButton, &QPushButton::clicked, this, &QDialog::reject);
 }
 
-QString ReplaceDialog::findText() const { return FindEdit->text(); }
-QString ReplaceDialog::replaceText() const { return ReplaceEdit->text(); }
-void ReplaceDialog::setFindText(const QString& text) { FindEdit->setText(text); }
-void ReplaceDialog::setReplaceText(const QString& text) { ReplaceEdit->setText(text); }
+QString ReplaceDialog::findText() const
+{
+    return FindEdit->text();
+}
+QString ReplaceDialog::replaceText() const
+{
+    return ReplaceEdit->text();
+}
+void ReplaceDialog::setFindText(const QString& text)
+{
+    FindEdit->setText(text);
+}
+void ReplaceDialog::setReplaceText(const QString& text)
+{
+    ReplaceEdit->setText(text);
+}
 
 void ReplaceDialog::showBesideOwner()
 {

@@ -19,7 +19,10 @@ public:
         QFont font;
     };
 
-    RecordingPaintDevice(int width, int height, int dpi = 72) : engine_(this), width_(width), height_(height), dpi_(dpi) {}
+    RecordingPaintDevice(int width, int height, int dpi = 72)
+        : engine_(this), width_(width), height_(height), dpi_(dpi)
+    {
+    }
 
     QPaintEngine* paintEngine() const override { return &engine_; }
 
@@ -38,19 +41,29 @@ protected:
     int metric(PaintDeviceMetric metric) const override
     {
         switch (metric) {
-        case PdmWidth: return width_;
-        case PdmHeight: return height_;
-        case PdmWidthMM: return width_ * 254 / (10 * dpi_);
-        case PdmHeightMM: return height_ * 254 / (10 * dpi_);
-        case PdmNumColors: return 2;
-        case PdmDepth: return 1;
+        case PdmWidth:
+            return width_;
+        case PdmHeight:
+            return height_;
+        case PdmWidthMM:
+            return width_ * 254 / (10 * dpi_);
+        case PdmHeightMM:
+            return height_ * 254 / (10 * dpi_);
+        case PdmNumColors:
+            return 2;
+        case PdmDepth:
+            return 1;
         case PdmDpiX:
         case PdmDpiY:
         case PdmPhysicalDpiX:
-        case PdmPhysicalDpiY: return dpi_;
-        case PdmDevicePixelRatio: return 1;
-        case PdmDevicePixelRatioScaled: return int(devicePixelRatioFScale());
-        default: return 0;
+        case PdmPhysicalDpiY:
+            return dpi_;
+        case PdmDevicePixelRatio:
+            return 1;
+        case PdmDevicePixelRatioScaled:
+            return int(devicePixelRatioFScale());
+        default:
+            return 0;
         }
     }
 

@@ -5,12 +5,12 @@
 
 #include "ScriptedDialogs.h"
 
+#include <QAction>
 #include <QFontInfo>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QToolButton>
-#include <QAction>
 #include <QTemporaryDir>
+#include <QToolButton>
 #include <QtTest>
 
 namespace {
@@ -55,21 +55,43 @@ private slots:
         QTest::addColumn<QString>("beforeCaret"); // empty: nothing replaced, caret not moved
 
         const QString lines = QStringLiteral("X1 X2\r\nX3");
-        QTest::newRow("two lines, Replace button") << lines << "X" << "Y" << false << "Y1 Y2\r\nY3" << "Y1 Y2\r\nY";
-        QTest::newRow("two lines, Replace All button") << lines << "X" << "Y" << true << "Y1 Y2\r\nY3" << "Y1 Y2\r\nY";
-        QTest::newRow("each search restarts at the top") << "aaaa" << "aa" << "a" << true << "a" << "a";
-        QTest::newRow("case differs: nothing replaced") << "G01" << "g" << "x" << false << "G01" << "";
-        QTest::newRow("search text absent") << "N10 G01" << "M30" << "M2" << true << "N10 G01" << "";
-        QTest::newRow("empty search text") << "N10 G01" << "" << "M2" << true << "N10 G01" << "";
+        QTest::newRow("two lines, Replace button") << lines << "X"
+                                                   << "Y" << false << "Y1 Y2\r\nY3"
+                                                   << "Y1 Y2\r\nY";
+        QTest::newRow("two lines, Replace All button") << lines << "X"
+                                                       << "Y" << true << "Y1 Y2\r\nY3"
+                                                       << "Y1 Y2\r\nY";
+        QTest::newRow("each search restarts at the top") << "aaaa"
+                                                         << "aa"
+                                                         << "a" << true << "a"
+                                                         << "a";
+        QTest::newRow("case differs: nothing replaced") << "G01"
+                                                        << "g"
+                                                        << "x" << false << "G01"
+                                                        << "";
+        QTest::newRow("search text absent") << "N10 G01"
+                                            << "M30"
+                                            << "M2" << true << "N10 G01"
+                                            << "";
+        QTest::newRow("empty search text") << "N10 G01"
+                                           << ""
+                                           << "M2" << true << "N10 G01"
+                                           << "";
         QTest::newRow("Cyrillic text in front: caret counts characters")
             << QStringLiteral("Деталь X1\r\nX2 м") << "X" << QStringLiteral("Ж") << false
             << QStringLiteral("Деталь Ж1\r\nЖ2 м") << QStringLiteral("Деталь Ж1\r\nЖ");
-        QTest::newRow("search across a line break") << "N1\r\nN2\r\nN3" << "\r\nN" << " " << false << "N1 2 3"
-                                                     << "N1 2 ";
+        QTest::newRow("search across a line break") << "N1\r\nN2\r\nN3"
+                                                    << "\r\nN"
+                                                    << " " << false << "N1 2 3"
+                                                    << "N1 2 ";
         QTest::newRow("replacement containing the search text: each once")
-            << "G1 X1 G1" << "G1" << "G1 G1" << true << "G1 G1 X1 G1 G1" << "G1 G1 X1 G1 G1";
+            << "G1 X1 G1"
+            << "G1"
+            << "G1 G1" << true << "G1 G1 X1 G1 G1"
+            << "G1 G1 X1 G1 G1";
         QTest::newRow("character the code page lacks survives")
-            << QStringLiteral("X1 ∑ X2") << "X" << "U" << false << QStringLiteral("U1 ∑ U2") << QStringLiteral("U1 ∑ U");
+            << QStringLiteral("X1 ∑ X2") << "X"
+            << "U" << false << QStringLiteral("U1 ∑ U2") << QStringLiteral("U1 ∑ U");
     }
     void replaceChangesEveryOccurrence()
     {
@@ -84,7 +106,8 @@ private slots:
         p.setText(text);
         p.memo.SendScintilla(QsciScintillaBase::SCI_GOTOPOS, 1UL);
         p.openReplaceDialog(find, replacement);
-        (replaceAllButton ? p.form.ReplaceDialog1->ReplaceAllButton : p.form.ReplaceDialog1->ReplaceButton)->click();
+        (replaceAllButton ? p.form.ReplaceDialog1->ReplaceAllButton : p.form.ReplaceDialog1->ReplaceButton)
+            ->click();
 
         QCOMPARE(p.text(), expected);
         QCOMPARE(p.beforeCaret(), beforeCaret.isEmpty() ? text.left(1) : beforeCaret);
@@ -149,13 +172,18 @@ private slots:
     {
         QTest::addColumn<QString>("text");
         QTest::addColumn<QString>("expected");
-        QTest::newRow("block with a Cyrillic letter") << QStringLiteral("g01 x-10.5 м") << QStringLiteral("G01 X-10.5 м");
-        QTest::newRow("all Latin letters") << "abcdefghijklmnopqrstuvwxyz" << "ABCDEFGHIJKLMNOPQRSTUVWXYZ";
-        QTest::newRow("neighbours of a and z stay") << "`a z{" << "`A Z{";
+        QTest::newRow("block with a Cyrillic letter")
+            << QStringLiteral("g01 x-10.5 м") << QStringLiteral("G01 X-10.5 м");
+        QTest::newRow("all Latin letters") << "abcdefghijklmnopqrstuvwxyz"
+                                           << "ABCDEFGHIJKLMNOPQRSTUVWXYZ";
+        QTest::newRow("neighbours of a and z stay") << "`a z{"
+                                                    << "`A Z{";
         QTest::newRow("Cyrillic, accented and signs unchanged")
             << QStringLiteral("абв ёЁ é ß ∑ 1.5;") << QStringLiteral("абв ёЁ é ß ∑ 1.5;");
-        QTest::newRow("every line") << "n10 g1\r\nm30\r\n" << "N10 G1\r\nM30\r\n";
-        QTest::newRow("empty editor") << "" << "";
+        QTest::newRow("every line") << "n10 g1\r\nm30\r\n"
+                                    << "N10 G1\r\nM30\r\n";
+        QTest::newRow("empty editor") << ""
+                                      << "";
     }
     void upperCaseTouchesOnlyLatinLetters()
     {

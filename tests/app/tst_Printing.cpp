@@ -68,7 +68,8 @@ std::vector<PrintedLine> printedLines(const RecordingPaintDevice& device)
 {
     std::map<std::pair<int, qreal>, PrintedLine> byPlace;
     for (const auto& t : device.texts) {
-        auto [it, added] = byPlace.try_emplace({t.page, t.baseline.y()}, PrintedLine{t.page, t.baseline.y(), t.baseline.x(), {}});
+        auto [it, added] = byPlace.try_emplace({t.page, t.baseline.y()},
+                                               PrintedLine{t.page, t.baseline.y(), t.baseline.x(), {}});
         it->second.left = std::min(it->second.left, t.baseline.x());
         it->second.text += t.text;
     }
@@ -86,7 +87,8 @@ int pdfPageCount(const QString& file)
     const QByteArray data = pdf.readAll();
     if (!data.startsWith("%PDF"))
         return -1;
-    return int(QString::fromLatin1(data).count(QRegularExpression(QStringLiteral("/Type\\s*/Page(?![a-zA-Z])"))));
+    return int(
+        QString::fromLatin1(data).count(QRegularExpression(QStringLiteral("/Type\\s*/Page(?![a-zA-Z])"))));
 }
 
 QByteArray pdfMediaBox(const QString& file)
@@ -94,8 +96,8 @@ QByteArray pdfMediaBox(const QString& file)
     QFile pdf(file);
     if (!pdf.open(QIODevice::ReadOnly))
         return {};
-    const QRegularExpressionMatch match =
-        QRegularExpression(QStringLiteral("/MediaBox\\s*\\[([^\\]]*)\\]")).match(QString::fromLatin1(pdf.readAll()));
+    const QRegularExpressionMatch match = QRegularExpression(QStringLiteral("/MediaBox\\s*\\[([^\\]]*)\\]"))
+                                              .match(QString::fromLatin1(pdf.readAll()));
     return match.captured(1).trimmed().toLatin1();
 }
 
@@ -190,7 +192,8 @@ private slots:
         QFont font(QStringLiteral("Sans Serif"));
         font.setPointSize(10);
         RecordingPaintDevice device(300, 10000);
-        const QString wide = kIndent + QStringLiteral("N10 G01 X123.456 Y-78.9 ") + QString(60, QLatin1Char('Z')) + "end";
+        const QString wide =
+            kIndent + QStringLiteral("N10 G01 X123.456 Y-78.9 ") + QString(60, QLatin1Char('Z')) + "end";
         {
             PrinterChannel channel(device, [&] { return device.newPage(); });
             channel.setFont(font);

@@ -51,7 +51,8 @@ std::string eachOnceByFind(const std::string& text, const std::string& find, con
     return out.append(text, from);
 }
 
-std::string randomWord(std::mt19937& random, std::string_view alphabet, std::size_t minLength, std::size_t maxLength)
+std::string randomWord(std::mt19937& random, std::string_view alphabet, std::size_t minLength,
+                       std::size_t maxLength)
 {
     std::uniform_int_distribution<std::size_t> length(minLength, maxLength);
     std::uniform_int_distribution<std::size_t> letter(0, alphabet.size() - 1);
@@ -61,7 +62,10 @@ std::string randomWord(std::mt19937& random, std::string_view alphabet, std::siz
     return word;
 }
 
-QByteArray shown(const std::string& s) { return QByteArray::fromStdString(s).toPercentEncoding("", "\r\n"); }
+QByteArray shown(const std::string& s)
+{
+    return QByteArray::fromStdString(s).toPercentEncoding("", "\r\n");
+}
 
 } // namespace
 
@@ -77,23 +81,25 @@ private slots:
         QTest::addColumn<int>("caret"); // -1: nothing replaced
         QTest::addColumn<bool>("singlePass");
 
-        QTest::newRow("all occurrences over two lines") << QByteArray("X1 X2\r\nX3") << QByteArray("X") << QByteArray("Y")
-                                                        << QByteArray("Y1 Y2\r\nY3") << 8 << false;
-        QTest::newRow("each search restarts at the top") << QByteArray("aaaa") << QByteArray("aa") << QByteArray("a")
-                                                         << QByteArray("a") << 1 << false;
-        QTest::newRow("case differs: nothing replaced") << QByteArray("G01") << QByteArray("g") << QByteArray("x")
-                                                        << QByteArray("G01") << -1 << false;
+        QTest::newRow("all occurrences over two lines")
+            << QByteArray("X1 X2\r\nX3") << QByteArray("X") << QByteArray("Y") << QByteArray("Y1 Y2\r\nY3")
+            << 8 << false;
+        QTest::newRow("each search restarts at the top")
+            << QByteArray("aaaa") << QByteArray("aa") << QByteArray("a") << QByteArray("a") << 1 << false;
+        QTest::newRow("case differs: nothing replaced")
+            << QByteArray("G01") << QByteArray("g") << QByteArray("x") << QByteArray("G01") << -1 << false;
         QTest::newRow("search text absent") << QByteArray("N10 G01") << QByteArray("M30") << QByteArray("")
                                             << QByteArray("N10 G01") << -1 << false;
-        QTest::newRow("empty search text replaces nothing") << QByteArray("abc") << QByteArray("") << QByteArray("x")
-                                                            << QByteArray("abc") << -1 << false;
-        QTest::newRow("search text longer than the text") << QByteArray("ab") << QByteArray("abc") << QByteArray("x")
-                                                          << QByteArray("ab") << -1 << false;
-        QTest::newRow("occurrence inside a longer word") << QByteArray("G010 G01") << QByteArray("G01")
-                                                         << QByteArray("G1") << QByteArray("G10 G1") << 6 << false;
-        QTest::newRow("line break counts as two characters")
-            << QByteArray("N1\r\nN2\r\nN3") << QByteArray("\r\nN") << QByteArray("|") << QByteArray("N1|2|3") << 5
+        QTest::newRow("empty search text replaces nothing")
+            << QByteArray("abc") << QByteArray("") << QByteArray("x") << QByteArray("abc") << -1 << false;
+        QTest::newRow("search text longer than the text")
+            << QByteArray("ab") << QByteArray("abc") << QByteArray("x") << QByteArray("ab") << -1 << false;
+        QTest::newRow("occurrence inside a longer word")
+            << QByteArray("G010 G01") << QByteArray("G01") << QByteArray("G1") << QByteArray("G10 G1") << 6
             << false;
+        QTest::newRow("line break counts as two characters")
+            << QByteArray("N1\r\nN2\r\nN3") << QByteArray("\r\nN") << QByteArray("|") << QByteArray("N1|2|3")
+            << 5 << false;
         QTest::newRow("deletion joins the neighbours into new occurrences")
             << QByteArray("aabb") << QByteArray("ab") << QByteArray("") << QByteArray("") << 0 << false;
         QTest::newRow("replacement forms an occurrence with the text to its left")
@@ -101,17 +107,22 @@ private slots:
         QTest::newRow("caret behind the last insertion, not the rightmost")
             << QByteArray("aab") << QByteArray("ab") << QByteArray("ba") << QByteArray("baa") << 2 << false;
         QTest::newRow("replacement containing the search text: each once")
-            << QByteArray("abab") << QByteArray("ab") << QByteArray("xab") << QByteArray("xabxab") << 6 << true;
+            << QByteArray("abab") << QByteArray("ab") << QByteArray("xab") << QByteArray("xabxab") << 6
+            << true;
         QTest::newRow("replacement equal to the search text: each once")
-            << QByteArray("G1 G1") << QByteArray("G1") << QByteArray("G1") << QByteArray("G1 G1") << 5 << true;
+            << QByteArray("G1 G1") << QByteArray("G1") << QByteArray("G1") << QByteArray("G1 G1") << 5
+            << true;
         QTest::newRow("overlapping originals replaced once, left to right")
             << QByteArray("aaa") << QByteArray("aa") << QByteArray("aab") << QByteArray("aaba") << 3 << true;
         QTest::newRow("replacements keep re-forming an occurrence")
-            << QByteArray("aab") << QByteArray("ab") << QByteArray("bbaa") << QByteArray("abbaa") << 5 << true;
+            << QByteArray("aab") << QByteArray("ab") << QByteArray("bbaa") << QByteArray("abbaa") << 5
+            << true;
         QTest::newRow("growing pair that keeps re-forming, three letters")
-            << QByteArray("aaba") << QByteArray("aba") << QByteArray("baab") << QByteArray("abaab") << 5 << true;
+            << QByteArray("aaba") << QByteArray("aba") << QByteArray("baab") << QByteArray("abaab") << 5
+            << true;
         QTest::newRow("containing pair, text without occurrence")
-            << QByteArray("xyz") << QByteArray("ab") << QByteArray("abab") << QByteArray("xyz") << -1 << false;
+            << QByteArray("xyz") << QByteArray("ab") << QByteArray("abab") << QByteArray("xyz") << -1
+            << false;
     }
     void replacesEveryOccurrence()
     {
@@ -122,7 +133,8 @@ private slots:
         QFETCH(int, caret);
         QFETCH(bool, singlePass);
 
-        const ReplaceOutcome outcome = replaceAll(text.toStdString(), find.toStdString(), replacement.toStdString());
+        const ReplaceOutcome outcome =
+            replaceAll(text.toStdString(), find.toStdString(), replacement.toStdString());
         QCOMPARE(QByteArray::fromStdString(outcome.text), expected);
         QCOMPARE(outcome.caret.has_value() ? int(*outcome.caret) : -1, caret);
         QCOMPARE(outcome.replacements == 0, caret < 0);
@@ -202,7 +214,8 @@ private slots:
         QCOMPARE(collapsed.replacements, std::size_t(1999999));
 
         // Deleting "ab" unwinds nested pairs all the way back to the start.
-        const ReplaceOutcome unwound = replaceAll(std::string(1000000, 'a') + std::string(1000000, 'b'), "ab", "");
+        const ReplaceOutcome unwound =
+            replaceAll(std::string(1000000, 'a') + std::string(1000000, 'b'), "ab", "");
         QCOMPARE(unwound.text, std::string());
 
         // Would take about n*n/4 swaps; ends as the single pass instead.
