@@ -1,6 +1,7 @@
 #include "app/Unit3.h"
 
 #include "app/Project1.h"
+#include "platform/DesignFont.h"
 
 #include <QApplication>
 #include <QEvent>
@@ -32,9 +33,7 @@ TAboutBox::TAboutBox(Project1& app, QWidget* parent)
 {
     setObjectName(QStringLiteral("AboutBox"));
     setWindowTitle(QStringLiteral("Версия"));
-    QFont font(QStringLiteral("MS Sans Serif"));
-    font.setPixelSize(11);
-    setFont(font);
+    setFont(prelvan::designFont(QStringLiteral("MS Sans Serif"), 11));
     setFixedSize(298, 213);
 
     Panel1 = new QFrame(this);

@@ -145,10 +145,16 @@ private slots:
             channel.close();
             return device.texts.at(0).font;
         };
-        // The editor's initial size is in screen pixels; on paper it keeps the size seen on screen.
         const QFont initial = printedFont();
         QCOMPARE(initial.family(), p.memo.font().family());
-        QCOMPARE(initial.pointSizeF(), QFontInfo(p.memo.font()).pointSizeF());
+        QCOMPARE(initial.pointSizeF(), p.memo.font().pointSizeF());
+
+        // A size in screen pixels keeps on paper the size it has on screen.
+        QFont pixels(p.memo.font());
+        pixels.setPixelSize(13);
+        p.dialogs.fonts.push_back(pixels);
+        p.form.fond->trigger();
+        QCOMPARE(printedFont().pointSizeF(), QFontInfo(pixels).pointSizeF());
 
         QFont chosen(QFontInfo(QFont(QStringLiteral("Serif"))).family());
         chosen.setPointSize(15);
