@@ -67,6 +67,26 @@ void MemoEditor::setHideSelection(bool hide)
     applySelectionVisibility(hasFocus());
 }
 
+std::string_view MemoEditor::utf8Text() const
+{
+    const auto length = static_cast<std::size_t>(SendScintilla(SCI_GETLENGTH));
+    const auto* data = reinterpret_cast<const char*>(SendScintilla(SCI_GETCHARACTERPOINTER));
+    return std::string_view(data, length);
+}
+
+void MemoEditor::replaceUtf8Text(std::string_view utf8)
+{
+    SendScintilla(SCI_BEGINUNDOACTION);
+    SendScintilla(SCI_SETTARGETRANGE, 0UL, SendScintilla(SCI_GETLENGTH));
+    SendScintilla(SCI_REPLACETARGET, static_cast<unsigned long>(utf8.size()), utf8.data());
+    SendScintilla(SCI_ENDUNDOACTION);
+}
+
+void MemoEditor::selectRange(std::size_t from, std::size_t to)
+{
+    SendScintilla(SCI_SETSEL, static_cast<unsigned long>(from), static_cast<long>(to));
+}
+
 void MemoEditor::keyPressEvent(QKeyEvent* event)
 {
     emit keyDown(event->key(), event->modifiers());

@@ -31,6 +31,14 @@ public:
     void setHideSelection(bool hide);
     bool hideSelection() const { return hideSelection_; }
 
+    // The editor's own UTF-8 text, without a copy; valid until the text next changes. Offsets into
+    // it are the editor's positions.
+    std::string_view utf8Text() const;
+    // Replaces the whole text with UTF-8 text as one undo step.
+    void replaceUtf8Text(std::string_view utf8);
+    // Selection by position (offsets into utf8Text()); the caret goes to `to` and is kept in view.
+    void selectRange(std::size_t from, std::size_t to);
+
 signals:
     // A key went down, before it changes the text.
     void keyDown(int key, Qt::KeyboardModifiers modifiers);

@@ -2,6 +2,8 @@
 
 #include <QMainWindow>
 
+#include <memory>
+
 class MemoEditor;
 class Project1;
 class QAction;
@@ -13,7 +15,11 @@ class QPushButton;
 class QStatusBar;
 class QToolBar;
 class QToolButton;
+class QPrinter;
 class ReplaceDialog;
+namespace prelvan {
+class PrinterChannel;
+}
 
 // The main window: the editor with the NC program, the tool bar and menu that reach every
 // command, the three clean-up options, the processing button, two line counters, a progress bar
@@ -70,6 +76,11 @@ public:
 
     ReplaceDialog* ReplaceDialog1 = nullptr;
 
+    // The application's printer: printer set-up and the print dialog configure it, print jobs use it.
+    QPrinter& printer();
+    // Writes the listing (the editor's font, every line indented) into an open channel.
+    void printListing(prelvan::PrinterChannel& channel);
+
 public slots:
     void FormCreate();
     void FormResize();
@@ -87,6 +98,7 @@ public slots:
     void ToolButton6Click(); // Clear
     void ToolButton9Click(); // find and replace
     void ReplaceDialog1Replace();
+    void ReplaceDialog1Find();
     void ToolButton5Click(); // upper case
     void ToolButton8Click(); // split window
     void fondClick();
@@ -111,4 +123,6 @@ private:
     QWidget* client_;
     QLabel* statusPanels_[3];
     bool centred_ = false;
+    // Shared, not unique: QPrinter stays an incomplete type for the rest of the window's code.
+    std::shared_ptr<QPrinter> printer_;
 };

@@ -3,12 +3,35 @@
 #include <QDialog>
 
 class Project1;
+class QFrame;
+class QLabel;
+class QPushButton;
 
-// The About box: product name and version.
+// The About box: product name, version, authors and their address. Modal, hidden between showings.
 class TAboutBox : public QDialog {
     Q_OBJECT
 public:
     explicit TAboutBox(Project1& app, QWidget* parent = nullptr);
+
+    QFrame* Panel1;
+    QLabel* ProgramIcon;
+    QLabel* ProductName;
+    QLabel* Label1;
+    QLabel* Version;
+    QLabel* Label2;
+    QLabel* AuthorCaption;
+    QLabel* Label3;
+    QLabel* Comments;
+    QLabel* Label4;
+    QPushButton* OKButton;
+
+public slots:
+    // The version line shows the application title.
+    void FormActivate();
+
+protected:
+    void showEvent(QShowEvent* event) override;
+    void changeEvent(QEvent* event) override;
 
 private:
     Project1& app_;

@@ -1,0 +1,35 @@
+#pragma once
+
+#include <QDialog>
+
+class QLineEdit;
+class QPushButton;
+
+// A small modeless find-and-replace window, shown beside its owner. It only gathers the two texts
+// and reports which button was pressed; the owner does the searching. There are no case or
+// whole-word options: search is always exact and case-sensitive.
+class ReplaceDialog : public QDialog {
+    Q_OBJECT
+public:
+    explicit ReplaceDialog(QWidget* owner);
+
+    QString findText() const;
+    QString replaceText() const;
+    void setFindText(const QString& text);
+    void setReplaceText(const QString& text);
+
+    // Shows the window next to its owner's frame (within the owner's screen) and gives it the focus.
+    void showBesideOwner();
+
+    QLineEdit* FindEdit;
+    QLineEdit* ReplaceEdit;
+    QPushButton* FindButton;
+    QPushButton* ReplaceButton;
+    QPushButton* ReplaceAllButton;
+    QPushButton* CloseButton;
+
+signals:
+    void find();
+    void replace();
+    void replaceAll();
+};
