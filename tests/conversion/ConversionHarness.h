@@ -47,8 +47,9 @@ inline BlockResult convertBlock(prelvan::ConvertBlockRoutine routine, prelvan::C
 }
 
 // Converts every line the way the processing driver does: the run resets only ArcI and ArcJ.
-inline std::vector<std::string> convertProgram(prelvan::ConvertBlockRoutine routine, prelvan::ConversionKind kind,
-                                               std::vector<std::string> program, prelvan::ConversionState& state)
+inline std::vector<std::string> convertProgram(prelvan::ConvertBlockRoutine routine,
+                                               prelvan::ConversionKind kind, std::vector<std::string> program,
+                                               prelvan::ConversionState& state)
 {
     using namespace prelvan;
     state.ArcI = 0.0;

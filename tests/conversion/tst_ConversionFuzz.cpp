@@ -135,8 +135,9 @@ private slots:
                 work.advance();
             }
             QVERIFY(work.size() <= count + 1);
-            for (const double v : {state.CurX, state.CurY, state.PrevX, state.PrevY, state.NextDX, state.NextDY,
-                                   state.ArcI, state.ArcJ, state.CurZ, state.CurA, state.CurU, state.CurK})
+            for (const double v :
+                 {state.CurX, state.CurY, state.PrevX, state.PrevY, state.NextDX, state.NextDY, state.ArcI,
+                  state.ArcJ, state.CurZ, state.CurA, state.CurU, state.CurK})
                 QVERIFY(std::isfinite(v));
         }
     }

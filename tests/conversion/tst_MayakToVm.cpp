@@ -32,18 +32,19 @@ private slots:
             << Points{1, 2, 3, 4} << QByteArray("$G2X9I1J1") << QByteArray() << QByteArray("$G2X9I1J1")
             << Points{1, 2, 3, 4};
         QTest::newRow("straight move scaled, F untouched")
-            << origin << QByteArray("N10G1X12.5Y-0.3F200") << QByteArray() << QByteArray("N10G1X12500Y-300F200")
-            << Points{12500, -300, 12500, -300};
+            << origin << QByteArray("N10G1X12.5Y-0.3F200") << QByteArray()
+            << QByteArray("N10G1X12500Y-300F200") << Points{12500, -300, 12500, -300};
         QTest::newRow("scaling is exact on the decimal text")
             << origin << QByteArray("G1X1.001Y12.3456") << QByteArray() << QByteArray("G1X1001Y12345")
             << Points{1001, 12345, 1001, 12345};
         QTest::newRow("truncated toward zero, never -0")
             << origin << QByteArray("G1X-12.3456Y-0.0004") << QByteArray() << QByteArray("G1X-12345Y0")
             << Points{-12345, 0, -12345, 0};
-        QTest::newRow("Z, K scaled, A becomes U")
-            << origin << QByteArray("G1Z-5K2.5A90") << QByteArray() << QByteArray("G1Z-5000K2500U90000") << origin;
+        QTest::newRow("Z, K scaled, A becomes U") << origin << QByteArray("G1Z-5K2.5A90") << QByteArray()
+                                                  << QByteArray("G1Z-5000K2500U90000") << origin;
         QTest::newRow("A without a number keeps its letter")
-            << origin << QByteArray("G1X1A") << QByteArray() << QByteArray("G1X1000A") << Points{1000, 0, 1000, 0};
+            << origin << QByteArray("G1X1A") << QByteArray() << QByteArray("G1X1000A")
+            << Points{1000, 0, 1000, 0};
         QTest::newRow("arc: relative centre")
             << Points{10000, 0, 10000, 0} << QByteArray("G2X20Y0I15J0") << QByteArray()
             << QByteArray("G2X20000Y0I5000J0") << Points{20000, 0, 20000, 0};
@@ -70,17 +71,17 @@ private slots:
             << origin << QByteArray("G41X10Y5M3") << QByteArray("G1X12Y6")
             << QByteArray("G41X10000Y5000I2000J1000M3") << Points{10000, 5000, 0, 0};
         QTest::newRow("compensation, straight: a missing I goes to the end")
-            << origin << QByteArray("G41X10Y5J7") << QByteArray("G1X12Y6") << QByteArray("G41X10000Y5000J1000I2000")
-            << Points{10000, 5000, 0, 0};
+            << origin << QByteArray("G41X10Y5J7") << QByteArray("G1X12Y6")
+            << QByteArray("G41X10000Y5000J1000I2000") << Points{10000, 5000, 0, 0};
         QTest::newRow("compensation, straight: fraction kept")
-            << origin << QByteArray("G41X0Y0") << QByteArray("G1X0.0015Y-0.0004") << QByteArray("G41X0Y0I1.5J-0.4")
-            << origin;
+            << origin << QByteArray("G41X0Y0") << QByteArray("G1X0.0015Y-0.0004")
+            << QByteArray("G41X0Y0I1.5J-0.4") << origin;
         QTest::newRow("compensation without X takes CurX")
             << Points{10000, 0, 10000, 0} << QByteArray("G42Y5") << QByteArray("G1X20Y5")
             << QByteArray("G42X10000Y5000I10000J0") << Points{10000, 5000, 10000, 0};
         QTest::newRow("compensation, last line")
-            << Points{3000, 4000, 7, 8} << QByteArray("G41") << QByteArray() << QByteArray("G41X3000Y4000I0J0")
-            << Points{3000, 4000, 7, 8};
+            << Points{3000, 4000, 7, 8} << QByteArray("G41") << QByteArray()
+            << QByteArray("G41X3000Y4000I0J0") << Points{3000, 4000, 7, 8};
         QTest::newRow("compensation: Z, A, K left alone")
             << origin << QByteArray("G41X10Y5Z-2A3K1") << QByteArray("G1X10Y5")
             << QByteArray("G41X10000Y5000Z-2A3K1I0J0") << Points{10000, 5000, 0, 0};
@@ -88,11 +89,11 @@ private slots:
             << Points{0, 0, 7, 8} << QByteArray("G41X5Y2") << QByteArray("G3X15Y12I5J12")
             << QByteArray("G41X5000Y2000I10000J0") << Points{5000, 2000, 5000, 2000};
         QTest::newRow("compensation, arc: fraction kept")
-            << origin << QByteArray("G41X0Y0") << QByteArray("G3X1Y1I0J1.0015") << QByteArray("G41X0Y0I1001.5J0")
-            << origin;
+            << origin << QByteArray("G41X0Y0") << QByteArray("G3X1Y1I0J1.0015")
+            << QByteArray("G41X0Y0I1001.5J0") << origin;
         QTest::newRow("compensation, arc G2: sign turns the I value")
-            << origin << QByteArray("G42X0Y0") << QByteArray("G2X10Y-10I0J-10") << QByteArray("G42X0Y0I10000J0")
-            << origin;
+            << origin << QByteArray("G42X0Y0") << QByteArray("G2X10Y-10I0J-10")
+            << QByteArray("G42X0Y0I10000J0") << origin;
     }
     void block()
     {
@@ -118,10 +119,12 @@ private slots:
         QTest::newRow("lone sign") << QByteArray("G1X-Y2") << QByteArray() << QByteArray("-");
         QTest::newRow("blank then no number") << QByteArray("G1K Y2") << QByteArray() << QByteArray("");
         QTest::newRow("out of range") << QByteArray("G1A9E999") << QByteArray() << QByteArray("9E999");
-        QTest::newRow("centre beyond double once scaled") << QByteArray("G2I1E306J0") << QByteArray() << QByteArray("1E306");
+        QTest::newRow("centre beyond double once scaled")
+            << QByteArray("G2I1E306J0") << QByteArray() << QByteArray("1E306");
         QTest::newRow("next arc without I number")
             << QByteArray("G41X1Y1") << QByteArray("G2I-J1") << QByteArray("-         ");
-        QTest::newRow("next move with bare X") << QByteArray("G41X1Y1") << QByteArray("G1X") << QByteArray("          ");
+        QTest::newRow("next move with bare X")
+            << QByteArray("G41X1Y1") << QByteArray("G1X") << QByteArray("          ");
     }
     void unreadableNumbers()
     {
@@ -134,10 +137,12 @@ private slots:
     void programsAndStateBetweenRuns()
     {
         ConversionState state;
-        const auto first = convertProgram(&ConvertMayakToVm, ConversionKind::MayakToVm,
-                                          {"G1X5Y2", "G41X5Y2", "G3X15Y12I5J12", "G2X20Y0I20J5", "G41X20Y0"}, state);
-        QCOMPARE(first, (std::vector<std::string>{"G1X5000Y2000", "G41X5000Y2000I10000J0", "G3X15000Y12000I0J10000",
-                                                  "G2X20000Y0I5000J-7000", "G41X20000Y0I0J0", ""}));
+        const auto first =
+            convertProgram(&ConvertMayakToVm, ConversionKind::MayakToVm,
+                           {"G1X5Y2", "G41X5Y2", "G3X15Y12I5J12", "G2X20Y0I20J5", "G41X20Y0"}, state);
+        QCOMPARE(first,
+                 (std::vector<std::string>{"G1X5000Y2000", "G41X5000Y2000I10000J0", "G3X15000Y12000I0J10000",
+                                           "G2X20000Y0I5000J-7000", "G41X20000Y0I0J0", ""}));
         QCOMPARE(state.PrevX, 20000.0); // from the arc block; the compensation block moved nothing
         // A first arc block measures its relative centre from where the last run ended.
         const auto second =

@@ -32,10 +32,11 @@ private slots:
             << Points{1, 2, 3, 4} << QByteArray("$G2X9I1J1") << QByteArray() << QByteArray("$G2X9I1J1")
             << Points{1, 2, 3, 4};
         QTest::newRow("straight move divided, F untouched")
-            << origin << QByteArray("N10G1X12500Y-300F200") << QByteArray() << QByteArray("N10G1X12.5Y-0.3F200")
-            << Points{12.5, -0.3, 12.5, -0.3};
+            << origin << QByteArray("N10G1X12500Y-300F200") << QByteArray()
+            << QByteArray("N10G1X12.5Y-0.3F200") << Points{12.5, -0.3, 12.5, -0.3};
         QTest::newRow("whole values get a point, zero does not")
-            << origin << QByteArray("G1X10000Y0") << QByteArray() << QByteArray("G1X10.Y0") << Points{10, 0, 10, 0};
+            << origin << QByteArray("G1X10000Y0") << QByteArray() << QByteArray("G1X10.Y0")
+            << Points{10, 0, 10, 0};
         QTest::newRow("rounded to three decimals, stored unrounded")
             << origin << QByteArray("G1X1Y12345.6") << QByteArray() << QByteArray("G1X0.001Y12.346")
             << Points{0.001, 12.3456, 0.001, 12.3456};
@@ -46,17 +47,17 @@ private slots:
             << Points{7, 8, 0, 0} << QByteArray("G1XY2000") << QByteArray() << QByteArray("G1XY2.")
             << Points{7, 2, 7, 2};
         QTest::newRow("arc: absolute centre")
-            << Points{10, 0, 10, 0} << QByteArray("G2X20000Y0I5000J0") << QByteArray() << QByteArray("G2X20.Y0I15.J0")
-            << Points{20, 0, 20, 0};
+            << Points{10, 0, 10, 0} << QByteArray("G2X20000Y0I5000J0") << QByteArray()
+            << QByteArray("G2X20.Y0I15.J0") << Points{20, 0, 20, 0};
         QTest::newRow("arc: missing X from CurX")
-            << Points{10, 0, 10, 0} << QByteArray("G2Y5000I5000J0") << QByteArray() << QByteArray("G2X10.Y5.I15.J0")
-            << Points{10, 5, 10, 5};
+            << Points{10, 0, 10, 0} << QByteArray("G2Y5000I5000J0") << QByteArray()
+            << QByteArray("G2X10.Y5.I15.J0") << Points{10, 5, 10, 5};
         QTest::newRow("arc: missing X from CurX, centre from PrevX")
-            << Points{10, 0, 3, 0} << QByteArray("G2Y5000I5000J0") << QByteArray() << QByteArray("G2X10.Y5.I8.J0")
-            << Points{10, 5, 10, 5};
+            << Points{10, 0, 3, 0} << QByteArray("G2Y5000I5000J0") << QByteArray()
+            << QByteArray("G2X10.Y5.I8.J0") << Points{10, 5, 10, 5};
         QTest::newRow("arc: composed coordinate not rounded")
-            << Points{12.3456, 0, 0, 0} << QByteArray("G3I0J0") << QByteArray() << QByteArray("G3X12.3456Y0I0J0")
-            << Points{12.3456, 0, 12.3456, 0};
+            << Points{12.3456, 0, 0, 0} << QByteArray("G3I0J0") << QByteArray()
+            << QByteArray("G3X12.3456Y0I0J0") << Points{12.3456, 0, 12.3456, 0};
         QTest::newRow("arc: centre rounded, near zero written with a point")
             << Points{0, 0, 1, 0} << QByteArray("G2X2000Y0I12345.6J-0.4") << QByteArray()
             << QByteArray("G2X2.Y0I13.346J0.") << Points{2, 0, 2, 0};
@@ -71,18 +72,20 @@ private slots:
             << origin << QByteArray("G41X10000Y5000M3") << QByteArray("G1X12500Y5000")
             << QByteArray("G41X10.Y5.I2.5J0M3") << Points{10, 5, 0, 0};
         QTest::newRow("compensation, straight: existing words replaced, rounded")
-            << origin << QByteArray("G41X0Y0I1J1") << QByteArray("G1X1.6Y-2") << QByteArray("G41X0Y0I0.002J-0.002")
-            << origin;
+            << origin << QByteArray("G41X0Y0I1J1") << QByteArray("G1X1.6Y-2")
+            << QByteArray("G41X0Y0I0.002J-0.002") << origin;
         QTest::newRow("compensation, straight: appended words not rounded")
-            << origin << QByteArray("G41X0Y0") << QByteArray("G1X1.5Y0") << QByteArray("G41X0Y0I0.0015J0") << origin;
+            << origin << QByteArray("G41X0Y0") << QByteArray("G1X1.5Y0") << QByteArray("G41X0Y0I0.0015J0")
+            << origin;
         QTest::newRow("compensation: bare I and J get their numbers")
-            << origin << QByteArray("G41X0Y0IJ") << QByteArray("G1X1000Y0") << QByteArray("G41X0Y0I1.J0") << origin;
+            << origin << QByteArray("G41X0Y0IJ") << QByteArray("G1X1000Y0") << QByteArray("G41X0Y0I1.J0")
+            << origin;
         QTest::newRow("compensation without coordinates, from CurX and CurY")
-            << Points{10, 5, 0, 0} << QByteArray("G41") << QByteArray("G1X10000Y5000") << QByteArray("G41X10.Y5.I0J0")
-            << Points{10, 5, 0, 0};
+            << Points{10, 5, 0, 0} << QByteArray("G41") << QByteArray("G1X10000Y5000")
+            << QByteArray("G41X10.Y5.I0J0") << Points{10, 5, 0, 0};
         QTest::newRow("compensation, last line")
-            << Points{0, 0, 7, 8} << QByteArray("G41X10000Y5000") << QByteArray() << QByteArray("G41X10.Y5.I0J0")
-            << Points{10, 5, 7, 8};
+            << Points{0, 0, 7, 8} << QByteArray("G41X10000Y5000") << QByteArray()
+            << QByteArray("G41X10.Y5.I0J0") << Points{10, 5, 7, 8};
         QTest::newRow("compensation: Z and U left alone")
             << origin << QByteArray("G41X10000Y5000Z-2000U5") << QByteArray("G1X10000Y5000")
             << QByteArray("G41X10.Y5.Z-2000U5I0J0") << Points{10, 5, 0, 0};
@@ -117,10 +120,12 @@ private slots:
         QTest::newRow("lone sign") << QByteArray("G1X-Y2") << QByteArray() << QByteArray("-");
         QTest::newRow("blanks to end of line") << QByteArray("G1X5U   ") << QByteArray() << QByteArray("");
         QTest::newRow("out of range") << QByteArray("G1Z9E999") << QByteArray() << QByteArray("9E999");
-        QTest::newRow("centre beyond double") << QByteArray("G2I1.7E311J0") << QByteArray() << QByteArray("1.7E311");
+        QTest::newRow("centre beyond double")
+            << QByteArray("G2I1.7E311J0") << QByteArray() << QByteArray("1.7E311");
         QTest::newRow("next arc without I number")
             << QByteArray("G41X1Y1") << QByteArray("G2I-J1") << QByteArray("-         ");
-        QTest::newRow("next move with bare X") << QByteArray("G41X1Y1") << QByteArray("G1X") << QByteArray("          ");
+        QTest::newRow("next move with bare X")
+            << QByteArray("G41X1Y1") << QByteArray("G1X") << QByteArray("          ");
     }
     void unreadableNumbers()
     {
@@ -133,10 +138,10 @@ private slots:
     void programsAndStateBetweenRuns()
     {
         ConversionState state;
-        const auto first = convertProgram(
-            &ConvertVmToMayak, ConversionKind::VmToMayak,
-            {"G1X5000Y2000", "G41X5000Y2000F100", "G3X15000Y12000I0J10000", "G2X20000Y0I5000J0", "G41X20000Y0"},
-            state);
+        const auto first = convertProgram(&ConvertVmToMayak, ConversionKind::VmToMayak,
+                                          {"G1X5000Y2000", "G41X5000Y2000F100", "G3X15000Y12000I0J10000",
+                                           "G2X20000Y0I5000J0", "G41X20000Y0"},
+                                          state);
         QCOMPARE(first, (std::vector<std::string>{"G1X5.Y2.", "G41X5.Y2.I12.J5.F100", "G3X15.Y12.I5.J12.",
                                                   "G2X20.Y0I20.J12.", "G41X20.Y0I0J0", ""}));
         QCOMPARE(state.PrevX, 20.0); // from the arc block; the compensation block moved nothing
