@@ -1,6 +1,9 @@
 #include "conversion/Conversion.h"
 
+#include "conversion/MayakToVm.h"
 #include "conversion/PcToMayak.h"
+#include "conversion/PcToVm.h"
+#include "conversion/VmToMayak.h"
 
 namespace prelvan {
 
@@ -9,10 +12,13 @@ ConvertBlockRoutine conversionRoutine(ConversionKind kind)
     switch (kind) {
     case ConversionKind::PcToMayak:
         return &ConvertPcToMayak;
-    case ConversionKind::None:
     case ConversionKind::PcToVm:
+        return &ConvertPcToVm;
     case ConversionKind::VmToMayak:
+        return &ConvertVmToMayak;
     case ConversionKind::MayakToVm:
+        return &ConvertMayakToVm;
+    case ConversionKind::None:
         return nullptr;
     }
     return nullptr;

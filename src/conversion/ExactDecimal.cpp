@@ -287,6 +287,13 @@ std::optional<double> exactTimes1000Minus(const ExactDecimal& value, double stor
     return (value.scaled(3) + -ExactDecimal::fromDouble(stored)).toDouble();
 }
 
+std::optional<double> exactTimes1000TruncatedMinus(const ExactDecimal& value, double stored)
+{
+    if (!std::isfinite(stored))
+        return std::nullopt;
+    return (value.scaled(3).truncated() + -ExactDecimal::fromDouble(stored)).toDouble();
+}
+
 std::optional<double> exactDiv1000Plus(const ExactDecimal& value, double stored)
 {
     if (!std::isfinite(stored))

@@ -58,6 +58,9 @@ ExactDecimal operator-(const ExactDecimal& a);
 // nullopt when the result does not fit a double.
 std::optional<double> exactTimes1000(const ExactDecimal& value, bool truncate);
 std::optional<double> exactTimes1000Minus(const ExactDecimal& value, double stored);
+// As exactTimes1000Minus, but the product is truncated toward zero before the stored value is
+// taken off (a relative arc centre from an absolute one written with more than three decimals).
+std::optional<double> exactTimes1000TruncatedMinus(const ExactDecimal& value, double stored);
 std::optional<double> exactDiv1000Plus(const ExactDecimal& value, double stored);
 
 } // namespace prelvan

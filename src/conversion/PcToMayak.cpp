@@ -1,6 +1,6 @@
 #include "conversion/PcToMayak.h"
 
-#include "conversion/ConversionError.h"
+#include "conversion/BlockSteps.h"
 #include "conversion/MotionHelpers.h"
 #include "conversion/NcWord.h"
 #include "conversion/NumberFormat.h"
@@ -9,16 +9,9 @@ namespace prelvan {
 
 namespace {
 
-// Reads the block's word for `letter` into run.ValueText; true when it has a number.
-bool readWord(const std::string& line, char letter, ConversionRun& run)
-{
-    run.ValueText = ExtractWordValue(line, letter, run.state);
-    return run.state.ValueCode != 1;
-}
-
 double valueOfWord(const ConversionRun& run)
 {
-    return readValueText(trimTrailingBlanks(run.ValueText));
+    return readValueText(wordText(run));
 }
 
 void insertComposedWord(std::string& line, char letter, double value)
@@ -28,29 +21,11 @@ void insertComposedWord(std::string& line, char letter, double value)
     insertAt(line, FindWordInsertPos(letter, line), word);
 }
 
-// The value a compensation block's I or J word gets from the next block's arc: the sign says
-// in which direction the tool leaves the start point.
-double signedBy(double value, double sign)
+// Writes an I or J word of a compensation block; a word appended at the end carries the
+// unrounded pointed text, as every word this conversion composes.
+void writeCompensationWord(std::string& line, char letter, double value, ConversionRun& run)
 {
-    if ((sign == -1.0 && value > 0) || (sign == 1.0 && value < 0))
-        return -value;
-    return value;
-}
-
-// Writes an I or J word of a compensation block: into the word when there is one, otherwise as
-// a new word in front of the first F, else the first M, else at the end of the line.
-void writeOrAddWord(std::string& line, char letter, double value, ConversionRun& run)
-{
-    run.ValueText = ExtractWordValue(line, letter, run.state);
-    if (contains(line, letter)) {
-        ReplaceWordValueFixed(line, value, run.state);
-    } else if (contains(line, 'F') || contains(line, 'M')) {
-        insertLetterBefore(line, letter, contains(line, 'F') ? 'F' : 'M', run.state);
-        ReplaceWordValueFixed(line, value, run.state);
-    } else {
-        line += letter;
-        line += pointedGeneralText(value);
-    }
+    writeOrAddWord(line, letter, value, true, pointedGeneralText(value), run);
 }
 
 } // namespace
@@ -91,9 +66,9 @@ void ConvertPcToMayak(std::string& line, ConversionRun& run)
             // The tangent at the arc's start is perpendicular to its radius, so the next arc's J
             // goes into this block's I and its I into this block's J.
             s.ArcJ = signedBy(checkedResult(s.ArcJ + s.CurY, jText), s.ArcSignA);
-            writeOrAddWord(line, 'I', s.ArcJ, run);
+            writeCompensationWord(line, 'I', s.ArcJ, run);
             s.ArcI = signedBy(checkedResult(s.ArcI + s.CurX, iText), s.ArcSignB);
-            writeOrAddWord(line, 'J', s.ArcI, run);
+            writeCompensationWord(line, 'J', s.ArcI, run);
             s.PrevX = s.CurX;
             s.PrevY = s.CurY;
             return;
@@ -106,7 +81,7 @@ void ConvertPcToMayak(std::string& line, ConversionRun& run)
             ReplaceWordValueFixed(line, s.NextDX, s);
         readWord(line, 'J', run);
         if (contains(line, 'J') || contains(line, 'F') || contains(line, 'M')) {
-            writeOrAddWord(line, 'J', s.NextDY, run);
+            writeCompensationWord(line, 'J', s.NextDY, run);
         } else {
             // Appended words carry the unrounded general text, so the increment is rounded to
             // the three decimals the block would otherwise have received.
@@ -121,11 +96,11 @@ void ConvertPcToMayak(std::string& line, ConversionRun& run)
     }
 
     if (contains(line, 'I') && readWord(line, 'I', run)) {
-        s.ArcI = checkedResult(s.PrevX + valueOfWord(run), trimTrailingBlanks(run.ValueText));
+        s.ArcI = checkedResult(s.PrevX + valueOfWord(run), wordText(run));
         ReplaceWordValueFixed(line, s.ArcI, s);
     }
     if (contains(line, 'J') && readWord(line, 'J', run)) {
-        s.ArcJ = checkedResult(s.PrevY + valueOfWord(run), trimTrailingBlanks(run.ValueText));
+        s.ArcJ = checkedResult(s.PrevY + valueOfWord(run), wordText(run));
         ReplaceWordValueFixed(line, s.ArcJ, s);
     }
     s.PrevX = s.CurX;

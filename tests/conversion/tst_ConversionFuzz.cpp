@@ -1,7 +1,7 @@
+#include "conversion/Conversion.h"
 #include "conversion/ConversionError.h"
 #include "conversion/NcWord.h"
 #include "conversion/NumberFormat.h"
-#include "conversion/PcToMayak.h"
 
 #include "TestText.h"
 
@@ -91,9 +91,21 @@ private slots:
         }
     }
 
+    void conversionOnRandomPrograms_data()
+    {
+        QTest::addColumn<int>("kind");
+        QTest::newRow("PC to MAYAK") << int(ConversionKind::PcToMayak);
+        QTest::newRow("PC to VM") << int(ConversionKind::PcToVm);
+        QTest::newRow("VM to MAYAK") << int(ConversionKind::VmToMayak);
+        QTest::newRow("MAYAK to VM") << int(ConversionKind::MayakToVm);
+    }
     void conversionOnRandomPrograms()
     {
-        std::mt19937 rng(2024);
+        QFETCH(int, kind);
+        const auto chosen = static_cast<ConversionKind>(kind);
+        const ConvertBlockRoutine convert = conversionRoutine(chosen);
+        QVERIFY(convert != nullptr);
+        std::mt19937 rng(2024 + kind);
         ConversionState state; // one for all runs, as in the program
         for (int program = 0; program < 2000; ++program) {
             std::vector<std::string> lines;
@@ -103,6 +115,9 @@ private slots:
                 std::string line = randomLine(rng);
                 std::replace(line.begin(), line.end(), '\r', ' ');
                 std::replace(line.begin(), line.end(), '\n', ' ');
+                // Compensation blocks and arcs are what read the next block; make them common.
+                static const char* const codes[] = {"G41", "G42", "G2", "G3", "", "", "", ""};
+                line.insert(0, codes[rng() % 8]);
                 lines.push_back(line);
             }
             WorkLineList work(lines);
@@ -110,9 +125,9 @@ private slots:
             state.ArcI = state.ArcJ = 0.0;
             for (int32_t index = 0; index < count; ++index) {
                 std::string line(work.current());
-                ConversionRun run{work, index, valueText, state, ConversionKind::PcToMayak};
+                ConversionRun run{work, index, valueText, state, chosen};
                 try {
-                    ConvertPcToMayak(line, run);
+                    convert(line, run);
                 } catch (const ConversionError&) {
                     break; // ends the run, as the driver does
                 }
@@ -120,7 +135,10 @@ private slots:
                 work.advance();
             }
             QVERIFY(work.size() <= count + 1);
-            QVERIFY(std::isfinite(state.CurX) && std::isfinite(state.CurY));
+            for (const double v :
+                 {state.CurX, state.CurY, state.PrevX, state.PrevY, state.NextDX, state.NextDY, state.ArcI,
+                  state.ArcJ, state.CurZ, state.CurA, state.CurU, state.CurK})
+                QVERIFY(std::isfinite(v));
         }
     }
 };

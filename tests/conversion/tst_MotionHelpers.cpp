@@ -31,6 +31,13 @@ private slots:
             << QByteArray("10.001") << "x1000-" << 10000.0 << true << 1.0;
         QTest::newRow("stored value with long binary tail")
             << QByteArray("0.3") << "x1000-" << 0.1 * 1000 << true << 200.0;
+        QTest::newRow("truncated before the stored value is taken off")
+            << QByteArray("1.0009") << "trunc-" << 1000.0 << true << 0.0;
+        QTest::newRow("truncated toward zero, then the stored value")
+            << QByteArray("-0.0009") << "trunc-" << -5.0 << true << 5.0;
+        QTest::newRow("truncated against a stored fraction")
+            << QByteArray("10.0019") << "trunc-" << 0.1 << true << 10000.9;
+        QTest::newRow("truncated beyond double") << QByteArray("1E306") << "trunc-" << 1.0 << false << 0.0;
         QTest::newRow("thousandths back to units") << QByteArray("5000") << "/1000+" << 10.0 << true << 15.0;
         QTest::newRow("sum rounded once") << QByteArray("1") << "/1000+" << 0.1 << true << 0.101;
         QTest::newRow("value beyond double after scaling")
@@ -58,6 +65,8 @@ private slots:
             r = exactTimes1000(*value, true);
         else if (operation == "x1000-")
             r = exactTimes1000Minus(*value, stored);
+        else if (operation == "trunc-")
+            r = exactTimes1000TruncatedMinus(*value, stored);
         else
             r = exactDiv1000Plus(*value, stored);
         QCOMPARE(r.has_value(), ok);

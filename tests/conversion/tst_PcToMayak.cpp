@@ -1,6 +1,9 @@
 #include "common/ProgramLines.h"
 #include "conversion/ConversionError.h"
+#include "conversion/MayakToVm.h"
 #include "conversion/PcToMayak.h"
+#include "conversion/PcToVm.h"
+#include "conversion/VmToMayak.h"
 
 #include "TestText.h"
 
@@ -147,6 +150,9 @@ private slots:
     void wiredIntoTheConversionTable()
     {
         QVERIFY(conversionRoutine(ConversionKind::PcToMayak) == &ConvertPcToMayak);
+        QVERIFY(conversionRoutine(ConversionKind::PcToVm) == &ConvertPcToVm);
+        QVERIFY(conversionRoutine(ConversionKind::VmToMayak) == &ConvertVmToMayak);
+        QVERIFY(conversionRoutine(ConversionKind::MayakToVm) == &ConvertMayakToVm);
         QVERIFY(conversionRoutine(ConversionKind::None) == nullptr);
     }
 

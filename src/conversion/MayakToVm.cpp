@@ -1,0 +1,91 @@
+#include "conversion/MayakToVm.h"
+
+#include "conversion/BlockSteps.h"
+#include "conversion/MotionHelpers.h"
+#include "conversion/NcWord.h"
+#include "conversion/NumberFormat.h"
+
+namespace prelvan {
+
+namespace {
+
+// The block's word for `letter` in thousandths, truncated, less `origin` (0 for a plain scaling,
+// the arc's start point for a centre), written back; false when the word has no number, which
+// leaves it as it stands.
+bool convertWord(std::string& line, char letter, double origin, double& stored, ConversionRun& run)
+{
+    if (!contains(line, letter) || !readWord(line, letter, run))
+        return false;
+    stored = exactResult(exactTimes1000TruncatedMinus(exactValue(wordText(run)), origin), wordText(run));
+    ReplaceWordValue(line, stored, run.state);
+    return true;
+}
+
+// The next arc's centre relative to the current point, in thousandths, exact.
+double centreFromCurrent(const std::string& next, char letter, double current, ConversionState& s)
+{
+    const std::string text = ExtractWordValue(next, letter, s);
+    return exactResult(exactTimes1000Minus(exactValue(text), current), text);
+}
+
+void writeCentreWord(std::string& line, char letter, double value, ConversionRun& run)
+{
+    writeOrAddWord(line, letter, value, false, cutToTen(formatGeneral(value)), run);
+}
+
+} // namespace
+
+void ConvertMayakToVm(std::string& line, ConversionRun& run)
+{
+    ConversionState& s = run.state;
+    if (contains(line, '%') || contains(line, '$'))
+        return;
+    const bool arcBlock = contains(line, 'I');
+
+    if (!convertWord(line, 'X', 0.0, s.CurX, run) && !contains(line, 'X') && arcBlock)
+        insertInFrontOfYOrI(line, 'X', cutToTen(formatGeneral(s.PrevX)));
+    if (!convertWord(line, 'Y', 0.0, s.CurY, run) && !contains(line, 'Y') && arcBlock)
+        insertInFrontOfYOrI(line, 'Y', cutToTen(formatGeneral(s.PrevY)));
+
+    if (contains(line, "G42") || contains(line, "G41")) {
+        const std::string next = nextBlock(run);
+        for (const char letter : {'X', 'Y'}) {
+            if (contains(line, letter))
+                continue;
+            std::string word(1, letter);
+            word += cutToTen(formatGeneral(letter == 'X' ? s.CurX : s.CurY));
+            insertAt(line, FindWordInsertPos(letter, line), word);
+        }
+
+        if (contains(next, 'I') && contains(next, 'J')) {
+            s.ArcI = centreFromCurrent(next, 'I', s.CurX, s);
+            s.ArcJ = centreFromCurrent(next, 'J', s.CurY, s);
+            ResolveArcSigns(next, s);
+            // The tangent at the arc's start is perpendicular to its radius: the centre's Y
+            // offset gives this block's I and its X offset this block's J.
+            s.ArcJ = signedBy(s.ArcJ, s.ArcSignA);
+            writeCentreWord(line, 'I', s.ArcJ, run);
+            s.ArcI = signedBy(s.ArcI, s.ArcSignB);
+            writeCentreWord(line, 'J', s.ArcI, run);
+            s.PrevX = s.CurX;
+            s.PrevY = s.CurY;
+            return;
+        }
+
+        ReadNextMoveDelta(next, run);
+        writeCentreWord(line, 'I', s.NextDX, run);
+        writeCentreWord(line, 'J', s.NextDY, run);
+        return;
+    }
+
+    convertWord(line, 'I', s.PrevX, s.ArcI, run);
+    convertWord(line, 'J', s.PrevY, s.ArcJ, run);
+    convertWord(line, 'Z', 0.0, s.CurZ, run);
+    if (convertWord(line, 'A', 0.0, s.CurA, run))
+        renameRotaryWord(line);
+    convertWord(line, 'K', 0.0, s.CurK, run);
+    s.PrevX = s.CurX;
+    s.PrevY = s.CurY;
+}
+
+} // namespace prelvan

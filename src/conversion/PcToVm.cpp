@@ -1,0 +1,116 @@
+#include "conversion/PcToVm.h"
+
+#include "conversion/BlockSteps.h"
+#include "conversion/MotionHelpers.h"
+#include "conversion/NcWord.h"
+#include "conversion/NumberFormat.h"
+
+#include <cmath>
+
+namespace prelvan {
+
+namespace {
+
+// A truncated value that came out as -0 (from -0.4, say) is kept and written as plain 0.
+double truncatedTowardZero(double value)
+{
+    return std::trunc(value) + 0.0;
+}
+
+// The block's word for `letter`, scaled and truncated, written back; returns false when the
+// word has no number, which leaves it as it stands.
+bool scaleWord(std::string& line, char letter, double& stored, ConversionRun& run)
+{
+    if (!contains(line, letter) || !readWord(line, letter, run))
+        return false;
+    stored = readValueTimes1000(wordText(run), true);
+    ReplaceWordValue(line, stored, run.state);
+    return true;
+}
+
+// A coordinate that a compensation block lacks is where the next block goes (exact thousandths,
+// not truncated, so that the increment written with it comes out 0), or where the last block
+// ended when the next one does not say.
+void addCompensationCoordinate(std::string& line, char letter, const std::string& next, double previous,
+                               double& current, ConversionRun& run)
+{
+    if (contains(line, letter))
+        return;
+    if (contains(next, letter) && readWord(next, letter, run))
+        current = readValueTimes1000(wordText(run), false);
+    else
+        current = previous;
+    std::string word(1, letter);
+    word += cutToTen(formatGeneral(current));
+    insertAt(line, FindWordInsertPos(letter, line), word);
+}
+
+// Writes an I or J word of a compensation block: into the word when there is one, otherwise
+// where the word routines place a new word of that letter.
+void writeCentreWord(std::string& line, char letter, double value, ConversionRun& run)
+{
+    if (contains(line, letter)) {
+        readWord(line, letter, run);
+        ReplaceWordValue(line, value, run.state);
+        return;
+    }
+    std::string word(1, letter);
+    word += cutToTen(formatGeneral(value));
+    insertAt(line, FindWordInsertPos(letter, line), word);
+}
+
+} // namespace
+
+void ConvertPcToVm(std::string& line, ConversionRun& run)
+{
+    ConversionState& s = run.state;
+    if (contains(line, '%') || contains(line, '$'))
+        return;
+    const bool arcBlock = contains(line, 'I');
+
+    if (!scaleWord(line, 'X', s.CurX, run) && !contains(line, 'X') && arcBlock)
+        insertInFrontOfYOrI(line, 'X', cutToTen(formatGeneral(s.PrevX)));
+    if (!scaleWord(line, 'Y', s.CurY, run) && !contains(line, 'Y') && arcBlock)
+        insertInFrontOfYOrI(line, 'Y', cutToTen(formatGeneral(s.PrevY)));
+
+    if (contains(line, "G42") || contains(line, "G41")) {
+        const std::string next = nextBlock(run);
+        addCompensationCoordinate(line, 'X', next, s.PrevX, s.CurX, run);
+        addCompensationCoordinate(line, 'Y', next, s.PrevY, s.CurY, run);
+
+        if (contains(next, 'I') && contains(next, 'J')) {
+            const std::string iText = ExtractWordValue(next, 'I', s);
+            s.ArcI = readValueText(iText);
+            const std::string jText = ExtractWordValue(next, 'J', s);
+            s.ArcJ = readValueText(jText);
+            ResolveArcSigns(next, s);
+            // The tangent at the arc's start is perpendicular to its radius: the next arc's J
+            // gives this block's I and its I this block's J, each scaled from its own text.
+            s.ArcJ = signedBy(readValueTimes1000(jText, true), s.ArcSignA);
+            writeCentreWord(line, 'I', s.ArcJ, run);
+            s.ArcI = signedBy(readValueTimes1000(iText, true), s.ArcSignB);
+            writeCentreWord(line, 'J', s.ArcI, run);
+            return;
+        }
+
+        ReadNextMoveDelta(next, run);
+        s.NextDX = truncatedTowardZero(s.NextDX);
+        writeCentreWord(line, 'I', s.NextDX, run);
+        s.NextDY = truncatedTowardZero(s.NextDY);
+        writeCentreWord(line, 'J', s.NextDY, run);
+        s.PrevX = s.CurX;
+        s.PrevY = s.CurY;
+        return;
+    }
+
+    scaleWord(line, 'I', s.ArcI, run);
+    scaleWord(line, 'J', s.ArcJ, run);
+    scaleWord(line, 'Z', s.CurZ, run);
+    if (scaleWord(line, 'A', s.CurA, run))
+        renameRotaryWord(line);
+    scaleWord(line, 'K', s.CurK, run);
+    s.PrevX = s.CurX;
+    s.PrevY = s.CurY;
+}
+
+} // namespace prelvan

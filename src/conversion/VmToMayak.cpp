@@ -1,0 +1,95 @@
+#include "conversion/VmToMayak.h"
+
+#include "conversion/BlockSteps.h"
+#include "conversion/MotionHelpers.h"
+#include "conversion/NcWord.h"
+
+namespace prelvan {
+
+namespace {
+
+// The block's word for `letter` in whole units plus `origin` (0 for a plain scaling, the arc's
+// start point for a centre), written back; false when the word has no number, which leaves it
+// as it stands.
+bool convertWord(std::string& line, char letter, double origin, double& stored, ConversionRun& run)
+{
+    if (!contains(line, letter) || !readWord(line, letter, run))
+        return false;
+    stored = exactResult(exactDiv1000Plus(exactValue(wordText(run)), origin), wordText(run));
+    ReplaceWordValueFixed(line, stored, run.state);
+    return true;
+}
+
+// A value of the next block in whole units plus `origin`, exact. The text is read without a look
+// at ValueCode, so a bare letter is an unreadable number.
+double nextValuePlus(const std::string& next, char letter, double origin, ConversionState& s)
+{
+    const std::string text = ExtractWordValue(next, letter, s);
+    return exactResult(exactDiv1000Plus(exactValue(text), origin), text);
+}
+
+void writeCentreWord(std::string& line, char letter, double value, ConversionRun& run)
+{
+    writeOrAddWord(line, letter, value, true, pointedGeneralText(value), run);
+}
+
+} // namespace
+
+void ConvertVmToMayak(std::string& line, ConversionRun& run)
+{
+    ConversionState& s = run.state;
+    if (contains(line, '%') || contains(line, '$'))
+        return;
+    const bool arcBlock = contains(line, 'I');
+
+    if (!convertWord(line, 'X', 0.0, s.CurX, run) && !contains(line, 'X') && arcBlock)
+        insertInFrontOfYOrI(line, 'X', pointedGeneralText(s.CurX));
+    if (!convertWord(line, 'Y', 0.0, s.CurY, run) && !contains(line, 'Y') && arcBlock)
+        insertInFrontOfYOrI(line, 'Y', pointedGeneralText(s.CurY));
+
+    if (contains(line, "G42") || contains(line, "G41")) {
+        const std::string next = nextBlock(run);
+        for (const char letter : {'X', 'Y'}) {
+            if (contains(line, letter))
+                continue;
+            std::string word(1, letter);
+            word += pointedGeneralText(letter == 'X' ? s.CurX : s.CurY);
+            insertAt(line, FindWordInsertPos(letter, line), word);
+        }
+
+        if (contains(next, 'I') && contains(next, 'J')) {
+            const std::string iText = ExtractWordValue(next, 'I', s);
+            s.ArcI = readValueText(iText);
+            const std::string jText = ExtractWordValue(next, 'J', s);
+            s.ArcJ = readValueText(jText);
+            ResolveArcSigns(next, s);
+            // The tangent at the arc's start is perpendicular to its radius: the next arc's J
+            // gives this block's I and its I this block's J.
+            s.ArcJ = signedBy(exactResult(exactDiv1000Plus(exactValue(jText), s.CurY), jText), s.ArcSignA);
+            writeCentreWord(line, 'I', s.ArcJ, run);
+            s.ArcI = signedBy(exactResult(exactDiv1000Plus(exactValue(iText), s.CurX), iText), s.ArcSignB);
+            writeCentreWord(line, 'J', s.ArcI, run);
+            s.PrevX = s.CurX;
+            s.PrevY = s.CurY;
+            return;
+        }
+
+        // The next block is still in thousandths while CurX/CurY are whole units, which is why
+        // the shared next-move helper does not serve here.
+        s.NextDX = contains(next, 'X') ? nextValuePlus(next, 'X', -s.CurX, s) : 0.0;
+        s.NextDY = contains(next, 'Y') ? nextValuePlus(next, 'Y', -s.CurY, s) : 0.0;
+        writeCentreWord(line, 'I', s.NextDX, run);
+        writeCentreWord(line, 'J', s.NextDY, run);
+        return;
+    }
+
+    convertWord(line, 'Z', 0.0, s.CurZ, run);
+    convertWord(line, 'I', s.PrevX, s.ArcI, run);
+    convertWord(line, 'J', s.PrevY, s.ArcJ, run);
+    convertWord(line, 'U', 0.0, s.CurU, run);
+    convertWord(line, 'K', 0.0, s.CurK, run);
+    s.PrevX = s.CurX;
+    s.PrevY = s.CurY;
+}
+
+} // namespace prelvan
