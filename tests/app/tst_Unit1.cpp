@@ -244,6 +244,35 @@ private slots:
         QVERIFY(parameters.PC_MAYAK->isEnabled());
         QCOMPARE(f.form().Panel2->text(), QStringLiteral("2")); // the failing line, one removed before it
     }
+
+    void eachConversionRunsFromTheWindow_data()
+    {
+        QTest::addColumn<QString>("button");
+        QTest::addColumn<QByteArray>("input");
+        QTest::addColumn<QByteArray>("output");
+        QTest::newRow("PC to MAYAK") << "PC_MAYAK" << QByteArray("N10G1X12.5Y-0.3F200")
+                                     << QByteArray("\r\nN10G1X12.5Y-0.3F200\r\n");
+        QTest::newRow("PC to VM") << "PC_VM" << QByteArray("N10G1X12.5Y-0.3F200")
+                                  << QByteArray("\r\nN10G1X12500Y-300F200\r\n");
+        QTest::newRow("VM to MAYAK") << "VM_MAYAK" << QByteArray("N10G1X12500Y-300F200")
+                                     << QByteArray("\r\nN10G1X12.5Y-0.3F200\r\n");
+        QTest::newRow("MAYAK to VM") << "MAYAK_VM" << QByteArray("N10G1X12.5Y-0.3F200")
+                                     << QByteArray("\r\nN10G1X12500Y-300F200\r\n");
+    }
+    void eachConversionRunsFromTheWindow()
+    {
+        QFETCH(QString, button);
+        QFETCH(QByteArray, input);
+        QFETCH(QByteArray, output);
+        GuiFixture f;
+        for (QCheckBox* box : {f.form().NomerKadra, f.form().Probel, f.form().Pustostr})
+            box->setChecked(false);
+        f.app->Form2->findChild<QRadioButton*>(button)->setChecked(true);
+        f.setText(input.toStdString());
+        f.form().ObrabotkaClick();
+        QVERIFY(f.dialogs.errors.isEmpty());
+        QCOMPARE(QByteArray::fromStdString(f.text()), output);
+    }
 };
 
 QTEST_MAIN(tst_Unit1)
