@@ -1,5 +1,6 @@
 #include "platform/DesignFont.h"
 
+#include <QFontInfo>
 #include <QStringList>
 
 #include <cmath>
@@ -11,6 +12,9 @@ QFont designFont(const QString& family, int characterHeight, bool bold)
     QFont font(family);
     font.setPointSize(static_cast<int>(std::lround(characterHeight * 72.0 / 96.0)));
     font.setBold(bold);
+    // The substitutes are wider than the design fonts: take their narrow cut where there is one.
+    if (QFontInfo(font).family() != family)
+        font.setStretch(QFont::SemiCondensed);
     return font;
 }
 

@@ -3,6 +3,7 @@
 #include "app/MemoEditor.h"
 #include "app/Project1.h"
 #include "app/Unit1.h"
+#include "platform/DesignFont.h"
 #include "platform/Dialogs.h"
 #include "platform/TextFile.h"
 #include "splitting/ProgramSplitter.h"
@@ -48,6 +49,7 @@ TForm5::TForm5(Project1& app, QWidget* parent)
     : QWidget(parent, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint), app_(app)
 {
     setObjectName(QStringLiteral("Form5"));
+    setFont(prelvan::designFont(QStringLiteral("MS Sans Serif"), 11));
     setFixedSize(264, 176);
     move(528, 271);
 

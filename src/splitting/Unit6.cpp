@@ -1,6 +1,7 @@
 #include "splitting/Unit6.h"
 
 #include "app/Project1.h"
+#include "platform/DesignFont.h"
 #include "platform/Dialogs.h"
 #include "platform/SettingsStore.h"
 
@@ -14,6 +15,7 @@ TForm6::TForm6(Project1& app, QWidget* parent)
     : QWidget(parent, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint), app_(app)
 {
     setObjectName(QStringLiteral("Form6"));
+    setFont(prelvan::designFont(QStringLiteral("MS Sans Serif"), 11));
     setFixedSize(430, 367);
     move(506, 290);
 
