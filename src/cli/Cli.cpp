@@ -47,6 +47,12 @@ Exit status:
 )";
 }
 
+int usageError(Streams io, const std::string& command, const std::string& message)
+{
+    io.err << "prelvan-cli " << command << ": " << message << "\nTry 'prelvan-cli --help'.\n";
+    return kExitUsage;
+}
+
 int runCli(const std::vector<std::string>& args, Streams io)
 {
     if (args.empty()) {

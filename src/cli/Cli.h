@@ -24,6 +24,9 @@ int runCli(const std::vector<std::string>& args, Streams io);
 int runProcess(const std::vector<std::string>& args, Streams io);
 int runSplit(const std::vector<std::string>& args, Streams io);
 
+// Reports a usage error of a command and returns kExitUsage.
+int usageError(Streams io, const std::string& command, const std::string& message);
+
 // Help text of the whole tool.
 std::string usageText();
 

@@ -15,11 +15,7 @@ struct SilentDisplay : ProcessingDisplay {
     void setProgress(int32_t) override {}
 };
 
-int usageError(Streams io, const std::string& message)
-{
-    io.err << "prelvan-cli process: " << message << "\nTry 'prelvan-cli --help'.\n";
-    return kExitUsage;
-}
+int usageError(Streams io, const std::string& message) { return cli::usageError(io, "process", message); }
 
 } // namespace
 

@@ -33,11 +33,7 @@ private:
     Streams io_;
 };
 
-int usageError(Streams io, const std::string& message)
-{
-    io.err << "prelvan-cli split: " << message << "\nTry 'prelvan-cli --help'.\n";
-    return kExitUsage;
-}
+int usageError(Streams io, const std::string& message) { return cli::usageError(io, "split", message); }
 
 } // namespace
 

@@ -6,22 +6,11 @@
 #include <QLabel>
 #include <QProgressBar>
 #include <QRadioButton>
+#include "TestFiles.h"
+
 #include <QtTest>
 
 namespace {
-
-QByteArray readFile(const QString& path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<missing>");
-}
-
-void writeFile(const QString& path, const QByteArray& bytes)
-{
-    QFile file(path);
-    QVERIFY(file.open(QIODevice::WriteOnly));
-    file.write(bytes);
-}
 
 void pressKey(MemoEditor& memo, int key, const QString& text = QString())
 {

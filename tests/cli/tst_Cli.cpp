@@ -1,50 +1,21 @@
-#include "cli/Cli.h"
+#include "CliRunner.h"
 #include "conversion/Conversion.h"
 
 #include <QTemporaryDir>
+#include "TestFiles.h"
+
 #include <QtTest>
 
 #include <sstream>
 
 using namespace prelvan;
 
-namespace {
-
-struct Result {
-    int code;
-    std::string out;
-    std::string err;
-};
-
-Result runWith(const std::vector<std::string>& args, const std::string& input = {})
-{
-    std::istringstream in(input);
-    std::ostringstream out, err;
-    const int code = cli::runCli(args, {in, out, err});
-    return {code, out.str(), err.str()};
-}
-
-QByteArray readFile(const QString& path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<missing>");
-}
-
-void writeFile(const QString& path, const QByteArray& bytes)
-{
-    QFile file(path);
-    QVERIFY(file.open(QIODevice::WriteOnly));
-    file.write(bytes);
-}
-
-} // namespace
-
 class tst_Cli : public QObject {
     Q_OBJECT
 private slots:
     void processFromStandardInput()
     {
-        const Result r = runWith({"process"}, "N10 G01 X5\nN20 G00\r\n\r\nG01 X7\r");
+        const CliResult r = runCliWith({"process"}, "N10 G01 X5\nN20 G00\r\n\r\nG01 X7\r");
         QCOMPARE(r.code, 0);
         QCOMPARE(r.out, std::string("\r\nN1G01X5\r\nN2G00\r\nG01X7\r\n"));
         QCOMPARE(r.err, std::string());
@@ -52,7 +23,7 @@ private slots:
 
     void keepSwitchesTurnPassesOff()
     {
-        const Result r = runWith({"process", "--keep-spaces", "--keep-empty"}, "N10 G01\n\nN20");
+        const CliResult r = runCliWith({"process", "--keep-spaces", "--keep-empty"}, "N10 G01\n\nN20");
         QCOMPARE(r.code, 0);
         QCOMPARE(r.out, std::string("\r\nN1 G01\r\n\r\nN2\r\n"));
     }
@@ -77,7 +48,7 @@ private slots:
         std::vector<std::string> argv{"process", "-o", output.toStdString()};
         for (const QString& a : args)
             argv.push_back(a.toStdString());
-        const Result r = runWith(argv, input.toStdString());
+        const CliResult r = runCliWith(argv, input.toStdString());
         QCOMPARE(r.code, 1);
         QCOMPARE(QByteArray::fromStdString(r.err), message);
         QCOMPARE(readFile(output), QByteArray("old"));
@@ -99,7 +70,7 @@ private slots:
         std::vector<std::string> argv;
         for (const QString& a : args)
             argv.push_back(a.toStdString());
-        const Result r = runWith(argv, "G1\n");
+        const CliResult r = runCliWith(argv, "G1\n");
         QCOMPARE(r.code, 2);
         QVERIFY(!r.err.empty());
         QCOMPARE(r.out, std::string());
@@ -110,7 +81,7 @@ private slots:
         for (const char* name : {"pc-mayak", "pc-vm", "vm-mayak", "mayak-vm"}) {
             if (conversionRoutine(*conversionKindFromName(name)) != nullptr)
                 continue;
-            const Result r = runWith({"process", "--conversion", name}, "G1\n");
+            const CliResult r = runCliWith({"process", "--conversion", name}, "G1\n");
             QCOMPARE(r.code, 2);
             QVERIFY(r.err.find("not available yet") != std::string::npos);
         }
@@ -123,7 +94,7 @@ private slots:
         QTemporaryDir dir;
         const QString output = dir.filePath("out.txt");
         writeFile(output, "old");
-        const Result r = runWith({"process", "--conversion", "pc-mayak", "-o", output.toStdString()},
+        const CliResult r = runCliWith({"process", "--conversion", "pc-mayak", "-o", output.toStdString()},
                                  "G1X1\n\nG1X-\n");
         QCOMPARE(r.code, 1);
         QVERIFY2(r.err.find("line 3") != std::string::npos, r.err.c_str());
@@ -136,14 +107,14 @@ private slots:
         const QString input = dir.filePath("in.nc");
         const QString output = dir.filePath("out.nc");
         writeFile(input, "N5 (\xD4\xD0\xC5\xC7\xC0)\n"); // Cyrillic comment in code page 1251
-        const Result r = runWith({"process", input.toStdString(), "-o", output.toStdString()});
+        const CliResult r = runCliWith({"process", input.toStdString(), "-o", output.toStdString()});
         QCOMPARE(r.code, 0);
         QCOMPARE(readFile(output), QByteArray("\r\nN1(\xD4\xD0\xC5\xC7\xC0)\r\n"));
     }
 
     void helpDocumentsEverything()
     {
-        const Result r = runWith({"--help"});
+        const CliResult r = runCliWith({"--help"});
         QCOMPARE(r.code, 0);
         for (const char* word : {"--conversion", "--keep-spaces", "--keep-numbers", "--keep-empty", "-o FILE",
                                  "pc-mayak", "mayak-vm", "Exit status"})

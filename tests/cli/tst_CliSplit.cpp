@@ -1,7 +1,9 @@
-#include "cli/Cli.h"
+#include "CliRunner.h"
 
 #include <QDir>
 #include <QTemporaryDir>
+#include "TestFiles.h"
+
 #include <QtTest>
 
 #include <sstream>
@@ -9,33 +11,6 @@
 using namespace prelvan;
 
 namespace {
-
-struct Result {
-    int code;
-    std::string out;
-    std::string err;
-};
-
-Result runWith(const std::vector<std::string>& args, const std::string& input = {})
-{
-    std::istringstream in(input);
-    std::ostringstream out, err;
-    const int code = cli::runCli(args, {in, out, err});
-    return {code, out.str(), err.str()};
-}
-
-QByteArray readFile(const QString& path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<missing>");
-}
-
-void writeFile(const QString& path, const QByteArray& bytes)
-{
-    QFile file(path);
-    QVERIFY(file.open(QIODevice::WriteOnly));
-    file.write(bytes);
-}
 
 QStringList partFiles(const QString& dir)
 {
@@ -51,8 +26,8 @@ private slots:
     {
         QTemporaryDir dir;
         writeFile(dir.filePath("3.txt"), "earlier run");
-        const Result r =
-            runWith({"split", "--size", "0", "--output-dir", dir.path().toStdString()}, "A\n\nB\xC0");
+        const CliResult r =
+            runCliWith({"split", "--size", "0", "--output-dir", dir.path().toStdString()}, "A\n\nB\xC0");
         QCOMPARE(r.code, 0);
         QCOMPARE(r.err, std::string());
         QCOMPARE(partFiles(dir.path()), (QStringList{"1.txt", "2.txt", "3.txt"}));
@@ -68,7 +43,7 @@ private slots:
         writeFile(dir.filePath("prog.nc"), a + "\r\n" + b + "\r\n");
         const QString previous = QDir::currentPath();
         QVERIFY(QDir::setCurrent(dir.path()));
-        const Result r = runWith({"split", "prog.nc", "--size", "1"});
+        const CliResult r = runCliWith({"split", "prog.nc", "--size", "1"});
         QDir::setCurrent(previous);
         QCOMPARE(r.code, 0);
         QCOMPARE(readFile(dir.filePath("1.txt")), a + "\r\n" + b + "\r\n");
@@ -78,7 +53,7 @@ private slots:
     void emptyInputWritesNothing()
     {
         QTemporaryDir dir;
-        const Result r = runWith({"split", "--size", "700", "--output-dir", dir.path().toStdString()}, "");
+        const CliResult r = runCliWith({"split", "--size", "700", "--output-dir", dir.path().toStdString()}, "");
         QCOMPARE(r.code, 1);
         QCOMPARE(QString::fromStdString(r.err),
                  QString(" Ошибка в редакторе: Возможно в поле редактирования пусто или одни пробелы\n"));
@@ -105,7 +80,7 @@ private slots:
         QFETCH(QString, size);
         QFETCH(QString, mentions);
         QTemporaryDir dir;
-        const Result r = runWith(
+        const CliResult r = runCliWith(
             {"split", "--size", size.toStdString(), "--output-dir", dir.path().toStdString()}, "N1\n");
         QCOMPARE(r.code, 2);
         QVERIFY2(QString::fromStdString(r.err).contains(mentions), r.err.c_str());
@@ -129,7 +104,7 @@ private slots:
         for (const QString& a : args)
             argv.push_back(a.toStdString());
         argv.insert(argv.end(), {"--output-dir", dir.path().toStdString()});
-        const Result r = runWith(argv, "N1\n");
+        const CliResult r = runCliWith(argv, "N1\n");
         QCOMPARE(r.code, 2);
         QVERIFY(!r.err.empty());
         QVERIFY(partFiles(dir.path()).isEmpty());
@@ -140,7 +115,7 @@ private slots:
         QTemporaryDir dir;
         writeFile(dir.filePath("file.txt"), "x");
         const QString folder = dir.filePath("file.txt/sub");
-        const Result r = runWith({"split", "--size", "0", "--output-dir", folder.toStdString()}, "A\nB\n");
+        const CliResult r = runCliWith({"split", "--size", "0", "--output-dir", folder.toStdString()}, "A\nB\n");
         QCOMPARE(r.code, 1);
         QVERIFY2(QString::fromStdString(r.err).contains(QDir::toNativeSeparators(folder + "/1.txt")),
                  r.err.c_str());
@@ -148,7 +123,7 @@ private slots:
 
     void helpDescribesSplit()
     {
-        const Result r = runWith({"--help"});
+        const CliResult r = runCliWith({"--help"});
         QCOMPARE(r.code, 0);
         for (const char* word : {"split --size KB", "--output-dir DIR", "955"})
             QVERIFY2(r.out.find(word) != std::string::npos, word);
