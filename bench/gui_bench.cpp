@@ -1,6 +1,8 @@
 // Times the main window's commands on a large program, headless, each against the time the editor
 // widget itself needs to take the same text.
-//   prelvan-gui-bench --input FILE [--screenshot PNG]
+//   prelvan-gui-bench --input FILE [--rounds N] [--raw] [--screenshot PNG]
+// Each round opens the file afresh and then runs, replaces, upper-cases and saves it; every figure
+// is the median over the rounds. With --raw the rows are printed as "action|seconds|editor seconds".
 #include "ScriptedDialogs.h"
 #include "app/MemoEditor.h"
 #include "app/Project1.h"
@@ -9,13 +11,22 @@
 #include "platform/TextFile.h"
 #include "processing/Unit2.h"
 
+#if __has_include("platform/ReplaceDialog.h")
+#include "platform/ReplaceDialog.h"
+#define PRELVAN_BENCH_EDITOR_TOOLS 1
+#endif
+
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QRadioButton>
 #include <QTemporaryDir>
 
+#include <algorithm>
 #include <cstdio>
 #include <functional>
+#include <map>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -24,12 +35,15 @@ double secondsOf(const std::function<void()>& action)
     QElapsedTimer clock;
     clock.start();
     action();
+    QCoreApplication::processEvents();
     return double(clock.nsecsElapsed()) / 1e9;
 }
 
-void row(const char* job, double ours, double editor)
+double median(std::vector<double> values)
 {
-    std::printf("%-30s %9.3fs %9.3fs %6.2fx\n", job, ours, editor, ours / editor);
+    std::sort(values.begin(), values.end());
+    const std::size_t n = values.size();
+    return n % 2 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2;
 }
 
 } // namespace
@@ -38,14 +52,24 @@ int main(int argc, char** argv)
 {
     QApplication application(argc, argv);
     QString input, screenshot;
-    for (int i = 1; i + 1 < argc; i += 2) {
-        if (QByteArray(argv[i]) == "--input")
-            input = QString::fromLocal8Bit(argv[i + 1]);
-        else if (QByteArray(argv[i]) == "--screenshot")
-            screenshot = QString::fromLocal8Bit(argv[i + 1]);
+    int rounds = 3;
+    bool raw = false;
+    for (int i = 1; i < argc; ++i) {
+        const QByteArray arg(argv[i]);
+        const bool hasValue = i + 1 < argc;
+        if (arg == "--input" && hasValue)
+            input = QString::fromLocal8Bit(argv[++i]);
+        else if (arg == "--screenshot" && hasValue)
+            screenshot = QString::fromLocal8Bit(argv[++i]);
+        else if (arg == "--rounds" && hasValue)
+            rounds = std::max(1, std::atoi(argv[++i]));
+        else if (arg == "--raw")
+            raw = true;
+        else
+            input.clear(), i = argc;
     }
     if (input.isEmpty()) {
-        std::fprintf(stderr, "usage: prelvan-gui-bench --input FILE [--screenshot PNG]\n");
+        std::fprintf(stderr, "usage: prelvan-gui-bench --input FILE [--rounds N] [--raw] [--screenshot PNG]\n");
         return 2;
     }
     QTemporaryDir dir;
@@ -56,38 +80,69 @@ int main(int argc, char** argv)
     QCoreApplication::processEvents();
 
     std::string bytes;
-    if (!prelvan::readBytes(input, bytes).ok)
+    if (!prelvan::readBytes(input, bytes).ok) {
+        std::fprintf(stderr, "prelvan-gui-bench: cannot read %s\n", qPrintable(input));
         return 1;
-    // The editor's own time to take the text, as UTF-8 straight into the widget.
+    }
+    // The editor's own time to take the text: UTF-8 straight into the widget, nothing else.
     const QByteArray utf8 = prelvan::cp1251ToUtf8(bytes);
-    const double editorTakes = secondsOf([&] {
+    bytes.clear();
+    bytes.shrink_to_fit();
+    auto editorTakes = [&] {
         form.memo1->SendScintilla(QsciScintillaBase::SCI_CLEARALL);
         form.memo1->SendScintilla(QsciScintillaBase::SCI_APPENDTEXT, static_cast<unsigned long>(utf8.size()),
                                   utf8.constData());
-        QCoreApplication::processEvents();
-    });
-    form.memo1->SendScintilla(QsciScintillaBase::SCI_CLEARALL);
+    };
 
-    std::printf("%-30s %10s %10s %7s\n", "GUI action", "prelvan", "editor", "ratio");
-    dialogs.openNames = {input};
-    row("Open", secondsOf([&] {
-            form.ToolButton1Click();
-            QCoreApplication::processEvents();
-        }),
-        editorTakes);
-    app.Form2->PC_MAYAK->setChecked(true);
-    row("Run with PC-MAYAK conversion", secondsOf([&] {
-            form.ObrabotkaClick();
-            QCoreApplication::processEvents();
-        }),
-        editorTakes);
-    dialogs.saveNames = {dir.filePath("saved.nc")};
-    row("Save", secondsOf([&] { form.ToolButton2Click(); }), editorTakes);
-    if (!dialogs.errors.isEmpty())
-        std::fprintf(stderr, "error: %s\n", qPrintable(dialogs.errors.join('\n')));
+    std::vector<std::string> order;
+    std::map<std::string, std::vector<double>> times;
+    auto timed = [&](const std::string& action, const std::function<void()>& what) {
+        if (!times.count(action))
+            order.push_back(action);
+        times[action].push_back(secondsOf(what));
+    };
+
+    for (int round = 0; round < rounds; ++round) {
+        timed("editor takes the text", editorTakes);
+        form.memo1->SendScintilla(QsciScintillaBase::SCI_CLEARALL);
+
+        dialogs.openNames = {input};
+        timed("Open", [&] { form.ToolButton1Click(); });
+        app.Form2->PC_MAYAK->setChecked(true);
+        timed("Run with PC-MAYAK conversion", [&] { form.ObrabotkaClick(); });
+#ifdef PRELVAN_BENCH_EDITOR_TOOLS
+        form.ToolButton9Click();
+        form.ReplaceDialog1->setFindText(QStringLiteral("G1"));
+        form.ReplaceDialog1->setReplaceText(QStringLiteral("G01"));
+        timed("Replace All G1 -> G01", [&] { form.ReplaceDialog1Replace(); });
+        form.ReplaceDialog1->hide();
+        timed("Upper case", [&] { form.ToolButton5Click(); });
+#endif
+        dialogs.saveNames = {dir.filePath("saved.nc")};
+        timed("Save", [&] { form.ToolButton2Click(); });
+        if (!dialogs.errors.isEmpty()) {
+            std::fprintf(stderr, "prelvan-gui-bench: %s\n", qPrintable(dialogs.errors.join('\n')));
+            return 1;
+        }
+    }
+
+    const double editor = median(times["editor takes the text"]);
+    if (!raw)
+        std::printf("%-30s %10s %10s %7s\n", "GUI action", "prelvan", "editor", "ratio");
+    for (const std::string& action : order) {
+        if (action == "editor takes the text")
+            continue;
+        const double ours = median(times[action]);
+        if (raw)
+            std::printf("%s|%.4f|%.4f\n", action.c_str(), ours, editor);
+        else
+            std::printf("%-30s %9.3fs %9.3fs %6.2fx\n", action.c_str(), ours, editor, ours / editor);
+    }
 
     if (!screenshot.isEmpty()) {
-        form.memo1->setProgramText(std::string_view(bytes).substr(0, 2000));
+        std::string head;
+        prelvan::readBytes(input, head);
+        form.memo1->setProgramText(std::string_view(head).substr(0, 2000));
         QCoreApplication::processEvents();
         form.grab().save(screenshot);
     }

@@ -1,39 +1,167 @@
 #!/usr/bin/env bash
-# Times prelvan-cli on generated programs against the plain tools a user could reach for.
-#   bash bench/run.sh [LINES]        (default 1000000; build first with scripts/build.sh)
+# Times Прелван on generated programs against the plain tools a user could reach for, on the same
+# files in the same run, and prints one table per program size.
+#
+#   bash bench/run.sh [LINES ...]     default 1000000
+#   bash bench/run.sh --scaling       250000, 1000000 and 4000000 lines, then time per line
+#
+# Environment: REPS (runs per CLI figure, default 5), GUI_ROUNDS (default 3), NO_GUI=1 skips the
+# GUI rows, NO_BUILD=1 uses the existing build/ as it is.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-lines="${1:-1000000}"
-build=build
-work=$(mktemp -d)
+root=$PWD
+build=$root/build
+reps=${REPS:-5}
+gui_rounds=${GUI_ROUNDS:-3}
+
+sizes=()
+scaling=0
+for arg in "$@"; do
+  case $arg in
+    --scaling) scaling=1; sizes+=(250000 1000000 4000000) ;;
+    [0-9]*) sizes+=("$arg") ;;
+    *) echo "usage: bash bench/run.sh [--scaling] [LINES ...]" >&2; exit 2 ;;
+  esac
+done
+[ ${#sizes[@]} -gt 0 ] || sizes=(1000000)
+
+if [ "${NO_BUILD:-0}" != 1 ]; then
+  bash scripts/build.sh build >/dev/null
+fi
+cli=$build/src/cli/prelvan-cli
+generate=$build/bench/prelvan-generate
+gui_bench=$build/bench/prelvan-gui-bench
+nofsync=$build/bench/libprelvan-nofsync.so
+
+work=$(mktemp -d "${TMPDIR:-/tmp}/prelvan-bench.XXXXXX")
 trap 'rm -rf "$work"' EXIT
+scaling_rows=$work/scaling.txt
 
-"$build/bench/prelvan-generate" --dialect pc --lines "$lines" -o "$work/pc.nc"
-size=$(stat -c %s "$work/pc.nc")
-
-# Median of five runs of a command, in seconds.
-median() {
-  local times=()
-  for _ in 1 2 3 4 5; do
-    local start end
-    start=$(date +%s.%N)
-    "$@" >/dev/null
-    end=$(date +%s.%N)
-    times+=("$(echo "$end - $start" | bc)")
-  done
-  printf '%s\n' "${times[@]}" | sort -n | sed -n 3p
+# Wall-clock seconds of one run of a command, its output thrown away.
+seconds_of() {
+  local start end
+  start=$(date +%s%N)
+  "$@" >/dev/null 2>&1
+  end=$(date +%s%N)
+  awk -v a="$start" -v b="$end" 'BEGIN { printf "%.4f\n", (b - a) / 1e9 }'
 }
 
+# Median wall-clock seconds over $reps runs.
+median_of() {
+  local i
+  for ((i = 0; i < reps; i++)); do seconds_of "$@"; done | sort -g |
+    awk '{ v[NR] = $1 } END { if (NR % 2) print v[(NR + 1) / 2]; else printf "%.4f\n", (v[NR / 2] + v[NR / 2 + 1]) / 2 }'
+}
+
+# Peak resident memory of one run, in bytes.
+peak_of() {
+  /usr/bin/time -f '%M' -o "$work/peak" "$@" >/dev/null 2>&1 || true
+  echo $(($(tail -1 "$work/peak") * 1024))
+}
+
+# The clean-up run's three passes as a user would write them in awk: blanks out, the first N
+# number renumbered from 1, empty lines dropped (CR LF kept as it came).
 cleanup_awk='{ gsub(/ /, ""); if (match($0, /N[0-9]+/)) { n++; $0 = substr($0, 1, RSTART) n substr($0, RSTART + RLENGTH) } if ($0 != "" && $0 != "\r") print }'
 
-printf '%-34s %10s %10s %7s\n' "job ($lines lines, $((size / 1048576)) MB)" "prelvan" "reference" "ratio"
-row() {
-  local name=$1 ours=$2 theirs=$3
-  printf '%-34s %9.3fs %9.3fs %6.2fx\n' "$name" "$ours" "$theirs" "$(echo "$ours / $theirs" | bc -l)"
+available() { # conversion name: does prelvan-cli know it yet?
+  local said
+  said=$("$cli" process --conversion "$1" /dev/null 2>&1 || true)
+  [[ $said != *"not available yet"* ]]
 }
-ours=$(median "$build/src/cli/prelvan-cli" process "$work/pc.nc" -o "$work/out.nc")
-row "clean-up run vs tr -d ' '" "$ours" "$(median sh -c "tr -d ' ' < '$work/pc.nc' > '$work/tr.nc'")"
-row "clean-up run vs awk" "$ours" "$(median sh -c "awk '$cleanup_awk' '$work/pc.nc' > '$work/awk.nc'")"
 
-peak=$( { /usr/bin/time -f %M "$build/src/cli/prelvan-cli" process "$work/pc.nc" -o "$work/out.nc"; } 2>&1 | tail -1)
-printf 'peak memory of the clean-up run: %d MB (%.1fx the file)\n' $((peak / 1024)) "$(echo "$peak * 1024 / $size" | bc -l)"
+run_size() {
+  local lines=$1 d size mb ours plain peak last_args=""
+  for d in pc vm mayak; do
+    "$generate" --dialect "$d" --lines "$lines" --seed 1 -o "$work/$d.nc"
+  done
+  size=$(stat -c %s "$work/pc.nc")
+  mb=$(awk -v s="$size" 'BEGIN { printf "%.0f", s / 1048576 }')
+
+  echo
+  echo "== $lines lines (PC program $mb MB); medians of $reps runs; prelvan = as the user gets it," \
+       "no-fsync = the same with fsync made a no-op =="
+  printf '%-30s %9s %9s %-15s %9s %7s %7s %6s %8s\n' job prelvan no-fsync reference "" ratio "w/o fs" budget "peak mem"
+
+  # job name, budget ratio, reference label, reference command (as one sh -c string), prelvan args...
+  row() {
+    local name=$1 budget=$2 label=$3 reference=$4 input=$5
+    shift 5
+    local theirs ratio ratio_plain verdict
+    if [ "$*" != "${last_args:-}" ]; then # the same prelvan job against a second reference is timed once
+      last_args="$*"
+      ours=$(median_of "$cli" "$@")
+      plain=$(LD_PRELOAD=$nofsync median_of "$cli" "$@")
+      peak=$(peak_of "$cli" "$@")
+    fi
+    theirs=$(median_of sh -c "$reference")
+    read -r ratio ratio_plain verdict < <(awk -v o="$ours" -v p="$plain" -v t="$theirs" -v b="$budget" \
+      'BEGIN { r = o / t; q = p / t; printf "%.2f %.2f %s\n", r, q, (r <= b ? "ok" : (q <= b ? "ok*" : "MISS")) }')
+    printf '%-30s %8.3fs %8.3fs %-15s %8.3fs %6sx %6sx %4sx %-4s %4.1fx\n' "$name" "$ours" "$plain" "$label" \
+      "$theirs" "$ratio" "$ratio_plain" "$budget" "$verdict" \
+      "$(awk -v p="$peak" -v s="$(stat -c %s "$input")" 'BEGIN { print p / s }')"
+    echo "$name|$lines|$ours" >>"$scaling_rows"
+  }
+
+  local tr_pc="tr -d ' ' < '$work/pc.nc' > '$work/ref.nc'"
+  row "clean-up run" 3 "tr -d ' '" "$tr_pc" "$work/pc.nc" process "$work/pc.nc" -o "$work/out.nc"
+  row "clean-up run" 1 "awk 3 passes" "awk '$cleanup_awk' '$work/pc.nc' > '$work/ref.nc'" "$work/pc.nc" \
+    process "$work/pc.nc" -o "$work/out.nc"
+
+  local conversion source
+  for conversion in pc-mayak pc-vm vm-mayak mayak-vm; do
+    source=${conversion%%-*}
+    if ! available "$conversion"; then
+      printf '%-30s %s\n' "conversion $conversion" "(not available yet in prelvan-cli: skipped)"
+      continue
+    fi
+    row "conversion $conversion" 6 "tr -d ' '" "tr -d ' ' < '$work/$source.nc' > '$work/ref.nc'" "$work/$source.nc" \
+      process --conversion "$conversion" "$work/$source.nc" -o "$work/out.nc"
+  done
+
+  mkdir -p "$work/parts" "$work/refparts"
+  row "split --size 700" 2 "split -C 700k" "cd '$work/refparts' && split -C 700k '$work/pc.nc'" "$work/pc.nc" \
+    split --size 700 --output-dir "$work/parts" "$work/pc.nc"
+  rm -rf "$work/parts" "$work/refparts" "$work/out.nc" "$work/ref.nc"
+
+  if [ "${NO_GUI:-0}" != 1 ]; then
+    echo
+    printf '%-30s %9s %9s %9s %7s %7s %6s\n' "GUI action (headless)" prelvan no-fsync editor ratio "w/o fs" budget
+    local gui plain_gui
+    gui=$(QT_QPA_PLATFORM=offscreen XDG_RUNTIME_DIR=$work "$gui_bench" --input "$work/pc.nc" --rounds "$gui_rounds" --raw)
+    plain_gui=$(QT_QPA_PLATFORM=offscreen XDG_RUNTIME_DIR=$work LD_PRELOAD=$nofsync "$gui_bench" --input "$work/pc.nc" \
+      --rounds "$gui_rounds" --raw)
+    local action ours editor plain
+    while IFS='|' read -r action ours editor; do
+      plain=$(grep -F "$action|" <<<"$plain_gui" | cut -d'|' -f2)
+      awk -v a="$action" -v o="$ours" -v p="$plain" -v e="$editor" 'BEGIN {
+        r = o / e; q = p / e
+        printf "%-30s %8.3fs %8.3fs %8.3fs %6.2fx %6.2fx %4sx %s\n", a, o, p, e, r, q, 2,
+               (r <= 2 ? "ok" : (q <= 2 ? "ok*" : "MISS")) }'
+      echo "GUI $action|$lines|$ours" >>"$scaling_rows"
+    done <<<"$gui"
+  fi
+  rm -f "$work"/*.nc
+}
+
+for lines in "${sizes[@]}"; do
+  run_size "$lines"
+done
+echo
+echo "ok* = within budget once fsync is taken out (the plain tools do not flush to disk);" \
+     "peak mem = peak resident memory / input file size"
+
+if [ "$scaling" = 1 ] || [ ${#sizes[@]} -gt 1 ]; then
+  echo
+  echo "== time per line (microseconds); flat means linear =="
+  awk -F'|' '
+    { key = $1; if (!(key in seen)) { seen[key] = 1; order[++n] = key }
+      if (!($2 in hasSize)) { hasSize[$2] = 1; sizes[++m] = $2 }
+      us[key, $2] = $3 * 1e6 / $2 }
+    END {
+      printf "%-36s", "job"; for (j = 1; j <= m; j++) printf " %12s", sizes[j] " l"; printf "\n"
+      for (i = 1; i <= n; i++) {
+        printf "%-36s", order[i]
+        for (j = 1; j <= m; j++) printf " %12.3f", us[order[i], sizes[j]]
+        printf "\n"
+      } }' "$scaling_rows"
+fi
