@@ -1,5 +1,6 @@
 #include "common/WorkLineList.h"
 
+#include "common/LargeBuffer.h"
 #include "common/ProgramLines.h"
 
 #include <cassert>
@@ -8,6 +9,8 @@
 namespace prelvan {
 
 namespace {
+
+constexpr std::string_view kLineBreak = "\r\n";
 
 // Offset of the next CR or LF at or after pos, or text.size().
 std::size_t nextBreak(std::string_view text, std::size_t pos)
@@ -47,6 +50,10 @@ void WorkLineList::start()
 {
     total_ = countProgramLines(text_);
     result_.reserve(text_.size() + text_.size() / 8 + 2);
+    adviseLargeBuffer(result_.data(), result_.capacity());
+    // Room for the empty first line that take() may put in front, so that it never has to move
+    // the whole result to make room; take() drops it again when it is not wanted.
+    result_ = kLineBreak;
     if (total_ > 0)
         current_ = lineAt(0, nextStart_);
 }
@@ -119,10 +126,10 @@ WorkLineList::Result WorkLineList::take(bool emptyFirstLine)
         result_ += line;
         result_ += "\r\n";
     }
-    if (emptyFirstLine && result.lineCount > 0 && !firstKeptEmpty_) {
-        result_.insert(0, "\r\n");
+    if (emptyFirstLine && result.lineCount > 0 && !firstKeptEmpty_)
         ++result.lineCount;
-    }
+    else
+        result_.erase(0, kLineBreak.size());
     result.text = std::move(result_);
     result_.clear();
     appended_.clear();

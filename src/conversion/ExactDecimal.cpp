@@ -189,6 +189,18 @@ std::optional<double> ExactDecimal::toDouble() const
         return std::nullopt;
     if (top < -400)
         return 0.0;
+    // Up to 15 digits and a power of ten up to 10^22 are both exact doubles, so one correctly
+    // rounded multiplication or division gives the nearest double, as the full reading would.
+    if (digits.size() <= 15 && exponent >= -22 && exponent <= 22) {
+        static constexpr double kPowersOfTen[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
+                                                  1e8,  1e9,  1e10, 1e11, 1e12, 1e13, 1e14, 1e15,
+                                                  1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+        double mantissa = 0.0;
+        for (const char c : digits)
+            mantissa = mantissa * 10.0 + (c - '0');
+        const double value = exponent >= 0 ? mantissa * kPowersOfTen[exponent] : mantissa / kPowersOfTen[-exponent];
+        return negative ? -value : value;
+    }
     std::string text = digits;
     text += 'e';
     text += std::to_string(exponent);

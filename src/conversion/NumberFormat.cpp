@@ -5,6 +5,7 @@
 #include <charconv>
 #include <cmath>
 #include <cstdlib>
+#include <limits>
 
 namespace prelvan {
 
@@ -18,9 +19,6 @@ ExactDecimal roundSignificant(double value, int significant)
     // guard rounding itself have hidden on which side of the half the exact value lies.
     constexpr int kGuard = 10;
     char buf[820];
-    auto written = std::to_chars(buf, buf + sizeof buf, std::fabs(value), std::chars_format::scientific,
-                                 significant - 1 + kGuard);
-    std::string_view text(buf, static_cast<std::size_t>(written.ptr - buf));
     auto digitsOf = [](std::string_view sci, int64_t& exponent) {
         const std::size_t e = sci.find('e');
         std::string digits;
@@ -35,6 +33,30 @@ ExactDecimal roundSignificant(double value, int significant)
         exponent = exp;
         return digits;
     };
+
+    // The shortest text that reads back as the value lies within half a unit in the last place of
+    // it, which is less than half a unit in the 15th significant digit. When that text has no more
+    // digits than asked for, it is therefore already the rounded value, and no tie is possible.
+    // Subnormals carry fewer digits than that and take the long way.
+    if (significant <= 15 && std::fabs(value) >= std::numeric_limits<double>::min()) {
+        const auto shortest = std::to_chars(buf, buf + sizeof buf, std::fabs(value), std::chars_format::scientific);
+        int64_t shortestTop = 0;
+        std::string shortestDigits =
+            digitsOf(std::string_view(buf, static_cast<std::size_t>(shortest.ptr - buf)), shortestTop);
+        while (shortestDigits.size() > 1 && shortestDigits.back() == '0')
+            shortestDigits.pop_back();
+        if (shortestDigits.size() <= static_cast<std::size_t>(significant)) {
+            ExactDecimal d;
+            d.exponent = shortestTop - static_cast<int64_t>(shortestDigits.size() - 1);
+            d.digits = std::move(shortestDigits);
+            d.negative = value < 0;
+            return d;
+        }
+    }
+
+    auto written = std::to_chars(buf, buf + sizeof buf, std::fabs(value), std::chars_format::scientific,
+                                 significant - 1 + kGuard);
+    std::string_view text(buf, static_cast<std::size_t>(written.ptr - buf));
     int64_t top = 0;
     std::string digits = digitsOf(text, top);
     const std::string_view guard = std::string_view(digits).substr(static_cast<std::size_t>(significant));

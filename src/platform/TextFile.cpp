@@ -1,5 +1,7 @@
 #include "platform/TextFile.h"
 
+#include "common/LargeBuffer.h"
+
 #include <QFile>
 #include <QSaveFile>
 
@@ -11,6 +13,9 @@ FileResult readBytes(const QString& path, std::string& bytes)
     if (!file.open(QIODevice::ReadOnly))
         return {false, QStringLiteral("Не удалось открыть файл %1: %2").arg(path, file.errorString())};
     const qint64 size = file.size();
+    bytes.clear();
+    bytes.reserve(size > 0 ? std::size_t(size) : 0);
+    adviseLargeBuffer(bytes.data(), bytes.capacity());
     bytes.resize(size > 0 ? std::size_t(size) : 0);
     qint64 done = 0;
     while (done < size) {
