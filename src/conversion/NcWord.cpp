@@ -72,19 +72,27 @@ int32_t scanNumber(std::string_view text)
 
 std::string ExtractWordValue(std::string_view line, char letter, ConversionState& state)
 {
-    std::string copy;
-    copy.reserve(line.size() + 1);
-    copy.append(line);
-    copy += ' ';
-    const std::size_t at = copy.find(letter);
+    // The line is read as if one blank followed it, so that a number at its very end ends there.
+    const std::size_t paddedSize = line.size() + 1;
+    std::size_t at = line.find(letter);
+    if (at == std::string_view::npos && letter == ' ')
+        at = line.size();
     // 0-based start of the value: just after the letter, or the start of the line when it is absent
-    const std::size_t start = at == std::string::npos ? 0 : at + 1;
+    const std::size_t start = at == std::string_view::npos ? 0 : at + 1;
     state.ValuePos = clampToInt32(static_cast<int64_t>(start) + 1);
-    const std::string_view window = std::string_view(copy).substr(std::min(start, copy.size()), 10);
+    char windowChars[10];
+    std::size_t windowSize = 0;
+    for (std::size_t k = std::min(start, paddedSize); k < paddedSize && windowSize < sizeof windowChars; ++k)
+        windowChars[windowSize++] = k < line.size() ? line[k] : ' ';
+    const std::string_view window(windowChars, windowSize);
     const std::size_t fail = scanFailOffset(window);
     if (fail == std::string_view::npos) {
         // The number fills the whole window and may go on: take it to its end, so that a Replace
         // does not leave its tail behind as stray digits.
+        std::string copy;
+        copy.reserve(paddedSize);
+        copy.append(line);
+        copy += ' ';
         const std::string_view rest = std::string_view(copy).substr(start);
         const std::size_t end = scanFailOffset(rest); // the appended space always stops it
         const std::size_t length = end == std::string_view::npos ? rest.size() : end;
