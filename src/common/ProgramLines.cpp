@@ -1,15 +1,44 @@
 #include "common/ProgramLines.h"
 
+#include "common/WorkLineList.h"
+
+#include <cstdint>
+#include <cstring>
+
 namespace prelvan {
+
+std::size_t findLineBreak(std::string_view text, std::size_t pos)
+{
+    const std::size_t n = text.size();
+    const char* data = text.data();
+    // Eight characters at a time while none of them is a break: a byte equal to CR or LF leaves a
+    // zero byte in the word XORed with that character repeated, and a zero byte is found by the
+    // borrow it causes.
+    constexpr uint64_t kOnes = 0x0101010101010101ULL;
+    constexpr uint64_t kHighs = 0x8080808080808080ULL;
+    while (pos + 8 <= n) {
+        uint64_t word;
+        std::memcpy(&word, data + pos, 8);
+        const uint64_t lf = word ^ (kOnes * '\n');
+        const uint64_t cr = word ^ (kOnes * '\r');
+        if ((((lf - kOnes) & ~lf) | ((cr - kOnes) & ~cr)) & kHighs)
+            break;
+        pos += 8;
+    }
+    while (pos < n && data[pos] != '\n' && data[pos] != '\r')
+        ++pos;
+    return pos;
+}
 
 std::vector<std::string> splitProgramLines(std::string_view text)
 {
     std::vector<std::string> lines;
+    lines.reserve(static_cast<std::size_t>(countProgramLines(text)));
     std::size_t start = 0;
     const std::size_t n = text.size();
     while (start < n) {
-        std::size_t end = text.find_first_of("\r\n", start);
-        if (end == std::string_view::npos) {
+        std::size_t end = findLineBreak(text, start);
+        if (end == n) {
             lines.emplace_back(text.substr(start));
             break;
         }

@@ -13,30 +13,6 @@ namespace {
 
 constexpr std::string_view kLineBreak = "\r\n";
 
-// Offset of the next CR or LF at or after pos, or text.size().
-std::size_t nextBreak(std::string_view text, std::size_t pos)
-{
-    const std::size_t n = text.size();
-    const char* data = text.data();
-    // Eight characters at a time while none of them is a break: a byte equal to CR or LF leaves a
-    // zero byte in the word XORed with that character repeated, and a zero byte is found by the
-    // borrow it causes.
-    constexpr uint64_t kOnes = 0x0101010101010101ULL;
-    constexpr uint64_t kHighs = 0x8080808080808080ULL;
-    while (pos + 8 <= n) {
-        uint64_t word;
-        std::memcpy(&word, data + pos, 8);
-        const uint64_t lf = word ^ (kOnes * '\n');
-        const uint64_t cr = word ^ (kOnes * '\r');
-        if ((((lf - kOnes) & ~lf) | ((cr - kOnes) & ~cr)) & kHighs)
-            break;
-        pos += 8;
-    }
-    while (pos < n && data[pos] != '\n' && data[pos] != '\r')
-        ++pos;
-    return pos;
-}
-
 } // namespace
 
 int32_t countProgramLines(std::string_view text)
@@ -44,7 +20,7 @@ int32_t countProgramLines(std::string_view text)
     int32_t count = 0;
     std::size_t pos = 0;
     while (pos < text.size()) {
-        const std::size_t brk = nextBreak(text, pos);
+        const std::size_t brk = findLineBreak(text, pos);
         ++count;
         if (brk >= text.size())
             break;
@@ -75,7 +51,7 @@ void WorkLineList::start()
 
 std::string_view WorkLineList::lineAt(std::size_t pos, std::size_t& end) const
 {
-    const std::size_t brk = nextBreak(text_, pos);
+    const std::size_t brk = findLineBreak(text_, pos);
     end = brk >= text_.size() ? text_.size()
                               : brk + ((text_[brk] == '\r' && brk + 1 < text_.size() && text_[brk + 1] == '\n') ? 2 : 1);
     return text_.substr(pos, brk - pos);
