@@ -29,6 +29,11 @@ prelvan::Cp1251Text MemoEditor::programText() const
 void MemoEditor::setProgramText(std::string_view cp1251, bool undoable)
 {
     const QByteArray utf8 = prelvan::cp1251ToUtf8(cp1251);
+    // The whole text changes at once: the widget's change notices would each carry a copy of it,
+    // turned into a QString for assistive technology, which costs as much as taking the text.
+    // Nothing here listens to them, and the widget repaints and resizes its scroll range anyway.
+    const auto modEvents = SendScintilla(SCI_GETMODEVENTMASK);
+    SendScintilla(SCI_SETMODEVENTMASK, 0UL);
     if (!undoable)
         SendScintilla(SCI_SETUNDOCOLLECTION, 0);
     else
@@ -41,6 +46,7 @@ void MemoEditor::setProgramText(std::string_view cp1251, bool undoable)
     } else {
         SendScintilla(SCI_ENDUNDOACTION);
     }
+    SendScintilla(SCI_SETMODEVENTMASK, static_cast<unsigned long>(modEvents));
     SendScintilla(SCI_GOTOPOS, 0);
 }
 

@@ -214,6 +214,26 @@ private slots:
         QVERIFY(f.form().TextChanged);
     }
 
+    // The run replaces the whole text at once, without the widget's per-change notices; it stays
+    // one undoable step, and notices flow again for the edits that follow.
+    void runIsOneUndoStepAndLaterEditsAreStillNoticed()
+    {
+        GuiFixture f;
+        f.setText("N10 G1 X1\r\nN20 G1 X2\r\n");
+        f.form().ObrabotkaClick();
+        const std::string processed = f.text();
+        QVERIFY(processed != "N10 G1 X1\r\nN20 G1 X2\r\n");
+        f.memo().SendScintilla(QsciScintillaBase::SCI_UNDO);
+        QCOMPARE(QByteArray::fromStdString(f.text()), QByteArray("N10 G1 X1\r\nN20 G1 X2\r\n"));
+        f.memo().SendScintilla(QsciScintillaBase::SCI_REDO);
+        QCOMPARE(f.text(), processed);
+
+        int notices = 0;
+        connect(&f.memo(), &QsciScintillaBase::SCN_MODIFIED, [&] { ++notices; });
+        pressKey(f.memo(), Qt::Key_D, "D");
+        QVERIFY(notices > 0);
+    }
+
     void keyDownCountsLinesBeforeTheKeyActs()
     {
         GuiFixture f;
