@@ -1,7 +1,8 @@
 // Writes a large NC program in one dialect, the same for the same seed.
 //   prelvan-generate [--dialect pc|vm|mayak] [--lines N] [--seed S] [-o FILE]
 // Blocks carry blanks and N words; there are straight moves, arcs, compensation blocks, Z moves,
-// comments (some in Cyrillic, code page 1251) and empty lines, in about the mix a CAM system writes.
+// comments (some in Cyrillic, code page 1251, some in lower case) and empty lines, in about the mix
+// a CAM system writes.
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
@@ -77,7 +78,8 @@ int main(int argc, char** argv)
         } else if (chance(3)) {
             line = "";
         } else if (chance(3)) {
-            line = chance(50) ? "(TOOL 1 D10)" : comment1251;
+            const int which = static_cast<int>(random() % 3);
+            line = which == 0 ? "(TOOL 1 D10)" : which == 1 ? "(finish pass)" : comment1251;
         } else {
             line = "N" + std::to_string(block) + " ";
             block += 10;

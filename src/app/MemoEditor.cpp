@@ -2,6 +2,33 @@
 
 #include <QKeyEvent>
 
+namespace {
+
+// Holds back the widget's change notices while the whole text is replaced at once: each would carry
+// a copy of the text, turned into a QString for assistive technology, which costs as much as taking
+// the text. Nothing here listens to them, and the widget repaints and resizes its scroll range
+// anyway. Undo is recorded as usual.
+class QuietWholeTextChange {
+public:
+    explicit QuietWholeTextChange(QsciScintillaBase& editor)
+        : editor_(editor), mask_(editor.SendScintilla(QsciScintillaBase::SCI_GETMODEVENTMASK))
+    {
+        editor_.SendScintilla(QsciScintillaBase::SCI_SETMODEVENTMASK, 0UL);
+    }
+    ~QuietWholeTextChange()
+    {
+        editor_.SendScintilla(QsciScintillaBase::SCI_SETMODEVENTMASK, static_cast<unsigned long>(mask_));
+    }
+    QuietWholeTextChange(const QuietWholeTextChange&) = delete;
+    QuietWholeTextChange& operator=(const QuietWholeTextChange&) = delete;
+
+private:
+    QsciScintillaBase& editor_;
+    long mask_;
+};
+
+} // namespace
+
 MemoEditor::MemoEditor(QWidget* parent) : QsciScintilla(parent)
 {
     setUtf8(true);
@@ -29,11 +56,7 @@ prelvan::Cp1251Text MemoEditor::programText() const
 void MemoEditor::setProgramText(std::string_view cp1251, bool undoable)
 {
     const QByteArray utf8 = prelvan::cp1251ToUtf8(cp1251);
-    // The whole text changes at once: the widget's change notices would each carry a copy of it,
-    // turned into a QString for assistive technology, which costs as much as taking the text.
-    // Nothing here listens to them, and the widget repaints and resizes its scroll range anyway.
-    const auto modEvents = SendScintilla(SCI_GETMODEVENTMASK);
-    SendScintilla(SCI_SETMODEVENTMASK, 0UL);
+    const QuietWholeTextChange quiet(*this);
     if (!undoable)
         SendScintilla(SCI_SETUNDOCOLLECTION, 0);
     else
@@ -46,11 +69,14 @@ void MemoEditor::setProgramText(std::string_view cp1251, bool undoable)
     } else {
         SendScintilla(SCI_ENDUNDOACTION);
     }
-    SendScintilla(SCI_SETMODEVENTMASK, static_cast<unsigned long>(modEvents));
     SendScintilla(SCI_GOTOPOS, 0);
 }
 
-void MemoEditor::clearText() { SendScintilla(SCI_CLEARALL); }
+void MemoEditor::clearText()
+{
+    const QuietWholeTextChange quiet(*this);
+    SendScintilla(SCI_CLEARALL);
+}
 
 bool MemoEditor::isEmpty() const { return SendScintilla(SCI_GETLENGTH) == 0; }
 
@@ -82,6 +108,7 @@ std::string_view MemoEditor::utf8Text() const
 
 void MemoEditor::replaceUtf8Text(std::string_view utf8)
 {
+    const QuietWholeTextChange quiet(*this);
     SendScintilla(SCI_BEGINUNDOACTION);
     SendScintilla(SCI_SETTARGETRANGE, 0UL, SendScintilla(SCI_GETLENGTH));
     SendScintilla(SCI_REPLACETARGET, static_cast<unsigned long>(utf8.size()), utf8.data());
