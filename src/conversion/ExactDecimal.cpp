@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <limits>
 
 namespace prelvan {
 
@@ -122,10 +123,57 @@ std::optional<ExactDecimal> ExactDecimal::parse(std::string_view text)
 
 ExactDecimal ExactDecimal::fromDouble(double value)
 {
+    if (value == 0.0)
+        return ExactDecimal{};
+    if (auto few = fewDecimalsOf(value, 15))
+        return *few;
     char buf[64];
     const auto r = std::to_chars(buf, buf + sizeof buf, value, std::chars_format::scientific);
     auto parsed = parse(std::string_view(buf, static_cast<std::size_t>(r.ptr - buf)));
     return parsed ? *parsed : ExactDecimal{};
+}
+
+std::optional<ExactDecimal> ExactDecimal::fewDecimalsOf(double value, int maxDigits)
+{
+    static constexpr double kPowersOfTen[] = {1e0, 1e1, 1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
+                                              1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
+    const double magnitude = std::fabs(value);
+    if (maxDigits < 1 || maxDigits > 15 || !(magnitude >= std::numeric_limits<double>::min()) ||
+        !(magnitude < 1e15))
+        return std::nullopt;
+    // Four decimals first: scaled by 10^4 a value of fewer decimals still lands within a third of
+    // its whole number, so one try settles it unless that number has too many digits.
+    for (int decimals = 4; decimals >= 0; --decimals) {
+        // Both operands of the division are exact, so it reads the decimal back correctly rounded.
+        const double scaled = std::nearbyint(magnitude * kPowersOfTen[decimals]);
+        if (scaled >= kPowersOfTen[maxDigits])
+            continue;
+        if (scaled / kPowersOfTen[decimals] != magnitude)
+            return std::nullopt;
+        auto whole = static_cast<uint64_t>(scaled); // exact: below 10^15
+        ExactDecimal d;
+        d.exponent = -decimals;
+        while (whole % 10 == 0) {
+            whole /= 10;
+            ++d.exponent;
+        }
+        static constexpr char kPairs[] = "00010203040506070809101112131415161718192021222324252627282930313233343536373839"
+                                         "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
+                                         "8081828384858687888990919293949596979899";
+        char text[20];
+        char* p = text + sizeof text;
+        for (; whole >= 10; whole /= 100) {
+            const auto pair = static_cast<std::size_t>(whole % 100) * 2;
+            *--p = kPairs[pair + 1];
+            *--p = kPairs[pair];
+        }
+        if (whole > 0)
+            *--p = static_cast<char>('0' + whole);
+        d.digits.assign(p, text + sizeof text);
+        d.negative = value < 0;
+        return d;
+    }
+    return std::nullopt;
 }
 
 ExactDecimal ExactDecimal::scaled(int power) const
@@ -225,9 +273,14 @@ std::string ExactDecimal::toFixedText(int decimals) const
     if (d.negative && !d.isZero())
         out += '-';
     // Integer part: digits at exponents top..0.
-    const int64_t top = d.isZero() ? 0 : std::max<int64_t>(d.topExponent(), 0);
-    for (int64_t p = top; p >= 0; --p)
-        out += static_cast<char>('0' + digitAt(d, p));
+    if (d.isZero() || d.topExponent() < 0) {
+        out += '0';
+    } else if (d.exponent >= 0) {
+        out += d.digits;
+        out.append(static_cast<std::size_t>(d.exponent), '0');
+    } else {
+        out.append(d.digits, 0, static_cast<std::size_t>(d.topExponent() + 1));
+    }
     if (decimals > 0) {
         out += '.';
         for (int64_t p = -1; p >= -decimals; --p)

@@ -31,6 +31,11 @@ struct ExactDecimal {
     static std::optional<ExactDecimal> parse(std::string_view text);
     // The shortest decimal that reads back as value (value must be finite).
     static ExactDecimal fromDouble(double value);
+    // A decimal of at most four decimals and at most maxDigits (up to 15) digits that reads back as
+    // value, when there is one; never for 0, subnormals or magnitudes from 10^15 on. A double lies
+    // closer to such a decimal than half a unit in its 15th digit, so the decimal is at once the
+    // value rounded to maxDigits digits and the shortest decimal that reads back as it.
+    static std::optional<ExactDecimal> fewDecimalsOf(double value, int maxDigits);
 
     // Multiplies by 10^power (power may be negative); exact.
     ExactDecimal scaled(int power) const;

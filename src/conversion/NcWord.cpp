@@ -138,9 +138,20 @@ void ReplaceWordValueFixed(std::string& line, double value, const ConversionStat
     } else {
         // The cut fixed text is read back, so a value too long for ten characters is written as
         // what is left of it after the cut, in the general format.
-        const auto reread = ExactDecimal::parse(cutToTen(formatFixed3(value)));
-        const auto rounded = reread ? reread->toDouble() : std::nullopt;
-        text = rounded ? cutToTen(EnsureDecimalPoint(cutToTen(formatGeneral(*rounded)))) : "0";
+        //
+        // Most values have at most three decimals and twelve digits. Their fixed text is exact,
+        // and when it fits in ten characters it reads back as the value itself, whose general
+        // text is the same decimal with its fraction's trailing zeros dropped: that text is
+        // written straight away.
+        const auto few = ExactDecimal::fewDecimalsOf(value, 12);
+        if (few && few->exponent >= -3 &&
+            (few->negative ? 1 : 0) + std::max<int64_t>(few->topExponent() + 1, 1) + 4 <= 10) {
+            text = cutToTen(EnsureDecimalPoint(cutToTen(few->toFixedText(static_cast<int>(-std::min<int64_t>(few->exponent, 0))))));
+        } else {
+            const auto reread = ExactDecimal::parse(cutToTen(formatFixed3(value)));
+            const auto rounded = reread ? reread->toDouble() : std::nullopt;
+            text = rounded ? cutToTen(EnsureDecimalPoint(cutToTen(formatGeneral(*rounded)))) : "0";
+        }
     }
     insertAt(line, state.ValuePos, text);
 }

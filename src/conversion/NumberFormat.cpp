@@ -37,31 +37,9 @@ ExactDecimal roundSignificant(double value, int significant)
     // The same holds for any text of no more digits that reads back as the value; programs
     // mostly carry values of a few decimals, which are found this way without writing the value
     // out in full.
-    if (significant <= 15 && std::fabs(value) >= std::numeric_limits<double>::min() &&
-        std::fabs(value) < 1e15) {
-        static constexpr double kPowersOfTen[] = {1e0, 1e1, 1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
-                                                  1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
-        const double magnitude = std::fabs(value);
-        for (int decimals = 0; decimals <= 4; ++decimals) {
-            const double scaled = std::nearbyint(magnitude * kPowersOfTen[decimals]);
-            if (scaled >= kPowersOfTen[significant] || scaled / kPowersOfTen[decimals] != magnitude)
-                continue;
-            auto whole = static_cast<uint64_t>(scaled); // exact: below 10^15
-            ExactDecimal d;
-            d.exponent = -decimals;
-            while (whole % 10 == 0) {
-                whole /= 10;
-                ++d.exponent;
-            }
-            char text[20];
-            char* p = text + sizeof text;
-            for (; whole > 0; whole /= 10)
-                *--p = static_cast<char>('0' + whole % 10);
-            d.digits.assign(p, text + sizeof text);
-            d.negative = value < 0;
-            return d;
-        }
-    }
+    if (significant <= 15)
+        if (auto few = ExactDecimal::fewDecimalsOf(value, significant))
+            return *few;
 
     // The shortest text that reads back as the value lies within half a unit in the last place of
     // it, which is less than half a unit in the 15th significant digit. When that text has no more
