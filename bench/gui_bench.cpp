@@ -1,8 +1,9 @@
 // Times the main window's commands on a large program, headless, each against the time the editor
 // widget itself needs to take the same text.
-//   prelvan-gui-bench --input FILE [--rounds N] [--raw] [--screenshot PNG]
+//   prelvan-gui-bench --input FILE [--rounds N] [--raw] [--save-only] [--screenshot PNG]
 // Each round opens the file afresh and then runs, replaces, upper-cases and saves it; every figure
-// is the median over the rounds. With --raw the rows are printed as "action|seconds|editor seconds".
+// is the median over the rounds. With --raw the rows are printed as "action|seconds|editor seconds";
+// with --save-only a round only opens the file, untimed, and times its saving.
 #include "ScriptedDialogs.h"
 #include "app/MemoEditor.h"
 #include "app/Project1.h"
@@ -54,6 +55,7 @@ int main(int argc, char** argv)
     QString input, screenshot;
     int rounds = 3;
     bool raw = false;
+    bool saveOnly = false;
     for (int i = 1; i < argc; ++i) {
         const QByteArray arg(argv[i]);
         const bool hasValue = i + 1 < argc;
@@ -65,11 +67,14 @@ int main(int argc, char** argv)
             rounds = std::max(1, std::atoi(argv[++i]));
         else if (arg == "--raw")
             raw = true;
+        else if (arg == "--save-only")
+            saveOnly = true;
         else
             input.clear(), i = argc;
     }
     if (input.isEmpty()) {
-        std::fprintf(stderr, "usage: prelvan-gui-bench --input FILE [--rounds N] [--raw] [--screenshot PNG]\n");
+        std::fprintf(stderr,
+                     "usage: prelvan-gui-bench --input FILE [--rounds N] [--raw] [--save-only] [--screenshot PNG]\n");
         return 2;
     }
     QTemporaryDir dir;
@@ -107,6 +112,12 @@ int main(int argc, char** argv)
         form.memo1->SendScintilla(QsciScintillaBase::SCI_CLEARALL);
 
         dialogs.openNames = {input};
+        if (saveOnly) {
+            form.ToolButton1Click();
+            dialogs.saveNames = {dir.filePath("saved.nc")};
+            timed("Save", [&] { form.ToolButton2Click(); });
+            continue;
+        }
         timed("Open", [&] { form.ToolButton1Click(); });
         app.Form2->PC_MAYAK->setChecked(true);
         timed("Run with PC-MAYAK conversion", [&] { form.ObrabotkaClick(); });

@@ -2,6 +2,12 @@
 // fdatasync return at once, so a save costs what it costs the plain tools, which do not flush.
 // Never used outside the benchmark.
 extern "C" {
-int fsync(int) { return 0; }
-int fdatasync(int) { return 0; }
+int fsync(int)
+{
+    return 0;
+}
+int fdatasync(int)
+{
+    return 0;
+}
 }

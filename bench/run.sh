@@ -125,20 +125,22 @@ run_size() {
 
   if [ "${NO_GUI:-0}" != 1 ]; then
     echo
-    printf '%-30s %9s %9s %9s %7s %7s %6s\n' "GUI action (headless)" prelvan no-fsync editor ratio "w/o fs" budget
-    local gui plain_gui
-    gui=$(QT_QPA_PLATFORM=offscreen XDG_RUNTIME_DIR=$work "$gui_bench" --input "$work/pc.nc" --rounds "$gui_rounds" --raw)
-    plain_gui=$(QT_QPA_PLATFORM=offscreen XDG_RUNTIME_DIR=$work LD_PRELOAD=$nofsync "$gui_bench" --input "$work/pc.nc" \
-      --rounds "$gui_rounds" --raw)
-    local action ours editor plain
+    printf '%-30s %9s %9s %7s %6s\n' "GUI action (headless)" prelvan editor ratio budget
+    local gui plain_save action ours editor
+    export QT_QPA_PLATFORM=offscreen XDG_RUNTIME_DIR=$work
+    if ! gui=$("$gui_bench" --input "$work/pc.nc" --rounds "$gui_rounds" --raw 2>"$work/gui.log") ||
+      ! plain_save=$(LD_PRELOAD=$nofsync "$gui_bench" --input "$work/pc.nc" --rounds "$gui_rounds" --raw \
+        --save-only 2>>"$work/gui.log"); then
+      cat "$work/gui.log" >&2
+      return 1
+    fi
     while IFS='|' read -r action ours editor; do
-      plain=$(grep -F "$action|" <<<"$plain_gui" | cut -d'|' -f2)
-      awk -v a="$action" -v o="$ours" -v p="$plain" -v e="$editor" 'BEGIN {
-        r = o / e; q = p / e
-        printf "%-30s %8.3fs %8.3fs %8.3fs %6.2fx %6.2fx %4sx %s\n", a, o, p, e, r, q, 2,
-               (r <= 2 ? "ok" : (q <= 2 ? "ok*" : "MISS")) }'
+      [ -n "$action" ] || continue
+      awk -v a="$action" -v o="$ours" -v e="$editor" 'BEGIN {
+        r = o / e; printf "%-30s %8.3fs %8.3fs %6.2fx %4sx %s\n", a, o, e, r, 2, (r <= 2 ? "ok" : "MISS") }'
       echo "GUI $action|$lines|$ours" >>"$scaling_rows"
-    done <<<"$gui"
+    done <<<"$gui
+${plain_save/Save|/Save, fsync a no-op|}"
   fi
   rm -f "$work"/*.nc
 }
