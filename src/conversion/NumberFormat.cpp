@@ -107,14 +107,17 @@ std::string formatGeneral(double value)
         return nonFinite(value);
     if (value == 0.0)
         return "0";
+    // A whole number of at most 15 digits is its own rounding: it is written as it is.
+    if (std::fabs(value) < 1e15 && value == std::trunc(value)) {
+        char text[24];
+        const auto written = std::to_chars(text, text + sizeof text, static_cast<int64_t>(value));
+        return std::string(text, written.ptr);
+    }
     const ExactDecimal d = roundSignificant(value, 15);
     const int64_t top = d.topExponent();
+    if (top >= -4 && top < 15)
+        return d.toFixedText(d.exponent < 0 ? static_cast<int>(-d.exponent) : 0); // signed, as d is not 0
     std::string out = d.negative ? "-" : "";
-    if (top >= -4 && top < 15) {
-        const int decimals = d.exponent < 0 ? static_cast<int>(-d.exponent) : 0;
-        out += d.toFixedText(decimals).substr(d.negative ? 1 : 0);
-        return out;
-    }
     out += d.digits[0];
     if (d.digits.size() > 1) {
         out += '.';
