@@ -339,6 +339,52 @@ ExactDecimal operator+(const ExactDecimal& a, const ExactDecimal& b)
     return d;
 }
 
+namespace {
+
+// d * 10^power when that is a whole number below 10^15 in magnitude.
+std::optional<int64_t> wholeTimesPowerOfTen(const ExactDecimal& d, int64_t power)
+{
+    if (d.isZero())
+        return 0;
+    const int64_t zeros = d.exponent + power;
+    if (zeros < 0 || static_cast<int64_t>(d.digits.size()) + zeros > 15)
+        return std::nullopt;
+    int64_t whole = 0;
+    for (const char c : d.digits)
+        whole = whole * 10 + (c - '0');
+    for (int64_t k = 0; k < zeros; ++k)
+        whole *= 10;
+    return d.negative ? -whole : whole;
+}
+
+// value * 10^power + sign * stored, as the exact sum rounded once, when all of it can be counted
+// in ten-thousandths: the sum is then a whole number below 2^53, and one correctly rounded
+// division gives the double nearest to it. truncate drops the fraction of value * 10^power first.
+std::optional<double> sumOfFewDecimals(const ExactDecimal& value, int power, bool truncate, double stored,
+                                       int sign)
+{
+    constexpr int64_t kTenThousand = 10000;
+    auto scaled = wholeTimesPowerOfTen(value, power + 4);
+    if (!scaled)
+        return std::nullopt;
+    if (truncate)
+        *scaled = *scaled / kTenThousand * kTenThousand; // toward zero
+    int64_t storedScaled = 0;
+    if (stored != 0.0) {
+        const auto few = ExactDecimal::fewDecimalsOf(stored, 15);
+        const auto whole = few ? wholeTimesPowerOfTen(*few, 4) : std::nullopt;
+        if (!whole)
+            return std::nullopt;
+        storedScaled = *whole;
+    }
+    const int64_t sum = *scaled + sign * storedScaled;
+    if (sum == 0)
+        return 0.0;
+    return static_cast<double>(sum) / static_cast<double>(kTenThousand);
+}
+
+} // namespace
+
 std::optional<double> exactTimes1000(const ExactDecimal& value, bool truncate)
 {
     const ExactDecimal d = value.scaled(3);
@@ -349,6 +395,8 @@ std::optional<double> exactTimes1000Minus(const ExactDecimal& value, double stor
 {
     if (!std::isfinite(stored))
         return std::nullopt;
+    if (const auto fast = sumOfFewDecimals(value, 3, false, stored, -1))
+        return fast;
     return (value.scaled(3) + -ExactDecimal::fromDouble(stored)).toDouble();
 }
 
@@ -356,6 +404,8 @@ std::optional<double> exactTimes1000TruncatedMinus(const ExactDecimal& value, do
 {
     if (!std::isfinite(stored))
         return std::nullopt;
+    if (const auto fast = sumOfFewDecimals(value, 3, true, stored, -1))
+        return fast;
     return (value.scaled(3).truncated() + -ExactDecimal::fromDouble(stored)).toDouble();
 }
 
@@ -363,6 +413,8 @@ std::optional<double> exactDiv1000Plus(const ExactDecimal& value, double stored)
 {
     if (!std::isfinite(stored))
         return std::nullopt;
+    if (const auto fast = sumOfFewDecimals(value, -3, false, stored, 1))
+        return fast;
     return (value.scaled(-3) + ExactDecimal::fromDouble(stored)).toDouble();
 }
 
