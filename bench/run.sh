@@ -134,13 +134,20 @@ run_size() {
       cat "$work/gui.log" >&2
       return 1
     fi
+    local editor_time
+    editor_time=$(head -1 <<<"$gui" | cut -d'|' -f3)
     while IFS='|' read -r action ours editor; do
       [ -n "$action" ] || continue
+      if [ "$action" = "editor takes the text (reference)" ]; then
+        echo "GUI $action|$lines|$ours" >>"$scaling_rows"
+        continue
+      fi
       awk -v a="$action" -v o="$ours" -v e="$editor" 'BEGIN {
         r = o / e; printf "%-30s %8.3fs %8.3fs %6.2fx %4sx %s\n", a, o, e, r, 2, (r <= 2 ? "ok" : "MISS") }'
       echo "GUI $action|$lines|$ours" >>"$scaling_rows"
     done <<<"$gui
-${plain_save/Save|/Save, fsync a no-op|}"
+${plain_save/Save|/Save, fsync a no-op|}
+editor takes the text (reference)|$editor_time|1"
   fi
   rm -f "$work"/*.nc
 }
