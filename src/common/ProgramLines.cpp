@@ -43,7 +43,7 @@ std::vector<std::string> splitProgramLines(std::string_view text)
             break;
         }
         lines.emplace_back(text.substr(start, end - start));
-        start = end + ((text[end] == '\r' && end + 1 < n && text[end + 1] == '\n') ? 2 : 1);
+        start = afterLineBreak(text, end);
     }
     return lines;
 }

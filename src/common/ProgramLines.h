@@ -15,6 +15,14 @@ std::vector<std::string> splitProgramLines(std::string_view text);
 // Offset of the first CR or LF at or after pos, or text.size() when there is none.
 std::size_t findLineBreak(std::string_view text, std::size_t pos);
 
+// Offset just past the line break at brk (CR LF counts as one break); text.size() when brk is there.
+inline std::size_t afterLineBreak(std::string_view text, std::size_t brk)
+{
+    if (brk >= text.size())
+        return text.size();
+    return brk + ((text[brk] == '\r' && brk + 1 < text.size() && text[brk + 1] == '\n') ? 2 : 1);
+}
+
 // Joins lines, each followed by CR LF.
 std::string joinProgramLines(const std::vector<std::string>& lines);
 

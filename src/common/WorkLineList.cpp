@@ -24,7 +24,7 @@ int32_t countProgramLines(std::string_view text)
         ++count;
         if (brk >= text.size())
             break;
-        pos = brk + ((text[brk] == '\r' && brk + 1 < text.size() && text[brk + 1] == '\n') ? 2 : 1);
+        pos = afterLineBreak(text, brk);
     }
     return count;
 }
@@ -52,8 +52,7 @@ void WorkLineList::start()
 std::string_view WorkLineList::lineAt(std::size_t pos, std::size_t& end) const
 {
     const std::size_t brk = findLineBreak(text_, pos);
-    end = brk >= text_.size() ? text_.size()
-                              : brk + ((text_[brk] == '\r' && brk + 1 < text_.size() && text_[brk + 1] == '\n') ? 2 : 1);
+    end = afterLineBreak(text_, brk);
     return text_.substr(pos, brk - pos);
 }
 

@@ -40,15 +40,19 @@ SplitResult splitProgram(std::string_view text, int32_t sizeKb, PartSink& sink)
         return {SplitResult::SizeOutOfRange, 0};
     const int32_t threshold = sizeKb * kCharsPerPartKb;
 
-    const std::vector<std::string> lines = splitProgramLines(text);
-    if (lines.empty())
+    if (text.empty())
         return {SplitResult::EmptyText, 0};
 
+    // The lines are walked where they stand in the text: nothing but the part being built is copied.
     SplitResult result;
     std::string part;      // reused from part to part, so it allocates only while it grows
     int64_t partChars = 0; // one line may be longer than any 32-bit total
     int32_t number = 1;
-    for (const std::string& line : lines) {
+    std::size_t pos = 0;
+    while (pos < text.size()) {
+        const std::size_t brk = findLineBreak(text, pos);
+        const std::string_view line = text.substr(pos, brk - pos);
+        pos = afterLineBreak(text, brk);
         if (partChars > threshold) {
             if (!sink.writePart(number, part))
                 return {SplitResult::WriteFailed, result.partsWritten};
