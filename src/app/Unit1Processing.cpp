@@ -73,7 +73,7 @@ void TForm1::ObrabotkaClick()
     options.Pustostr = Pustostr->isChecked();
     options.conversion = app_.Form2->chosenConversion();
 
-    if (const auto refusal = prelvan::processingRefusal(options, memo1->lineCount())) {
+    if (const auto refusal = prelvan::processingRefusal(options, memo1->lineCount() > 0)) {
         app_.dialogs().showMessage(this, QString::fromUtf8(refusal->data(), qsizetype(refusal->size())));
         return;
     }

@@ -65,7 +65,7 @@ int runProcess(const std::vector<std::string>& args, Streams io)
     const auto input = readInput(inputPath, io);
     if (!input)
         return kExitUsage;
-    if (const auto refusal = processingRefusal(options, countProgramLines(*input))) {
+    if (const auto refusal = processingRefusal(options, !input->empty())) {
         io.err << *refusal << "\n";
         return kExitRefused;
     }

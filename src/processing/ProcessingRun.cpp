@@ -14,12 +14,12 @@ int32_t barPosition(int32_t value) { return std::clamp(value, 0, 100); }
 
 } // namespace
 
-std::optional<std::string_view> processingRefusal(const ProcessingOptions& options, int32_t lineCount)
+std::optional<std::string_view> processingRefusal(const ProcessingOptions& options, bool textHasLines)
 {
     if (!options.NomerKadra && !options.Probel && !options.Pustostr &&
         options.conversion == ConversionKind::None)
         return kNothingChosenMessage;
-    if (lineCount == 0)
+    if (!textHasLines)
         return kEmptyEditorMessage;
     return std::nullopt;
 }

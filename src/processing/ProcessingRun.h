@@ -24,8 +24,9 @@ struct ProcessingOptions {
 inline constexpr std::string_view kNothingChosenMessage = " Обработка не задана ";
 inline constexpr std::string_view kEmptyEditorMessage = " В поле редактирования пусто ";
 
-// The refusal for a run over lineCount lines with these options, if any.
-std::optional<std::string_view> processingRefusal(const ProcessingOptions& options, int32_t lineCount);
+// The refusal for a run with these options over a text with or without lines, if any. Only an
+// empty text has no lines.
+std::optional<std::string_view> processingRefusal(const ProcessingOptions& options, bool textHasLines);
 
 // The counters a run keeps visible. Values are exactly those to show; how often they are
 // painted is the display's business.

@@ -80,12 +80,12 @@ class tst_ProcessingRun : public QObject {
 private slots:
     void refusals()
     {
-        QCOMPARE(processingRefusal(cleanupOnly(false, false, false), 5), std::optional(kNothingChosenMessage));
-        QCOMPARE(processingRefusal(cleanupOnly(false, false, false), 0), std::optional(kNothingChosenMessage));
-        QCOMPARE(processingRefusal(cleanupOnly(true, false, false), 0), std::optional(kEmptyEditorMessage));
+        QCOMPARE(processingRefusal(cleanupOnly(false, false, false), true), std::optional(kNothingChosenMessage));
+        QCOMPARE(processingRefusal(cleanupOnly(false, false, false), false), std::optional(kNothingChosenMessage));
+        QCOMPARE(processingRefusal(cleanupOnly(true, false, false), false), std::optional(kEmptyEditorMessage));
         ProcessingOptions conversionOnly = cleanupOnly(false, false, false);
         conversionOnly.conversion = ConversionKind::PcToMayak;
-        QCOMPARE(processingRefusal(conversionOnly, 1), std::nullopt);
+        QCOMPARE(processingRefusal(conversionOnly, true), std::nullopt);
     }
 
     void cleanupRun_data()
