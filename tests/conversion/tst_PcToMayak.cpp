@@ -5,38 +5,18 @@
 #include "conversion/PcToVm.h"
 #include "conversion/VmToMayak.h"
 
-#include "TestText.h"
+#include "ConversionHarness.h"
 
 using namespace prelvan;
 
 namespace {
 
-// Current and previous point, as the conversion carries them from block to block.
-struct Points {
-    double CurX, CurY, PrevX, PrevY;
-};
-
-// Converts every line the way the processing driver does: the run resets only ArcI and ArcJ.
 std::vector<std::string> convertProgram(std::vector<std::string> program, ConversionState& state)
 {
-    state.ArcI = 0.0;
-    state.ArcJ = 0.0;
-    const auto count = static_cast<int32_t>(program.size());
-    WorkLineList lines(program);
-    std::string valueText;
-    for (int32_t index = 0; index < count; ++index) {
-        std::string line(lines.current());
-        ConversionRun run{lines, index, valueText, state, ConversionKind::PcToMayak};
-        ConvertPcToMayak(line, run);
-        lines.storeCurrent(line);
-        lines.advance();
-    }
-    return splitProgramLines(lines.take().text);
+    return ::convertProgram(&ConvertPcToMayak, ConversionKind::PcToMayak, std::move(program), state);
 }
 
 } // namespace
-
-Q_DECLARE_METATYPE(Points)
 
 class tst_PcToMayak : public QObject {
     Q_OBJECT
@@ -121,30 +101,18 @@ private slots:
         QFETCH(QByteArray, result);
         QFETCH(Points, after);
 
-        std::vector<std::string> program{str(line)};
-        if (!next.isNull())
-            program.push_back(str(next));
-        WorkLineList lines(program);
-        std::string valueText;
-        ConversionState s;
-        s.CurX = before.CurX;
-        s.CurY = before.CurY;
-        s.PrevX = before.PrevX;
-        s.PrevY = before.PrevY;
-        ConversionRun run{lines, 0, valueText, s, ConversionKind::PcToMayak};
-        std::string converted = str(line);
-        ConvertPcToMayak(converted, run);
-        QCOMPARE_TEXT(converted, str(result));
-        QCOMPARE(s.CurX, after.CurX);
-        QCOMPARE(s.CurY, after.CurY);
-        QCOMPARE(s.PrevX, after.PrevX);
-        QCOMPARE(s.PrevY, after.PrevY);
+        const BlockResult r = convertBlock(&ConvertPcToMayak, ConversionKind::PcToMayak, before, line, next);
+        QCOMPARE_TEXT(r.line, str(result));
+        QCOMPARE(r.state.CurX, after.CurX);
+        QCOMPARE(r.state.CurY, after.CurY);
+        QCOMPARE(r.state.PrevX, after.PrevX);
+        QCOMPARE(r.state.PrevY, after.PrevY);
         // Only a compensation block that is the last line leaves an empty line behind it.
         const bool appends = next.isNull() && (line.contains("G41") || line.contains("G42")) &&
                              !line.contains('%') && !line.contains('$');
-        QCOMPARE(lines.size(), int32_t(program.size()) + (appends ? 1 : 0));
+        QCOMPARE(r.lineCount, (next.isNull() ? 1 : 2) + (appends ? 1 : 0));
         if (appends)
-            QCOMPARE_TEXT(lines.at(1), "");
+            QCOMPARE_TEXT(r.lastLine, "");
     }
 
     void wiredIntoTheConversionTable()
@@ -191,21 +159,7 @@ private slots:
         QFETCH(QByteArray, line);
         QFETCH(QByteArray, next);
         QFETCH(QByteArray, valueText);
-        std::vector<std::string> program{str(line)};
-        if (!next.isNull())
-            program.push_back(str(next));
-        WorkLineList lines(program);
-        std::string text;
-        ConversionState s;
-        s.PrevX = 1.7e308;
-        ConversionRun run{lines, 0, text, s, ConversionKind::PcToMayak};
-        std::string converted = str(line);
-        try {
-            ConvertPcToMayak(converted, run);
-            QFAIL("no error raised");
-        } catch (const ConversionError& e) {
-            QCOMPARE_TEXT(e.valueText(), str(valueText));
-        }
+        QCOMPARE_TEXT(errorTextOf(&ConvertPcToMayak, ConversionKind::PcToMayak, line, next), str(valueText));
     }
 
     void stateCarriesOverToNextRun()
