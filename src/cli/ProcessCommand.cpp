@@ -43,8 +43,6 @@ int runProcess(const std::vector<std::string>& args, Streams io)
             const auto kind = conversionKindFromName(value);
             if (!kind)
                 return usageError(io, "unknown conversion '" + value + "'");
-            if (*kind != ConversionKind::None && conversionRoutine(*kind) == nullptr)
-                return usageError(io, "conversion '" + value + "' is not available yet");
             options.conversion = *kind;
         } else if (arg == "--keep-spaces") {
             options.Probel = false;

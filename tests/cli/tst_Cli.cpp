@@ -1,5 +1,4 @@
 #include "CliRunner.h"
-#include "conversion/Conversion.h"
 
 #include <QTemporaryDir>
 #include "TestFiles.h"
@@ -76,21 +75,8 @@ private slots:
         QCOMPARE(r.out, std::string());
     }
 
-    void conversionNotBuiltInIsAUsageError()
-    {
-        for (const char* name : {"pc-mayak", "pc-vm", "vm-mayak", "mayak-vm"}) {
-            if (conversionRoutine(*conversionKindFromName(name)) != nullptr)
-                continue;
-            const CliResult r = runCliWith({"process", "--conversion", name}, "G1\n");
-            QCOMPARE(r.code, 2);
-            QVERIFY(r.err.find("not available yet") != std::string::npos);
-        }
-    }
-
     void unreadableNumberNamesTheLineAndKeepsTheOutputFile()
     {
-        if (conversionRoutine(ConversionKind::PcToMayak) == nullptr)
-            QSKIP("no conversion built in yet");
         QTemporaryDir dir;
         const QString output = dir.filePath("out.txt");
         writeFile(output, "old");
