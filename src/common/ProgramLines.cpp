@@ -1,7 +1,5 @@
 #include "common/ProgramLines.h"
 
-#include "common/WorkLineList.h"
-
 #include <cstdint>
 #include <cstring>
 
@@ -28,6 +26,20 @@ std::size_t findLineBreak(std::string_view text, std::size_t pos)
     while (pos < n && data[pos] != '\n' && data[pos] != '\r')
         ++pos;
     return pos;
+}
+
+int32_t countProgramLines(std::string_view text)
+{
+    int32_t count = 0;
+    std::size_t pos = 0;
+    while (pos < text.size()) {
+        const std::size_t brk = findLineBreak(text, pos);
+        ++count;
+        if (brk >= text.size())
+            break;
+        pos = afterLineBreak(text, brk);
+    }
+    return count;
 }
 
 std::vector<std::string> splitProgramLines(std::string_view text)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -11,6 +12,9 @@ namespace prelvan {
 // Cuts text into lines at each CR LF pair, lone CR and lone LF; a break at the very end starts
 // no further line, and empty text gives no lines. "A\n\rB" gives A, "", B.
 std::vector<std::string> splitProgramLines(std::string_view text);
+
+// Number of lines the text holds, cut as above.
+int32_t countProgramLines(std::string_view text);
 
 // Offset of the first CR or LF at or after pos, or text.size() when there is none.
 std::size_t findLineBreak(std::string_view text, std::size_t pos);

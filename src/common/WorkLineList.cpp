@@ -15,20 +15,6 @@ constexpr std::string_view kLineBreak = "\r\n";
 
 } // namespace
 
-int32_t countProgramLines(std::string_view text)
-{
-    int32_t count = 0;
-    std::size_t pos = 0;
-    while (pos < text.size()) {
-        const std::size_t brk = findLineBreak(text, pos);
-        ++count;
-        if (brk >= text.size())
-            break;
-        pos = afterLineBreak(text, brk);
-    }
-    return count;
-}
-
 WorkLineList::WorkLineList(std::string_view text) : text_(text) { start(); }
 
 WorkLineList::WorkLineList(const std::vector<std::string>& lines) : ownText_(joinProgramLines(lines))

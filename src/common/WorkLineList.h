@@ -70,7 +70,4 @@ private:
     std::vector<std::string> appended_;
 };
 
-// Number of lines the text holds, cut as above.
-int32_t countProgramLines(std::string_view text);
-
 } // namespace prelvan

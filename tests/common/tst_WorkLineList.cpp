@@ -1,3 +1,4 @@
+#include "common/ProgramLines.h"
 #include "common/WorkLineList.h"
 
 #include <QtTest>
