@@ -5,12 +5,12 @@
 // is the median over the rounds. With --raw the rows are printed as "action|seconds|editor seconds";
 // with --save-only a round only opens the file, untimed, and times its saving.
 #include "ScriptedDialogs.h"
-#include "app/MemoEditor.h"
-#include "app/Project1.h"
-#include "app/Unit1.h"
+#include "platform/MemoEditor.h"
+#include "app/ProgramBody.h"
+#include "app/MainWindow.h"
 #include "platform/Cp1251.h"
 #include "platform/TextFile.h"
-#include "processing/Unit2.h"
+#include "processing/ParametersWindow.h"
 
 #if __has_include("platform/ReplaceDialog.h")
 #include "platform/ReplaceDialog.h"

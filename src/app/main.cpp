@@ -1,4 +1,4 @@
-#include "app/Project1.h"
+#include "app/ProgramBody.h"
 #include "platform/Dialogs.h"
 
 #include <QApplication>

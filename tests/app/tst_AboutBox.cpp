@@ -1,6 +1,6 @@
-#include "app/Project1.h"
-#include "app/Unit1.h"
-#include "app/Unit3.h"
+#include "app/ProgramBody.h"
+#include "app/MainWindow.h"
+#include "app/AboutBox.h"
 
 #include "ScriptedDialogs.h"
 

@@ -1,6 +1,6 @@
 #include "GuiFixture.h"
 #include "platform/Cp1251.h"
-#include "processing/Unit2.h"
+#include "processing/ParametersWindow.h"
 
 #include <QKeyEvent>
 #include <QLabel>

@@ -1,6 +1,6 @@
-#include "app/MemoEditor.h"
-#include "app/Project1.h"
-#include "app/Unit1.h"
+#include "platform/MemoEditor.h"
+#include "app/ProgramBody.h"
+#include "app/MainWindow.h"
 #include "platform/ReplaceDialog.h"
 
 #include "ScriptedDialogs.h"

@@ -1,9 +1,9 @@
 #pragma once
 
 #include "ScriptedDialogs.h"
-#include "app/MemoEditor.h"
-#include "app/Project1.h"
-#include "app/Unit1.h"
+#include "platform/MemoEditor.h"
+#include "app/ProgramBody.h"
+#include "app/MainWindow.h"
 
 #include <QTemporaryDir>
 

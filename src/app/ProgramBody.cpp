@@ -1,11 +1,11 @@
-#include "app/Project1.h"
+#include "app/ProgramBody.h"
 
-#include "app/Unit1.h"
-#include "app/Unit3.h"
+#include "app/MainWindow.h"
+#include "app/AboutBox.h"
 #include "platform/DesignFont.h"
-#include "processing/Unit2.h"
-#include "splitting/Unit5.h"
-#include "splitting/Unit6.h"
+#include "processing/ParametersWindow.h"
+#include "splitting/SplitWindow.h"
+#include "splitting/SplitSettingsWindow.h"
 
 #include <QApplication>
 #include <QLabel>

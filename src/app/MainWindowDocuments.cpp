@@ -1,11 +1,11 @@
 // The document commands of the main window: Open, Save, Clear and the total-lines counter.
-#include "app/MemoEditor.h"
-#include "app/Project1.h"
-#include "app/Unit1.h"
+#include "platform/MemoEditor.h"
+#include "app/ProgramBody.h"
+#include "app/MainWindow.h"
 #include "platform/Cp1251.h"
 #include "platform/Dialogs.h"
 #include "platform/TextFile.h"
-#include "processing/Unit2.h"
+#include "processing/ParametersWindow.h"
 
 #include <QFileInfo>
 #include <QLabel>

@@ -1,9 +1,9 @@
 #include "ScriptedDialogs.h"
-#include "app/MemoEditor.h"
-#include "app/Project1.h"
-#include "app/Unit1.h"
-#include "splitting/Unit5.h"
-#include "splitting/Unit6.h"
+#include "platform/MemoEditor.h"
+#include "app/ProgramBody.h"
+#include "app/MainWindow.h"
+#include "splitting/SplitWindow.h"
+#include "splitting/SplitSettingsWindow.h"
 
 #include <QDir>
 #include <QGroupBox>
@@ -50,7 +50,7 @@ struct Fixture {
 
 } // namespace
 
-class tst_Unit5 : public QObject {
+class tst_SplitWindow : public QObject {
     Q_OBJECT
 private slots:
     void controlsAsDesigned()
@@ -229,5 +229,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(tst_Unit5)
-#include "tst_Unit5.moc"
+QTEST_MAIN(tst_SplitWindow)
+#include "tst_SplitWindow.moc"

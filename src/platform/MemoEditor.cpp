@@ -1,4 +1,4 @@
-#include "app/MemoEditor.h"
+#include "platform/MemoEditor.h"
 
 #include <QKeyEvent>
 

@@ -1,5 +1,5 @@
 #include "GuiFixture.h"
-#include "processing/Unit2.h"
+#include "processing/ParametersWindow.h"
 
 #include <QCheckBox>
 #include <QLabel>
@@ -33,7 +33,7 @@ void resizeClient(TForm1& form, int width, int height)
 
 } // namespace
 
-class tst_Unit1 : public QObject {
+class tst_MainWindow : public QObject {
     Q_OBJECT
 private slots:
     void startUpState()
@@ -275,5 +275,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(tst_Unit1)
-#include "tst_Unit1.moc"
+QTEST_MAIN(tst_MainWindow)
+#include "tst_MainWindow.moc"

@@ -1,13 +1,13 @@
-#include "splitting/Unit5.h"
+#include "splitting/SplitWindow.h"
 
-#include "app/MemoEditor.h"
-#include "app/Project1.h"
-#include "app/Unit1.h"
+#include "platform/MemoEditor.h"
+#include "app/ProgramBody.h"
+#include "app/MainWindow.h"
 #include "platform/DesignFont.h"
 #include "platform/Dialogs.h"
 #include "platform/TextFile.h"
 #include "splitting/ProgramSplitter.h"
-#include "splitting/Unit6.h"
+#include "splitting/SplitSettingsWindow.h"
 
 #include <QDir>
 #include <QEvent>

@@ -1,7 +1,7 @@
 #include "ScriptedDialogs.h"
-#include "app/Project1.h"
-#include "splitting/Unit5.h"
-#include "splitting/Unit6.h"
+#include "app/ProgramBody.h"
+#include "splitting/SplitWindow.h"
+#include "splitting/SplitSettingsWindow.h"
 
 #include <QFrame>
 #include <QLabel>
@@ -36,7 +36,7 @@ struct Fixture {
 
 } // namespace
 
-class tst_Unit6 : public QObject {
+class tst_SplitSettingsWindow : public QObject {
     Q_OBJECT
 private slots:
     void controlsAsDesigned()
@@ -173,5 +173,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(tst_Unit6)
-#include "tst_Unit6.moc"
+QTEST_MAIN(tst_SplitSettingsWindow)
+#include "tst_SplitSettingsWindow.moc"

@@ -1,12 +1,12 @@
 #include "GuiFixture.h"
-#include "processing/Unit2.h"
+#include "processing/ParametersWindow.h"
 
 #include <QGroupBox>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QtTest>
 
-class tst_Unit2 : public QObject {
+class tst_ParametersWindow : public QObject {
     Q_OBJECT
 private slots:
     void controlsAtStart()
@@ -90,5 +90,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(tst_Unit2)
-#include "tst_Unit2.moc"
+QTEST_MAIN(tst_ParametersWindow)
+#include "tst_ParametersWindow.moc"

@@ -1,6 +1,6 @@
-#include "splitting/Unit6.h"
+#include "splitting/SplitSettingsWindow.h"
 
-#include "app/Project1.h"
+#include "app/ProgramBody.h"
 #include "platform/DesignFont.h"
 #include "platform/Dialogs.h"
 #include "platform/SettingsStore.h"

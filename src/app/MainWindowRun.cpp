@@ -1,10 +1,10 @@
 // The processing run behind "Обработка".
-#include "app/MemoEditor.h"
-#include "app/Project1.h"
-#include "app/Unit1.h"
+#include "platform/MemoEditor.h"
+#include "app/ProgramBody.h"
+#include "app/MainWindow.h"
 #include "platform/Dialogs.h"
 #include "processing/ProcessingRun.h"
-#include "processing/Unit2.h"
+#include "processing/ParametersWindow.h"
 
 #include <QCheckBox>
 #include <QElapsedTimer>

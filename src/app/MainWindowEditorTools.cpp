@@ -1,7 +1,7 @@
 // Editor tools of the main window: find and replace, upper case, font and printer set-up.
-#include "app/MemoEditor.h"
-#include "app/Project1.h"
-#include "app/Unit1.h"
+#include "platform/MemoEditor.h"
+#include "app/ProgramBody.h"
+#include "app/MainWindow.h"
 #include "common/ReplaceAll.h"
 #include "platform/Dialogs.h"
 #include "platform/ReplaceDialog.h"

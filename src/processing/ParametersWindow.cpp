@@ -1,7 +1,7 @@
-#include "processing/Unit2.h"
+#include "processing/ParametersWindow.h"
 
-#include "app/Project1.h"
-#include "app/Unit1.h"
+#include "app/ProgramBody.h"
+#include "app/MainWindow.h"
 #include "platform/DesignFont.h"
 
 #include <QEvent>

@@ -1,12 +1,12 @@
-#include "app/Unit1.h"
+#include "app/MainWindow.h"
 
-#include "app/MemoEditor.h"
-#include "app/Project1.h"
-#include "app/Unit3.h"
+#include "platform/MemoEditor.h"
+#include "app/ProgramBody.h"
+#include "app/AboutBox.h"
 #include "platform/DesignFont.h"
 #include "platform/Dialogs.h"
-#include "processing/Unit2.h"
-#include "splitting/Unit5.h"
+#include "processing/ParametersWindow.h"
+#include "splitting/SplitWindow.h"
 
 #include <QApplication>
 #include <QCheckBox>

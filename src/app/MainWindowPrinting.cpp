@@ -1,7 +1,7 @@
 // Printing the editor text as a plain listing.
-#include "app/MemoEditor.h"
-#include "app/Project1.h"
-#include "app/Unit1.h"
+#include "platform/MemoEditor.h"
+#include "app/ProgramBody.h"
+#include "app/MainWindow.h"
 #include "platform/Dialogs.h"
 #include "platform/PrinterChannel.h"
 

@@ -1,6 +1,6 @@
-#include "app/Unit3.h"
+#include "app/AboutBox.h"
 
-#include "app/Project1.h"
+#include "app/ProgramBody.h"
 #include "platform/DesignFont.h"
 
 #include <QApplication>
