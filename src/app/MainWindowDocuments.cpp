@@ -1,15 +1,18 @@
 // The document commands of the main window: Open, Save, Clear and the total-lines counter.
-#include "platform/MemoEditor.h"
-#include "app/ProgramBody.h"
 #include "app/MainWindow.h"
+#include "app/ProgramBody.h"
+#include "common/UserMessages.h"
 #include "platform/Cp1251.h"
 #include "platform/Dialogs.h"
+#include "platform/MemoEditor.h"
 #include "platform/TextFile.h"
 #include "processing/ParametersWindow.h"
 
 #include <QFileInfo>
 #include <QLabel>
 #include <QProgressBar>
+
+#include <new>
 
 void TForm1::ToolButton1Click()
 {
@@ -19,13 +22,19 @@ void TForm1::ToolButton1Click()
 
     const QString fileName = app_.dialogs().getOpenFileName(this);
     if (!fileName.isEmpty()) {
-        std::string bytes;
-        const prelvan::FileResult read = prelvan::readBytes(fileName, bytes);
-        if (!read.ok) {
-            app_.dialogs().reportError(this, read.error);
+        try {
+            std::string bytes;
+            const prelvan::FileResult read = prelvan::readBytes(fileName, bytes);
+            if (!read.ok) {
+                app_.dialogs().reportError(this, read.message());
+                return;
+            }
+            memo1->setProgramText(prelvan::normalizeLineBreaks(bytes), false);
+        } catch (const std::bad_alloc&) {
+            memo1->clearText();
+            app_.dialogs().reportError(this, QString::fromUtf8(prelvan::kOutOfMemoryMessage));
             return;
         }
-        memo1->setProgramText(prelvan::normalizeLineBreaks(bytes), false);
         Label1->setText(QFileInfo(fileName).absoluteFilePath());
         Label1->adjustSize();
         Panel2->setText(QStringLiteral("0"));
@@ -35,29 +44,41 @@ void TForm1::ToolButton1Click()
     app_.Form2->FormActivate();
 }
 
-void TForm1::OpenClick() { ToolButton1Click(); }
+void TForm1::OpenClick()
+{
+    ToolButton1Click();
+}
 
 void TForm1::ToolButton2Click()
 {
     const QString fileName = app_.dialogs().getSaveFileName(this, QString());
     if (fileName.isEmpty())
         return;
-    const prelvan::Cp1251Text text = memo1->programText();
-    if (text.firstUnmappable) {
-        const int line = memo1->lineNumberAt(*text.firstUnmappable);
-        const QString question =
-            QStringLiteral(" Строка %1 содержит символы, которых нет в кодировке 1251. \n"
-                           " Записать их в файл как \"?\"? ")
-                .arg(line);
-        if (!app_.dialogs().askYesNo(this, question))
-            return;
+    try {
+        const prelvan::Cp1251Text text = memo1->programText();
+        if (text.firstUnmappable) {
+            const int line = memo1->lineNumberAt(*text.firstUnmappable);
+            const QString question =
+                QStringLiteral(" Строка %1 содержит символы, которых нет в кодировке 1251. \n"
+                               " Записать их в файл как \"?\"? ")
+                    .arg(line);
+            if (!app_.dialogs().askYesNo(this, question))
+                return;
+        }
+        // A device or a FIFO under the chosen name is refused, not fed and not replaced.
+        const prelvan::FileResult written =
+            prelvan::writeBytes(fileName, text.bytes, prelvan::SpecialTarget::Refuse);
+        if (!written.ok)
+            app_.dialogs().reportError(this, written.message());
+    } catch (const std::bad_alloc&) {
+        app_.dialogs().reportError(this, QString::fromUtf8(prelvan::kOutOfMemoryMessage));
     }
-    const prelvan::FileResult written = prelvan::writeBytes(fileName, text.bytes);
-    if (!written.ok)
-        app_.dialogs().reportError(this, written.error);
 }
 
-void TForm1::SaveClick() { ToolButton2Click(); }
+void TForm1::SaveClick()
+{
+    ToolButton2Click();
+}
 
 void TForm1::ToolButton6Click()
 {

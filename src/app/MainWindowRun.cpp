@@ -1,16 +1,19 @@
 // The processing run behind "Обработка".
-#include "platform/MemoEditor.h"
-#include "app/ProgramBody.h"
 #include "app/MainWindow.h"
+#include "app/ProgramBody.h"
+#include "common/UserMessages.h"
 #include "platform/Dialogs.h"
-#include "processing/ProcessingRun.h"
+#include "platform/MemoEditor.h"
 #include "processing/ParametersWindow.h"
+#include "processing/ProcessingRun.h"
 
 #include <QCheckBox>
 #include <QElapsedTimer>
 #include <QLabel>
 #include <QProgressBar>
 #include <QStatusBar>
+
+#include <new>
 
 namespace {
 
@@ -21,9 +24,9 @@ class RunDisplay : public prelvan::ProcessingDisplay {
 public:
     explicit RunDisplay(TForm1& form) : form_(form) { clock_.start(); }
 
-    void setTotalLines(int32_t count) override { form_.Panel1->setText(QString::number(count)); }
+    void setTotalLines(int64_t count) override { form_.Panel1->setText(QString::number(count)); }
 
-    void setProcessedLine(int32_t number) override
+    void setProcessedLine(int64_t number) override
     {
         processedLine_ = number;
         if (clock_.elapsed() >= kPaintIntervalMs)
@@ -58,7 +61,7 @@ private:
     static constexpr qint64 kPaintIntervalMs = 30;
     TForm1& form_;
     QElapsedTimer clock_;
-    int32_t processedLine_ = 0;
+    int64_t processedLine_ = 0;
     QString progressText_;
     bool progressChanged_ = false;
 };
@@ -81,7 +84,8 @@ void TForm1::ObrabotkaClick()
     if (text.firstUnmappable) {
         const int line = memo1->lineNumberAt(*text.firstUnmappable);
         app_.dialogs().showMessage(
-            this, QStringLiteral(" Строка %1 содержит символы, которых нет в кодировке 1251. Обработка не выполнена ")
+            this, QStringLiteral(
+                      " Строка %1 содержит символы, которых нет в кодировке 1251. Обработка не выполнена ")
                       .arg(line));
         return;
     }
@@ -96,7 +100,12 @@ void TForm1::ObrabotkaClick()
         // The editor keeps the text it had before the run.
         display.paint();
         app_.dialogs().reportError(
-            this, QStringLiteral("Строка %1: %2").arg(failure.lineNumber()).arg(QString::fromUtf8(failure.what())));
+            this,
+            QStringLiteral("Строка %1: %2").arg(failure.lineNumber()).arg(QString::fromUtf8(failure.what())));
+        return;
+    } catch (const std::bad_alloc&) {
+        display.paint();
+        app_.dialogs().reportError(this, QString::fromUtf8(prelvan::kOutOfMemoryMessage));
         return;
     }
     display.paint();

@@ -14,7 +14,7 @@ namespace prelvan {
 std::vector<std::string> splitProgramLines(std::string_view text);
 
 // Number of lines the text holds, cut as above.
-int32_t countProgramLines(std::string_view text);
+int64_t countProgramLines(std::string_view text);
 
 // Offset of the first CR or LF at or after pos, or text.size() when there is none.
 std::size_t findLineBreak(std::string_view text, std::size_t pos);

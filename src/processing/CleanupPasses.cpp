@@ -6,15 +6,24 @@ namespace prelvan {
 
 namespace {
 
-bool isDecimalDigit(char c) { return c >= '0' && c <= '9'; }
+bool isDecimalDigit(char c)
+{
+    return c >= '0' && c <= '9';
+}
 
-bool isHexDigit(char c) { return isDecimalDigit(c) || (c >= 'A' && c <= 'F') || (c >= 'a' && c <= 'f'); }
+bool isHexDigit(char c)
+{
+    return isDecimalDigit(c) || (c >= 'A' && c <= 'F') || (c >= 'a' && c <= 'f');
+}
 
 } // namespace
 
-void RemoveSpaces(std::string& line) { std::erase(line, ' '); }
+void RemoveSpaces(std::string& line)
+{
+    std::erase(line, ' ');
+}
 
-void RenumberBlock(std::string& line, int32_t& BlockCounter)
+void RenumberBlock(std::string& line, int64_t& BlockCounter)
 {
     const std::size_t letter = line.find('N');
     if (letter == std::string::npos)

@@ -10,7 +10,10 @@ namespace prelvan {
 namespace {
 
 // The bar holds 0..100; a position above shows, and reads back, as 100.
-int32_t barPosition(int32_t value) { return std::clamp(value, 0, 100); }
+int32_t barPosition(int32_t value)
+{
+    return std::clamp(value, 0, 100);
+}
 
 } // namespace
 
@@ -39,7 +42,7 @@ ProcessingRun::ProcessingRun(const ProcessingOptions& options, ConversionState& 
 WorkLineList::Result ProcessingRun::run(std::string_view text)
 {
     WorkLineList WorkLines(text);
-    const int32_t N = WorkLines.size();
+    const int64_t N = WorkLines.size();
     display_.setTotalLines(N);
 
     BlockCounter = 0;
@@ -51,11 +54,11 @@ WorkLineList::Result ProcessingRun::run(std::string_view text)
     removed_ = 0;
 
     regimeA_ = N < 100;
-    D_ = N / 100;
+    D_ = static_cast<double>(N / 100);
     T_ = D_;
     display_.setProgress(0);
     P_ = barPosition(0) + 1;
-    S_ = N > 0 ? 100 / N : 0;
+    S_ = N > 0 ? static_cast<int32_t>(100 / N) : 0;
     Q_ = S_;
 
     std::string line;

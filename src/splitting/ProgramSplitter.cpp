@@ -47,7 +47,7 @@ SplitResult splitProgram(std::string_view text, int32_t sizeKb, PartSink& sink)
     SplitResult result;
     std::string part;      // reused from part to part, so it allocates only while it grows
     int64_t partChars = 0; // one line may be longer than any 32-bit total
-    int32_t number = 1;
+    int64_t number = 1;
     std::size_t pos = 0;
     while (pos < text.size()) {
         const std::size_t brk = findLineBreak(text, pos);

@@ -1,10 +1,11 @@
 #include "splitting/SplitWindow.h"
 
-#include "platform/MemoEditor.h"
-#include "app/ProgramBody.h"
 #include "app/MainWindow.h"
+#include "app/ProgramBody.h"
+#include "common/UserMessages.h"
 #include "platform/DesignFont.h"
 #include "platform/Dialogs.h"
+#include "platform/MemoEditor.h"
 #include "platform/TextFile.h"
 #include "splitting/ProgramSplitter.h"
 #include "splitting/SplitSettingsWindow.h"
@@ -19,21 +20,18 @@
 
 namespace {
 
-const QString kEmptyEditorText =
-    QStringLiteral(" Ошибка в редакторе: Возможно в поле редактирования пусто или одни пробелы");
-
 // Writes each part as <folder><number>.txt, whole or not at all, and keeps the first failure.
 class FolderPartSink : public prelvan::PartSink {
 public:
     explicit FolderPartSink(QString folder) : folder_(std::move(folder)) {}
 
-    bool writePart(int32_t number, std::string_view bytes) override
+    bool writePart(int64_t number, std::string_view bytes) override
     {
         const QString path =
             QDir::toNativeSeparators(folder_ + QString::number(number) + QStringLiteral(".txt"));
-        const prelvan::FileResult result = prelvan::writeBytes(path, bytes);
+        const prelvan::FileResult result = prelvan::writeBytes(path, bytes, prelvan::SpecialTarget::Refuse);
         if (!result.ok)
-            error_ = result.error;
+            error_ = result.message();
         return result.ok;
     }
     const QString& error() const { return error_; }
@@ -142,7 +140,7 @@ void TForm5::ButtonObpabotkaClick()
     const prelvan::SplitResult result = prelvan::splitProgram(text.bytes, size.sizeKb, sink);
     switch (result.status) {
     case prelvan::SplitResult::EmptyText:
-        memo->setProgramText(prelvan::utf8ToCp1251(kEmptyEditorText.toUtf8().toStdString()).bytes);
+        memo->setProgramText(prelvan::utf8ToCp1251(prelvan::kSplitEmptyTextMessage).bytes);
         hide();
         return;
     case prelvan::SplitResult::WriteFailed:

@@ -1,8 +1,8 @@
 #include "CliRunner.h"
 
+#include "TestFiles.h"
 #include <QDir>
 #include <QTemporaryDir>
-#include "TestFiles.h"
 
 #include <QtTest>
 
@@ -36,24 +36,39 @@ private slots:
         QCOMPARE(readFile(dir.filePath("3.txt")), QByteArray("earlier run"));
     }
 
-    void readsAFileAndWritesIntoTheCurrentFolderByDefault()
+    void readsAFileNamedBeforeOrAfterTheOptions()
     {
         QTemporaryDir dir;
         const QByteArray a(600, 'a'), b(600, 'b');
         writeFile(dir.filePath("prog.nc"), a + "\r\n" + b + "\r\n");
+        const std::string out = dir.filePath("parts").toStdString();
+        QVERIFY(QDir(dir.path()).mkdir("parts"));
+        const CliResult r =
+            runCliWith({"split", dir.filePath("prog.nc").toStdString(), "--size=1", "--output-dir", out});
+        QCOMPARE(r.code, 0);
+        QCOMPARE(readFile(dir.filePath("parts/1.txt")), a + "\r\n" + b + "\r\n");
+        QVERIFY(!QFile::exists(dir.filePath("parts/2.txt")));
+    }
+
+    // Without a folder the parts went to the current folder and replaced whatever was named 1.txt ...
+    void outputFolderIsRequired()
+    {
+        QTemporaryDir dir;
+        writeFile(dir.filePath("1.txt"), "user's file");
         const QString previous = QDir::currentPath();
         QVERIFY(QDir::setCurrent(dir.path()));
-        const CliResult r = runCliWith({"split", "prog.nc", "--size", "1"});
+        const CliResult r = runCliWith({"split", "--size", "1", "1.txt"});
         QDir::setCurrent(previous);
-        QCOMPARE(r.code, 0);
-        QCOMPARE(readFile(dir.filePath("1.txt")), a + "\r\n" + b + "\r\n");
-        QVERIFY(!QFile::exists(dir.filePath("2.txt")));
+        QCOMPARE(r.code, 2);
+        QVERIFY2(r.err.find("--output-dir") != std::string::npos, r.err.c_str());
+        QCOMPARE(readFile(dir.filePath("1.txt")), QByteArray("user's file"));
     }
 
     void emptyInputWritesNothing()
     {
         QTemporaryDir dir;
-        const CliResult r = runCliWith({"split", "--size", "700", "--output-dir", dir.path().toStdString()}, "");
+        const CliResult r =
+            runCliWith({"split", "--size", "700", "--output-dir", dir.path().toStdString()}, "");
         QCOMPARE(r.code, 1);
         QCOMPARE(QString::fromStdString(r.err),
                  QString(" Ошибка в редакторе: Возможно в поле редактирования пусто или одни пробелы\n"));
@@ -115,7 +130,8 @@ private slots:
         QTemporaryDir dir;
         writeFile(dir.filePath("file.txt"), "x");
         const QString folder = dir.filePath("file.txt/sub");
-        const CliResult r = runCliWith({"split", "--size", "0", "--output-dir", folder.toStdString()}, "A\nB\n");
+        const CliResult r =
+            runCliWith({"split", "--size", "0", "--output-dir", folder.toStdString()}, "A\nB\n");
         QCOMPARE(r.code, 1);
         QVERIFY2(QString::fromStdString(r.err).contains(QDir::toNativeSeparators(folder + "/1.txt")),
                  r.err.c_str());

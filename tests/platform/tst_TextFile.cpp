@@ -22,7 +22,8 @@ private slots:
     {
         QFETCH(QByteArray, in);
         QFETCH(QByteArray, out);
-        QCOMPARE(QByteArray::fromStdString(normalizeLineBreaks(std::string_view(in.constData(), in.size()))), out);
+        QCOMPARE(QByteArray::fromStdString(normalizeLineBreaks(std::string_view(in.constData(), in.size()))),
+                 out);
     }
 
     void writeThenReadBack()
@@ -30,7 +31,7 @@ private slots:
         QTemporaryDir dir;
         const QString path = dir.filePath("a.nc");
         const std::string bytes("N1\r\n\x00\xFF", 6);
-        QVERIFY(writeBytes(path, bytes).ok);
+        QVERIFY(writeBytes(path, bytes, SpecialTarget::Refuse).ok);
         std::string back;
         QVERIFY(readBytes(path, back).ok);
         QCOMPARE(back, bytes);
@@ -42,10 +43,11 @@ private slots:
         std::string bytes;
         const FileResult read = readBytes(dir.filePath("none.nc"), bytes);
         QVERIFY(!read.ok);
-        QVERIFY(read.error.contains(dir.filePath("none.nc")));
-        const FileResult written = writeBytes(dir.filePath("no/such/folder/a.nc"), "x");
+        QVERIFY(read.message().contains(dir.filePath("none.nc")));
+        const FileResult written =
+            writeBytes(dir.filePath("no/such/folder/a.nc"), "x", SpecialTarget::Refuse);
         QVERIFY(!written.ok);
-        QVERIFY(written.error.contains("no/such/folder/a.nc"));
+        QVERIFY(written.message().contains("no/such/folder/a.nc"));
     }
 };
 
