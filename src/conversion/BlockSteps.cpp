@@ -62,7 +62,7 @@ bool isDigit(char c)
 // The letters of the words a block is made of.
 bool isAddressLetter(char c)
 {
-    return c != '\0' && std::string_view("NGXYIJFMZAUK").find(c) != std::string_view::npos;
+    return std::string_view("NGXYIJFMZAUK").find(c) != std::string_view::npos;
 }
 
 // The length of the word at `at` (an address letter followed by an optional sign, digits, a "."
