@@ -65,7 +65,8 @@ Files:
   A text larger than a quarter of the memory the process may use is refused with its size.
 
 Exit status:
-  0  done
+  0  done; a conversion that cut a number's digits to ten characters or read a comment's
+     words as the block's says so on standard error ("line N: ...", the first 20, then a count)
   1  refused (" Обработка не задана ", " В поле редактирования пусто ", split of an empty
      INPUT), a number that cannot be read (the message names the input line), the output
      could not be written (the message gives the system's reason), or not enough memory;
