@@ -15,6 +15,36 @@ constexpr int64_t kStickyExponent = -1200;
 // Saturation for exponents written in a text; far beyond any double, far from int64 overflow.
 constexpr int64_t kExponentLimit = 1'000'000'000'000LL;
 
+// Every power of ten that is an exact double.
+constexpr double kPowersOfTen[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8,  1e9,  1e10, 1e11,
+                                   1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+
+// |value| as whole / 10^decimals with decimals <= 4 and whole below 10^maxDigits, when such a
+// decimal reads back as value (see fewDecimalsOf). The fraction may end in zeros.
+struct ScaledWhole {
+    uint64_t whole = 0;
+    int decimals = 0;
+};
+std::optional<ScaledWhole> scaledWholeOf(double value, int maxDigits)
+{
+    const double magnitude = std::fabs(value);
+    if (maxDigits < 1 || maxDigits > 15 || !(magnitude >= std::numeric_limits<double>::min()) ||
+        !(magnitude < 1e15))
+        return std::nullopt;
+    // Four decimals first: scaled by 10^4 a value of fewer decimals still lands within a third of
+    // its whole number, so one try settles it unless that number has too many digits.
+    for (int decimals = 4; decimals >= 0; --decimals) {
+        // Both operands of the division are exact, so it reads the decimal back correctly rounded.
+        const double scaled = std::nearbyint(magnitude * kPowersOfTen[decimals]);
+        if (scaled >= kPowersOfTen[maxDigits])
+            continue;
+        if (scaled / kPowersOfTen[decimals] != magnitude)
+            return std::nullopt;
+        return ScaledWhole{static_cast<uint64_t>(scaled), decimals}; // exact: below 10^15
+    }
+    return std::nullopt;
+}
+
 void normalize(ExactDecimal& d)
 {
     std::size_t lead = 0;
@@ -135,45 +165,20 @@ ExactDecimal ExactDecimal::fromDouble(double value)
 
 std::optional<ExactDecimal> ExactDecimal::fewDecimalsOf(double value, int maxDigits)
 {
-    static constexpr double kPowersOfTen[] = {1e0, 1e1, 1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
-                                              1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
-    const double magnitude = std::fabs(value);
-    if (maxDigits < 1 || maxDigits > 15 || !(magnitude >= std::numeric_limits<double>::min()) ||
-        !(magnitude < 1e15))
+    const auto scaled = scaledWholeOf(value, maxDigits);
+    if (!scaled)
         return std::nullopt;
-    // Four decimals first: scaled by 10^4 a value of fewer decimals still lands within a third of
-    // its whole number, so one try settles it unless that number has too many digits.
-    for (int decimals = 4; decimals >= 0; --decimals) {
-        // Both operands of the division are exact, so it reads the decimal back correctly rounded.
-        const double scaled = std::nearbyint(magnitude * kPowersOfTen[decimals]);
-        if (scaled >= kPowersOfTen[maxDigits])
-            continue;
-        if (scaled / kPowersOfTen[decimals] != magnitude)
-            return std::nullopt;
-        auto whole = static_cast<uint64_t>(scaled); // exact: below 10^15
-        ExactDecimal d;
-        d.exponent = -decimals;
-        while (whole % 10 == 0) {
-            whole /= 10;
-            ++d.exponent;
-        }
-        static constexpr char kPairs[] = "00010203040506070809101112131415161718192021222324252627282930313233343536373839"
-                                         "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
-                                         "8081828384858687888990919293949596979899";
-        char text[20];
-        char* p = text + sizeof text;
-        for (; whole >= 10; whole /= 100) {
-            const auto pair = static_cast<std::size_t>(whole % 100) * 2;
-            *--p = kPairs[pair + 1];
-            *--p = kPairs[pair];
-        }
-        if (whole > 0)
-            *--p = static_cast<char>('0' + whole);
-        d.digits.assign(p, text + sizeof text);
-        d.negative = value < 0;
-        return d;
+    uint64_t whole = scaled->whole;
+    ExactDecimal d;
+    d.exponent = -scaled->decimals;
+    while (whole % 10 == 0) {
+        whole /= 10;
+        ++d.exponent;
     }
-    return std::nullopt;
+    char text[20];
+    d.digits.assign(text, std::to_chars(text, text + sizeof text, whole).ptr);
+    d.negative = value < 0;
+    return d;
 }
 
 ExactDecimal ExactDecimal::scaled(int power) const
@@ -240,13 +245,11 @@ std::optional<double> ExactDecimal::toDouble() const
     // Up to 15 digits and a power of ten up to 10^22 are both exact doubles, so one correctly
     // rounded multiplication or division gives the nearest double, as the full reading would.
     if (digits.size() <= 15 && exponent >= -22 && exponent <= 22) {
-        static constexpr double kPowersOfTen[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
-                                                  1e8,  1e9,  1e10, 1e11, 1e12, 1e13, 1e14, 1e15,
-                                                  1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
         double mantissa = 0.0;
         for (const char c : digits)
             mantissa = mantissa * 10.0 + (c - '0');
-        const double value = exponent >= 0 ? mantissa * kPowersOfTen[exponent] : mantissa / kPowersOfTen[-exponent];
+        const double value =
+            exponent >= 0 ? mantissa * kPowersOfTen[exponent] : mantissa / kPowersOfTen[-exponent];
         return negative ? -value : value;
     }
     std::string text = digits;
@@ -268,23 +271,30 @@ std::optional<double> ExactDecimal::toDouble() const
 
 std::string ExactDecimal::toFixedText(int decimals) const
 {
-    const ExactDecimal d = roundedToDecimals(decimals);
+    if (!isZero() && exponent < -decimals)
+        return roundedToDecimals(decimals).toFixedText(decimals); // no digit below 10^-decimals then
     std::string out;
-    if (d.negative && !d.isZero())
+    const int64_t top = topExponent();
+    if (negative)
         out += '-';
     // Integer part: digits at exponents top..0.
-    if (d.isZero() || d.topExponent() < 0) {
+    if (isZero() || top < 0) {
         out += '0';
-    } else if (d.exponent >= 0) {
-        out += d.digits;
-        out.append(static_cast<std::size_t>(d.exponent), '0');
+    } else if (exponent >= 0) {
+        out += digits;
+        out.append(static_cast<std::size_t>(exponent), '0');
     } else {
-        out.append(d.digits, 0, static_cast<std::size_t>(d.topExponent() + 1));
+        out.append(digits, 0, static_cast<std::size_t>(top + 1));
     }
     if (decimals > 0) {
         out += '.';
-        for (int64_t p = -1; p >= -decimals; --p)
-            out += static_cast<char>('0' + digitAt(d, p));
+        // Fraction: zeros down to the leading digit, the digits below 10^0, zeros to fill.
+        const std::size_t fractionStart = out.size();
+        if (!isZero() && exponent < 0) {
+            out.append(static_cast<std::size_t>(std::max<int64_t>(-1 - top, 0)), '0');
+            out.append(digits, static_cast<std::size_t>(std::max<int64_t>(top + 1, 0)));
+        }
+        out.append(static_cast<std::size_t>(decimals) - (out.size() - fractionStart), '0');
     }
     return out;
 }
@@ -371,11 +381,15 @@ std::optional<double> sumOfFewDecimals(const ExactDecimal& value, int power, boo
         *scaled = *scaled / kTenThousand * kTenThousand; // toward zero
     int64_t storedScaled = 0;
     if (stored != 0.0) {
-        const auto few = ExactDecimal::fewDecimalsOf(stored, 15);
-        const auto whole = few ? wholeTimesPowerOfTen(*few, 4) : std::nullopt;
-        if (!whole)
+        // Counted in ten-thousandths it must stay below 10^15 as well.
+        const auto few = scaledWholeOf(stored, 15);
+        if (!few)
             return std::nullopt;
-        storedScaled = *whole;
+        const uint64_t whole =
+            few->whole * static_cast<uint64_t>(kPowersOfTen[4 - few->decimals]); // below 10^19
+        if (whole >= 1'000'000'000'000'000ULL)
+            return std::nullopt;
+        storedScaled = stored < 0 ? -static_cast<int64_t>(whole) : static_cast<int64_t>(whole);
     }
     const int64_t sum = *scaled + sign * storedScaled;
     if (sum == 0)
