@@ -25,6 +25,15 @@ struct ScaledWhole {
     uint64_t whole = 0;
     int decimals = 0;
 };
+
+// x (from 0 on) rounded to the nearest whole number, ties to even, as std::nearbyint gives it in
+// the default rounding mode, without the library call: below 2^52 adding 2^52 leaves no fraction
+// bits, so the addition itself rounds; from 2^52 on every double is whole already.
+double roundedToWhole(double x)
+{
+    constexpr double kNoFraction = 4503599627370496.0; // 2^52
+    return x < kNoFraction ? (x + kNoFraction) - kNoFraction : x;
+}
 std::optional<ScaledWhole> scaledWholeOf(double value, int maxDigits)
 {
     const double magnitude = std::fabs(value);
@@ -35,7 +44,7 @@ std::optional<ScaledWhole> scaledWholeOf(double value, int maxDigits)
     // its whole number, so one try settles it unless that number has too many digits.
     for (int decimals = 4; decimals >= 0; --decimals) {
         // Both operands of the division are exact, so it reads the decimal back correctly rounded.
-        const double scaled = std::nearbyint(magnitude * kPowersOfTen[decimals]);
+        const double scaled = roundedToWhole(magnitude * kPowersOfTen[decimals]);
         if (scaled >= kPowersOfTen[maxDigits])
             continue;
         if (scaled / kPowersOfTen[decimals] != magnitude)
@@ -273,28 +282,30 @@ std::string ExactDecimal::toFixedText(int decimals) const
 {
     if (!isZero() && exponent < -decimals)
         return roundedToDecimals(decimals).toFixedText(decimals); // no digit below 10^-decimals then
-    std::string out;
     const int64_t top = topExponent();
+    const auto count = static_cast<std::size_t>(isZero() ? 0 : digits.size());
+    // Integer part: digits at exponents top..0, or "0".
+    const std::size_t intDigits = isZero() || top < 0 ? 1 : static_cast<std::size_t>(top + 1);
+    const std::size_t length =
+        (negative ? 1 : 0) + intDigits + (decimals > 0 ? 1 + static_cast<std::size_t>(decimals) : 0);
+    std::string out(length, '0');
+    char* p = out.data();
     if (negative)
-        out += '-';
-    // Integer part: digits at exponents top..0.
-    if (isZero() || top < 0) {
-        out += '0';
-    } else if (exponent >= 0) {
-        out += digits;
-        out.append(static_cast<std::size_t>(exponent), '0');
-    } else {
-        out.append(digits, 0, static_cast<std::size_t>(top + 1));
+        *p++ = '-';
+    if (!isZero() && top >= 0) {
+        // The digits down to 10^0; zeros below the last digit are already there.
+        const std::size_t integral = std::min(count, intDigits);
+        std::copy_n(digits.data(), integral, p);
     }
+    p += intDigits;
     if (decimals > 0) {
-        out += '.';
-        // Fraction: zeros down to the leading digit, the digits below 10^0, zeros to fill.
-        const std::size_t fractionStart = out.size();
+        *p++ = '.';
         if (!isZero() && exponent < 0) {
-            out.append(static_cast<std::size_t>(std::max<int64_t>(-1 - top, 0)), '0');
-            out.append(digits, static_cast<std::size_t>(std::max<int64_t>(top + 1, 0)));
+            // Fraction digits sit at 10^-1 .. 10^exponent; zeros above the leading digit stay.
+            const std::size_t fractionDigits = static_cast<std::size_t>(-exponent);
+            const std::size_t shown = std::min(count, fractionDigits);
+            std::copy_n(digits.data() + (count - shown), shown, p + (fractionDigits - shown));
         }
-        out.append(static_cast<std::size_t>(decimals) - (out.size() - fractionStart), '0');
     }
     return out;
 }
