@@ -52,9 +52,10 @@ std::string ExtractWordValue(std::string_view line, char letter, ConversionState
         windowChars[windowSize++] = k < line.size() ? line[k] : ' ';
     const std::string_view window(windowChars, windowSize);
     const std::size_t fail = scanFailOffset(window);
-    if (fail == std::string_view::npos) {
-        // The number fills the whole window and may go on: take it to its end, so that a Replace
-        // does not leave its tail behind as stray digits.
+    if (fail == std::string_view::npos || fail == sizeof windowChars) {
+        // The window ended inside the number (it took all ten characters, or it failed just past
+        // them after an exponent mark, a sign or blanks): take the number to its end, so that a
+        // Replace does not leave its tail behind as stray digits.
         std::string copy;
         copy.reserve(paddedSize);
         copy.append(line);
@@ -80,16 +81,25 @@ void insertAt(std::string& line, int64_t position, std::string_view text)
     line.insert(static_cast<std::size_t>(at), text);
 }
 
-void ReplaceWordValue(std::string& line, double value, const ConversionState& state)
+std::optional<NumberCut> ReplaceWordValue(std::string& line, double value, const ConversionState& state)
 {
     deleteValue(line, state);
-    insertAt(line, state.ValuePos, cutToTen(formatGeneral(value)));
+    std::string text = formatGeneral(value);
+    if (text.size() <= 10) {
+        insertAt(line, state.ValuePos, text);
+        return std::nullopt;
+    }
+    NumberCut cut{text, cutToTen(text)};
+    insertAt(line, state.ValuePos, cut.written);
+    return cut;
 }
 
-void ReplaceWordValueFixed(std::string& line, double value, const ConversionState& state)
+std::optional<NumberCut> ReplaceWordValueFixed(std::string& line, double value, const ConversionState& state)
 {
     deleteValue(line, state);
-    insertAt(line, state.ValuePos, fixedValueText(value));
+    std::optional<NumberCut> cut;
+    insertAt(line, state.ValuePos, fixedValueText(value, &cut));
+    return cut;
 }
 
 int32_t FindWordInsertPos(char letter, std::string_view line)

@@ -255,7 +255,7 @@ std::string EnsureDecimalPoint(std::string text)
     return text;
 }
 
-std::string fixedValueText(double value)
+std::string fixedValueText(double value, std::optional<NumberCut>* cut)
 {
     if (value == 0.0)
         return "0";
@@ -278,9 +278,33 @@ std::string fixedValueText(double value)
         if (few->decimals <= 3 && (value < 0 ? 1 : 0) + integerDigits + 4 <= 10)
             return writeScaled(value < 0, few->whole, few->decimals, true);
     }
-    const auto reread = ExactDecimal::parse(cutToTen(formatFixed3(value)));
+    const std::string fixed = formatFixed3(value);
+    const auto reread = ExactDecimal::parse(cutToTen(fixed));
     const auto rounded = reread ? reread->toDouble() : std::nullopt;
-    return rounded ? cutToTen(EnsureDecimalPoint(cutToTen(formatGeneral(*rounded)))) : "0";
+    std::string text = rounded ? cutToTen(EnsureDecimalPoint(cutToTen(formatGeneral(*rounded)))) : "0";
+    // The text read back has at most ten characters, so it comes out whole: digits are lost only
+    // where the first cut changed the value.
+    if (cut && fixed.size() > 10) {
+        const auto whole = ExactDecimal::parse(fixed);
+        if (reread && whole &&
+            (reread->negative != whole->negative || reread->digits != whole->digits ||
+             reread->exponent != whole->exponent)) {
+            // "1234567.891" from "1234567.891", "12.3" from "12.300", "12." from "12.000".
+            std::string full = fixed;
+            while (full.size() > 1 && full.back() == '0' && full.find('.') != std::string::npos)
+                full.pop_back();
+            *cut = NumberCut{std::move(full), text};
+        }
+    }
+    return text;
+}
+
+std::string pointedWholeText(double value)
+{
+    std::string text = formatGeneral(value);
+    if (value != 0.0)
+        text = EnsureDecimalPoint(std::move(text));
+    return text;
 }
 
 std::string pointedGeneralText(double value)
@@ -289,6 +313,12 @@ std::string pointedGeneralText(double value)
     if (value != 0.0)
         text = cutToTen(EnsureDecimalPoint(std::move(text)));
     return text;
+}
+
+bool cutTakesDigits(std::string_view text)
+{
+    const std::string_view tail = text.size() > 10 ? text.substr(10) : std::string_view();
+    return std::any_of(tail.begin(), tail.end(), [](char c) { return isDigit(c); });
 }
 
 } // namespace prelvan

@@ -155,15 +155,28 @@ inline std::string cutToTen(std::string text)
 // The text with "." appended when it holds none ("100" -> "100."); may become eleven characters.
 std::string EnsureDecimalPoint(std::string text);
 
+// A number that lost digits to the ten-character cut: the text it has without the cut, and the
+// text written.
+struct NumberCut {
+    std::string full;
+    std::string written;
+};
+
 // The number text that ReplaceWordValueFixed writes: rounded to three decimals, cut to ten
 // characters, always with a point ("100."), except that exact zero is "0"; a non-zero value that
 // rounds to zero is "0.". A fixed text too long for ten characters is written as what is left of
-// it after the cut, in the general format.
-std::string fixedValueText(double value);
+// it after the cut, in the general format. `cut`, when given, receives what the cut took when it
+// took digits.
+std::string fixedValueText(double value, std::optional<NumberCut>* cut = nullptr);
 
-// The number text of a word that a conversion composes itself: the general format cut to ten
-// characters, then, unless the value is exactly 0, a "." appended and the text cut again.
-// 12.3456 -> "12.3456", 100 -> "100.", 0 -> "0".
+// The general format with a "." appended unless the value is exactly 0 or the text holds one:
+// 12.3456 -> "12.3456", 100 -> "100.", 0 -> "0". Not cut.
+std::string pointedWholeText(double value);
+
+// The same cut to ten characters (the general text cut, the point appended, cut again).
 std::string pointedGeneralText(double value);
+
+// Whether cutting the text to ten characters takes a digit from it.
+bool cutTakesDigits(std::string_view text);
 
 } // namespace prelvan
