@@ -110,8 +110,13 @@ void styleNcLine(std::string_view line, unsigned char* styles)
         if (style != NcPlain && (i == 0 || !isLatinLetter(line[i - 1]))) {
             const std::size_t number = numberLength(line.substr(i + 1));
             if (number > 0) {
-                std::fill_n(styles + i, number + 1, style);
-                i += number + 1;
+                // Blanks after a word take its style: they look the same and the line is drawn
+                // in fewer pieces.
+                std::size_t end = i + 1 + number;
+                while (end < line.size() && line[end] == ' ')
+                    ++end;
+                std::fill(styles + i, styles + end, style);
+                i = end;
                 continue;
             }
         }

@@ -24,8 +24,8 @@ enum NcStyle : unsigned char {
 
 // Styles of one line without its line break, one per byte, into styles[0 .. line.size()). A word
 // is an upper-case address letter that does not follow another Latin letter, directly followed by a
-// number (optional sign, then digits and points); anything else stays plain. Bytes of UTF-8
-// characters outside ASCII are plain.
+// number (optional sign, then digits and points); the blanks after a word take its style. Anything
+// else stays plain, and so do the bytes of UTF-8 characters outside ASCII.
 //   "N10 G01 X-5.5 (CUT)" -> N10 block number, G01 G word, X-5.5 coordinate, (CUT) comment
 void styleNcLine(std::string_view line, unsigned char* styles);
 

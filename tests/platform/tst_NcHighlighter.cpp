@@ -9,7 +9,8 @@ using namespace prelvan;
 
 namespace {
 
-// One letter per style, so that a row shows the expected colouring under its line.
+// One letter per style, so that a row shows the expected colouring under its line. Blanks after a
+// word take the word's style.
 char letterOf(int style)
 {
     static const char letters[] = ".NGMXFC%";
@@ -70,15 +71,15 @@ private slots:
         QTest::addColumn<QByteArray>("line");
         QTest::addColumn<QByteArray>("styles");
         QTest::newRow("block of words")
-            << QByteArray("N10 G01 X-5.5 Y.5 Z+1 F200 M03") << QByteArray("NNN.GGG.XXXXX.XXX.XXX.FFFF.MMM");
+            << QByteArray("N10 G01 X-5.5 Y.5 Z+1 F200 M03") << QByteArray("NNNNGGGGXXXXXXXXXXXXXXFFFFFMMM");
         QTest::newRow("words written together")
             << QByteArray("N1G2X1I-2J0K5A90U3") << QByteArray("NNGGXXXXXXXXXXXXXX");
         QTest::newRow("comment to its bracket")
             << QByteArray("G0(SAFE Z10)X1") << QByteArray("GGCCCCCCCCCCXX");
-        QTest::newRow("unclosed comment runs to the end") << QByteArray("M30 (END") << QByteArray("MMM.CCCC");
+        QTest::newRow("unclosed comment runs to the end") << QByteArray("M30 (END") << QByteArray("MMMMCCCC");
         QTest::newRow("percent line") << QByteArray("%N10 G1") << QByteArray("%%%%%%%");
         QTest::newRow("dollar line after blanks") << QByteArray("  $PROG1") << QByteArray("%%%%%%%%");
-        QTest::newRow("percent inside a block is plain") << QByteArray("G1 %") << QByteArray("GG..");
+        QTest::newRow("percent inside a block is plain") << QByteArray("G1 %") << QByteArray("GGG.");
         QTest::newRow("lower case stays plain") << QByteArray("g01 x5 N1") << QByteArray(".......NN");
         QTest::newRow("letter without a number") << QByteArray("X Y- G") << QByteArray("......");
         QTest::newRow("letter after a letter") << QByteArray("MAYAK10 AX1") << QByteArray("...........");
@@ -86,7 +87,7 @@ private slots:
             << QByteArray("T1 S500 D2 R5") << QByteArray(".............");
         // "Ж" and "я" are two bytes each in the editor's UTF-8.
         QTest::newRow("Cyrillic outside and inside a comment")
-            << QByteArray("Ж X1 (я)") << QByteArray("...XX.CCCC");
+            << QByteArray("Ж X1 (я)") << QByteArray("...XXXCCCC");
         QTest::newRow("empty line") << QByteArray() << QByteArray();
     }
     void stylesOfOneLine()
@@ -103,12 +104,12 @@ private slots:
         memo.setProgramText("%\r\nN10 G01 X5 (A)\r\nM30\r\n");
         paint(memo);
         QCOMPARE(styledLine(memo, 0), QByteArray("%"));
-        QCOMPARE(styledLine(memo, 1), QByteArray("NNN.GGG.XX.CCC"));
+        QCOMPARE(styledLine(memo, 1), QByteArray("NNNNGGGGXXXCCC"));
         QCOMPARE(styledLine(memo, 2), QByteArray("MMM"));
         // Typing restyles the changed line.
         memo.insertAt(QStringLiteral("G1 "), 2, 0);
         paint(memo);
-        QCOMPARE(styledLine(memo, 2), QByteArray("GG.MMM"));
+        QCOMPARE(styledLine(memo, 2), QByteArray("GGGMMM"));
     }
 
     // A long program is styled only where it is shown: jumping to its end leaves the middle plain
@@ -119,18 +120,18 @@ private slots:
         memo.resize(400, 300);
         memo.setProgramText(numberedProgram(50000));
         paintFrom(memo, 0);
-        QCOMPARE(styledLine(memo, 0), QByteArray("NN.GG.XX"));
+        QCOMPARE(styledLine(memo, 0), QByteArray("NNNGGGXX"));
 
         paintFrom(memo, 49990);
-        QCOMPARE(styledLine(memo, 49995), QByteArray("NNNNNN.GG.XXXXXX"));
+        QCOMPARE(styledLine(memo, 49995), QByteArray("NNNNNNNGGGXXXXXX"));
         QCOMPARE(styledLine(memo, 25000), QByteArray("................"));
 
         paintFrom(memo, 24995);
-        QCOMPARE(styledLine(memo, 25000), QByteArray("NNNNNN.GG.XXXXXX"));
+        QCOMPARE(styledLine(memo, 25000), QByteArray("NNNNNNNGGGXXXXXX"));
         QCOMPARE(styledLine(memo, 10000), QByteArray("................"));
         // Back at the top the stretch below the first screen is styled as it comes.
         paintFrom(memo, 40);
-        QCOMPARE(styledLine(memo, 45), QByteArray("NNN.GG.XXX"));
+        QCOMPARE(styledLine(memo, 45), QByteArray("NNNNGGGXXX"));
     }
 
     void plainWhenOff()
@@ -139,13 +140,13 @@ private slots:
         memo.resize(400, 300);
         memo.setProgramText("N10 G01\r\n");
         paint(memo);
-        QCOMPARE(styledLine(memo, 0), QByteArray("NNN.GGG"));
+        QCOMPARE(styledLine(memo, 0), QByteArray("NNNNGGG"));
         memo.setDecorated(false);
         paint(memo);
         QCOMPARE(styledLine(memo, 0), QByteArray("......."));
         memo.setDecorated(true);
         paint(memo);
-        QCOMPARE(styledLine(memo, 0), QByteArray("NNN.GGG"));
+        QCOMPARE(styledLine(memo, 0), QByteArray("NNNNGGG"));
     }
 };
 
