@@ -5,7 +5,8 @@
 // is the median over the rounds. With --raw the rows are printed as "action|seconds|editor seconds";
 // with --save-only a round only opens the file, untimed, and times its saving. With --view a round
 // opens the file and scrolls through it, once in the plain editor and once with line numbers and
-// NC colouring, and the rows compare the two ("action|plain seconds|decorated seconds" with --raw).
+// NC colouring, and the rows compare the two, by median and by fastest round
+// ("action|plain|decorated|plain fastest|decorated fastest" in seconds with --raw).
 #include "ScriptedDialogs.h"
 #include "platform/MemoEditor.h"
 #include "app/ProgramBody.h"
@@ -155,16 +156,21 @@ int main(int argc, char** argv)
                 }
             }
         }
+        // The fastest round shows the cost itself when other work shares the machine.
         if (!raw)
-            std::printf("%-30s %10s %10s %7s\n", "GUI action", "plain", "decorated", "ratio");
+            std::printf("%-30s %10s %10s %7s %10s %10s %7s\n", "GUI action", "plain", "decorated", "ratio",
+                        "fastest", "fastest", "ratio");
         for (const auto& [action, times] :
              {std::pair{"Open", &opens}, std::pair{"Scroll 600 screens", &scrolls}}) {
             const double plain = median((*times)[false]);
             const double decorated = median((*times)[true]);
+            const double plainMin = *std::min_element((*times)[false].begin(), (*times)[false].end());
+            const double decoratedMin = *std::min_element((*times)[true].begin(), (*times)[true].end());
             if (raw)
-                std::printf("%s|%.4f|%.4f\n", action, plain, decorated);
+                std::printf("%s|%.4f|%.4f|%.4f|%.4f\n", action, plain, decorated, plainMin, decoratedMin);
             else
-                std::printf("%-30s %9.3fs %9.3fs %6.2fx\n", action, plain, decorated, decorated / plain);
+                std::printf("%-30s %9.3fs %9.3fs %6.2fx %9.3fs %9.3fs %6.2fx\n", action, plain, decorated,
+                            decorated / plain, plainMin, decoratedMin, decoratedMin / plainMin);
         }
         return 0;
     }
