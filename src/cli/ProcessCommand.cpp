@@ -1,5 +1,6 @@
 #include "cli/Cli.h"
 #include "cli/CliIo.h"
+#include "cli/PathCommands.h"
 #include "processing/ProcessingRun.h"
 
 #include <ostream>
@@ -25,6 +26,7 @@ int runProcess(const std::vector<std::string>& args, Streams io)
     std::string outputPath;
     std::string inputPath;
     bool haveInput = false;
+    bool check = false;
 
     for (std::size_t i = 0; i < args.size(); ++i) {
         const std::string& arg = args[i];
@@ -48,6 +50,8 @@ int runProcess(const std::vector<std::string>& args, Streams io)
             options.Probel = false;
         } else if (arg == "--keep-numbers") {
             options.NomerKadra = false;
+        } else if (arg == "--check") {
+            check = true;
         } else if (arg == "--keep-empty") {
             options.Pustostr = false;
         } else if (arg.size() > 1 && arg[0] == '-' && arg != "-") {
@@ -59,6 +63,10 @@ int runProcess(const std::vector<std::string>& args, Streams io)
             haveInput = true;
         }
     }
+
+    const auto dialects = conversionDialects(options.conversion);
+    if (check && !dialects)
+        return usageError(io, "--check needs a conversion");
 
     const auto input = readInput(inputPath, io);
     if (!input)
@@ -77,7 +85,11 @@ int runProcess(const std::vector<std::string>& args, Streams io)
         io.err << "prelvan-cli: line " << failure.lineNumber() << ": " << failure.what() << "\n";
         return kExitRefused;
     }
-    return writeOutput(outputPath, result.text, io) ? kExitOk : kExitRefused;
+    const bool samePath =
+        !check || reportPathCheck(*input, dialects->from, result.text, dialects->to, std::nullopt, io.err);
+    if (!writeOutput(outputPath, result.text, io))
+        return kExitRefused;
+    return samePath ? kExitOk : kExitRefused;
 }
 
 } // namespace prelvan::cli
