@@ -84,8 +84,9 @@ private:
         try {
             return readValueText(valueText) / divisor;
         } catch (const ConversionError& error) {
-            path_.findings.push_back(
-                {Finding::Kind::UnreadableNumber, lineNumber_, std::string(1, letter) + ": " + error.what()});
+            std::string text(1, letter);
+            text += ": '" + std::string(trimTrailingBlanks(error.valueText())) + "' is not a valid number";
+            path_.findings.push_back({Finding::Kind::UnreadableNumber, lineNumber_, std::move(text)});
             return std::nullopt;
         }
     }
