@@ -54,6 +54,7 @@ public:
     bool fullCircle(std::size_t v) const { return path_.fullCircle(index_[v]); }
     bool straightCompensation(std::size_t v) const { return move(v).compensation && !isArc(move(v).kind); }
     int32_t line(std::size_t v) const { return v < size() ? move(v).line : 0; }
+    std::size_t moveIndex(std::size_t v) const { return v < size() ? index_[v] : path_.moves.size(); }
 
     // Compensation blocks in a row from v on.
     std::size_t chainFrom(std::size_t v) const
@@ -222,6 +223,8 @@ PathCheckResult checkPath(const Toolpath& source, const Toolpath& converted, Dia
         Divergence d;
         d.sourceLine = s.line(a);
         d.convertedLine = c.line(b);
+        d.sourceMove = s.moveIndex(a);
+        d.convertedMove = c.moveIndex(b);
         d.source = s.describe(a);
         d.converted = c.describe(b);
         d.distance = moveDistance(s, a, c, b);

@@ -276,6 +276,8 @@ private slots:
                       Dialect::Mayak, defaultTolerance(Dialect::Mayak));
         QVERIFY(!result.samePath());
         QCOMPARE(result.divergence->sourceLine, 3);
+        QCOMPARE(result.divergence->sourceMove, std::size_t(1));
+        QCOMPARE(result.divergence->convertedMove, std::size_t(1));
         QVERIFY(result.divergence->likelyCause);
         QCOMPARE(result.divergence->likelyCause->line, 2);
     }
