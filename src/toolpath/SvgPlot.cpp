@@ -110,8 +110,9 @@ private:
                 continue;
             }
             const double r = std::hypot(from.x - m.centreX, from.y - m.centreY) * scale_;
-            // On the page Y points down, so a counter-clockwise arc turns the SVG's positive way.
-            const char* sweep = m.kind == MoveKind::ArcCcw ? "1" : "0";
+            // Y is flipped onto the page, which keeps how an arc looks; the SVG's positive sweep
+            // (flag 1) runs clockwise on the page.
+            const char* sweep = m.kind == MoveKind::ArcCw ? "1" : "0";
             const std::string radius = " A" + px(r) + " " + px(r) + " 0 ";
             if (path_.fullCircle(k)) {
                 const double oppositeX = 2 * m.centreX - from.x;

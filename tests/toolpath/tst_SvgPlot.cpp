@@ -16,16 +16,16 @@ private slots:
             << QByteArray("G0 X100 Y50\nG1 X0 Y0")
             << QStringList{"stroke-dasharray=\"4 3\" d=\"M20.00 400.00 L780.00 20.00\"",
                            "stroke=\"#1565c0\" stroke-width=\"1.2\" d=\"M780.00 20.00 L20.00 400.00\""};
-        QTest::newRow("counter-clockwise half circle: positive sweep, not large")
+        QTest::newRow("counter-clockwise half circle: negative sweep, not large")
             << QByteArray("G1 X100\nG3 X0 Y0 I-50 J0")
-            << QStringList{"L780.00 400.00 A380.00 380.00 0 0 1 20.00 400.00"};
+            << QStringList{"L780.00 400.00 A380.00 380.00 0 0 0 20.00 400.00"};
         QTest::newRow("counter-clockwise three quarters: large arc")
-            << QByteArray("G1 X100 Y50\nG3 X50 Y100 I0 J50") << QStringList{" 0 1 1 "};
-        QTest::newRow("clockwise quarter: small arc, negative sweep")
-            << QByteArray("G1 X100 Y50\nG2 X50 Y100 I0 J50") << QStringList{" 0 0 0 "};
+            << QByteArray("G1 X100 Y50\nG3 X50 Y100 I0 J50") << QStringList{" 0 1 0 "};
+        QTest::newRow("clockwise quarter: small arc, positive sweep")
+            << QByteArray("G1 X100 Y50\nG2 X50 Y100 I0 J50") << QStringList{" 0 0 1 "};
         QTest::newRow("full circle as two half arcs")
             << QByteArray("G1 X100\nG2 I-50")
-            << QStringList{"A380.00 380.00 0 1 0 20.00 400.00 A380.00 380.00 0 1 0 780.00 400.00"};
+            << QStringList{"A380.00 380.00 0 1 1 20.00 400.00 A380.00 380.00 0 1 1 780.00 400.00"};
         QTest::newRow("scale bar of a round length")
             << QByteArray("G1 X100 Y50") << QStringList{">20</text>"};
         QTest::newRow("empty program") << QByteArray("") << QStringList{"<circle", "</svg>"};
