@@ -7,8 +7,8 @@
 
 #include <algorithm>
 #include <chrono>
-#include <ctime>
 #include <cstdio>
+#include <ctime>
 #include <fstream>
 #include <iterator>
 #include <string>
@@ -34,8 +34,7 @@ struct Timing {
     double cpu;
 };
 
-template <class F>
-Timing median(int rounds, F&& step)
+template <class F> Timing median(int rounds, F&& step)
 {
     std::vector<double> wall, cpu;
     for (int r = 0; r < rounds; ++r) {
@@ -72,8 +71,8 @@ int main(int argc, char** argv)
     const Timing check = median(rounds, [&] { result = checkPath(a, b, *to, defaultTolerance(*to)); });
     std::printf("model %-5s %.3f s wall, %.3f s cpu (%zu moves, %zu findings)\n", argv[1], readSource.wall,
                 readSource.cpu, a.moves.size(), a.findings.size());
-    std::printf("model %-5s %.3f s wall, %.3f s cpu (%zu moves)\n", argv[3], readConverted.wall, readConverted.cpu,
-                b.moves.size());
+    std::printf("model %-5s %.3f s wall, %.3f s cpu (%zu moves)\n", argv[3], readConverted.wall,
+                readConverted.cpu, b.moves.size());
     std::printf("check       %.3f s wall, %.3f s cpu (%s)\n", check.wall, check.cpu,
                 result.samePath() ? "same path" : "differs");
     return 0;

@@ -3,8 +3,8 @@
 #include "toolpath/ArcGeometry.h"
 
 #include <algorithm>
+#include <charconv>
 #include <cmath>
-#include <cstdio>
 
 namespace prelvan {
 
@@ -244,9 +244,9 @@ PathCheckResult checkPath(const Toolpath& source, const Toolpath& converted, Dia
 
 std::string formatPathNumber(double value)
 {
-    char text[64];
-    std::snprintf(text, sizeof text, "%.4f", value);
-    std::string s = text;
+    char text[400]; // room for the largest double written out in full
+    const auto written = std::to_chars(text, text + sizeof text, value, std::chars_format::fixed, 4);
+    std::string s(text, written.ptr);
     if (s.find('.') != std::string::npos) {
         while (s.back() == '0')
             s.pop_back();

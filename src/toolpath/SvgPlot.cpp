@@ -4,8 +4,8 @@
 #include "toolpath/PathCheck.h"
 
 #include <algorithm>
+#include <charconv>
 #include <cmath>
-#include <cstdio>
 #include <numbers>
 
 namespace prelvan {
@@ -17,9 +17,9 @@ constexpr double kScaleBarRoom = 40.0;
 
 std::string px(double v)
 {
-    char text[32];
-    std::snprintf(text, sizeof text, "%.2f", v);
-    return text;
+    char text[400]; // room for any double written out in full
+    const auto written = std::to_chars(text, text + sizeof text, v, std::chars_format::fixed, 2);
+    return std::string(text, written.ptr);
 }
 
 // The longest round length (1, 2 or 5 times a power of ten) not above `most`.

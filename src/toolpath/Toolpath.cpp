@@ -7,6 +7,7 @@
 #include "toolpath/ArcGeometry.h"
 
 #include <algorithm>
+#include <charconv>
 #include <cmath>
 #include <optional>
 
@@ -101,9 +102,9 @@ private:
 
 std::string formatRadius(double r)
 {
-    char text[64];
-    std::snprintf(text, sizeof text, "%.4f", r);
-    return text;
+    char text[400]; // room for the largest double written out in full
+    const auto written = std::to_chars(text, text + sizeof text, r, std::chars_format::fixed, 4);
+    return std::string(text, written.ptr);
 }
 
 } // namespace
