@@ -162,7 +162,8 @@ private slots:
             {"process", "--conversion", conversion.toStdString(), "--check", "-o", output.toStdString()},
             program.toStdString());
         QCOMPARE(r.code, code);
-        QCOMPARE(QByteArray::fromStdString(r.err), report);
+        // the run's own warnings may stand before the report
+        QVERIFY2(QByteArray::fromStdString(r.err).endsWith(report), r.err.c_str());
         // the result is written whatever the check says
         const CliResult plain =
             runCliWith({"process", "--conversion", conversion.toStdString()}, program.toStdString());
