@@ -81,6 +81,8 @@ private slots:
             << "pc" << QByteArray("G1 X 10") << "1 feed 10 0 0";
         QTest::newRow("pc number past ten characters read whole")
             << "pc" << QByteArray("G1 X123456789012") << "1 feed 1.23457e+11 0 0";
+        QTest::newRow("pc number whose window ends in its exponent")
+            << "pc" << QByteArray("G1 X12345678E-3") << "1 feed 12345.7 0 0";
         QTest::newRow("pc comments are left out")
             << "pc" << QByteArray("G1 X5 (X99 Y7)\n(G42 HERE) G1 Y2\n(G2) X6")
             << "1 feed 5 0 0 | 2 feed 5 2 0 | 3 feed 6 2 0";
