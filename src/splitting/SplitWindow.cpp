@@ -1,11 +1,11 @@
 #include "splitting/SplitWindow.h"
 
-#include "platform/MemoEditor.h"
-#include "app/ProgramBody.h"
 #include "app/MainWindow.h"
+#include "app/ProgramBody.h"
 #include "platform/DesignFont.h"
 #include "platform/Dialogs.h"
-#include "platform/TextFile.h"
+#include "platform/FileBatch.h"
+#include "platform/MemoEditor.h"
 #include "splitting/ProgramSplitter.h"
 #include "splitting/SplitSettingsWindow.h"
 
@@ -22,7 +22,8 @@ namespace {
 const QString kEmptyEditorText =
     QStringLiteral(" Ошибка в редакторе: Возможно в поле редактирования пусто или одни пробелы");
 
-// Writes each part as <folder><number>.txt, whole or not at all, and keeps the first failure.
+// Writes each part as <folder><number>.txt, whole or not at all, once commit() puts them in
+// place, and keeps the first failure.
 class FolderPartSink : public prelvan::PartSink {
 public:
     explicit FolderPartSink(QString folder) : folder_(std::move(folder)) {}
@@ -31,16 +32,22 @@ public:
     {
         const QString path =
             QDir::toNativeSeparators(folder_ + QString::number(number) + QStringLiteral(".txt"));
-        const prelvan::FileResult result = prelvan::writeBytes(path, bytes);
-        if (!result.ok)
-            error_ = result.error;
-        return result.ok;
+        return keep(files_.add(path, bytes));
     }
+    bool commit() { return keep(files_.commit()); }
     const QString& error() const { return error_; }
 
 private:
+    bool keep(const prelvan::FileResult& result)
+    {
+        if (!result.ok && error_.isEmpty())
+            error_ = result.error;
+        return result.ok;
+    }
+
     QString folder_;
     QString error_;
+    prelvan::FileBatch files_;
 };
 
 } // namespace
@@ -140,6 +147,11 @@ void TForm5::ButtonObpabotkaClick()
 #endif
     FolderPartSink sink(folder);
     const prelvan::SplitResult result = prelvan::splitProgram(text.bytes, size.sizeKb, sink);
+    // The parts written before a failure stand, as they would had each been put in place at once.
+    if (!sink.commit() && result.status == prelvan::SplitResult::Done) {
+        app_.dialogs().reportError(this, sink.error());
+        return;
+    }
     switch (result.status) {
     case prelvan::SplitResult::EmptyText:
         memo->setProgramText(prelvan::utf8ToCp1251(kEmptyEditorText.toUtf8().toStdString()).bytes);
