@@ -1,6 +1,7 @@
 #include "cli/Cli.h"
 #include "cli/CliIo.h"
 #include "cli/CommandLine.h"
+#include "cli/PathCommands.h"
 #include "processing/ProcessingRun.h"
 
 #include <ostream>
@@ -26,6 +27,7 @@ int runProcess(const std::vector<std::string>& args, Streams io)
     line.addFlag({"keep-spaces"});
     line.addFlag({"keep-numbers"});
     line.addFlag({"keep-empty"});
+    line.addFlag({"check"});
     if (const auto ended = line.parse(args, io))
         return *ended;
 
@@ -44,6 +46,11 @@ int runProcess(const std::vector<std::string>& args, Streams io)
     if (inputs.size() > 1)
         return line.usageError(io, "more than one input file");
     const std::string outputPath = line.value("o");
+
+    const bool check = line.isSet("check");
+    const auto dialects = conversionDialects(options.conversion);
+    if (check && !dialects)
+        return line.usageError(io, "--check needs a conversion");
 
     const auto input = readInput(inputs.empty() ? std::string() : inputs.front(), io);
     if (!input)
@@ -68,7 +75,11 @@ int runProcess(const std::vector<std::string>& args, Streams io)
         io.err << warning << "\n";
     if (run.warnings().count() > static_cast<int64_t>(run.warnings().listed().size()))
         io.err << run.warnings().countText() << "\n";
-    return writeOutput(outputPath, result.text, io) ? kExitOk : kExitRefused;
+    const bool samePath =
+        !check || reportPathCheck(*input, dialects->from, result.text, dialects->to, std::nullopt, io.err);
+    if (!writeOutput(outputPath, result.text, io))
+        return kExitRefused;
+    return samePath ? kExitOk : kExitRefused;
 }
 
 } // namespace prelvan::cli

@@ -2,6 +2,7 @@
 #include "cli/CliIo.h"
 #include "cli/CommandLine.h"
 #include "common/UserMessages.h"
+#include "platform/FileBatch.h"
 #include "platform/TextFile.h"
 #include "splitting/ProgramSplitter.h"
 
@@ -16,22 +17,29 @@ FilePath partPath(const FilePath& folder, int64_t number)
     return folder / (std::to_string(number) + ".txt");
 }
 
-// Writes each part as DIR/<number>.txt, whole or not at all; the first failure goes to io.err.
+// Writes each part as DIR/<number>.txt, whole or not at all, once commit() puts them in place;
+// the first failure goes to io.err.
 class FolderPartSink : public PartSink {
 public:
     FolderPartSink(FilePath folder, Streams io) : folder_(std::move(folder)), io_(io) {}
 
     bool writePart(int64_t number, std::string_view bytes) override
     {
-        const FileResult written = writeBytes(partPath(folder_, number), bytes, SpecialTarget::WriteThrough);
-        if (!written.ok)
-            io_.err << "prelvan-cli: " << written.messageBytes() << "\n";
-        return written.ok;
+        return report(files_.add(partPath(folder_, number), bytes, SpecialTarget::WriteThrough));
     }
+    bool commit() { return report(files_.commit()); }
 
 private:
+    bool report(const FileResult& result)
+    {
+        if (!result.ok)
+            io_.err << "prelvan-cli: " << result.messageBytes() << "\n";
+        return result.ok;
+    }
+
     FilePath folder_;
     Streams io_;
+    FileBatch files_;
 };
 
 // Counts the parts a split would make, writing nothing.
@@ -116,9 +124,11 @@ int runSplit(const std::vector<std::string>& args, Streams io)
 
     FolderPartSink sink(folder, io);
     const SplitResult result = splitProgram(*input, size.sizeKb, sink);
+    // The parts written before a failure stand, as they would had each been put in place at once.
+    const bool committed = sink.commit();
     switch (result.status) {
     case SplitResult::Done:
-        return kExitOk;
+        return committed ? kExitOk : kExitRefused;
     case SplitResult::EmptyText:
         io.err << kSplitEmptyTextMessage << "\n";
         return kExitRefused;

@@ -64,7 +64,7 @@ private:
     int64_t kept_ = 0;      // handled lines that stay
     std::string_view current_;
     std::size_t nextStart_ = 0; // offset of the line after the current one
-    std::string stored_;
+    std::size_t storedAt_ = 0;  // where the current line's handled form starts in result_
     bool currentRemoved_ = false;
     bool firstKeptEmpty_ = false;
     std::string result_;

@@ -1,6 +1,7 @@
 #include "processing/CleanupPasses.h"
 
 #include <algorithm>
+#include <charconv>
 
 namespace prelvan {
 
@@ -52,7 +53,9 @@ void RenumberBlock(std::string& line, int64_t& BlockCounter)
         return;
 
     ++BlockCounter;
-    line.replace(start, p - start, std::to_string(BlockCounter));
+    char digits[16];
+    const auto written = std::to_chars(digits, digits + sizeof digits, BlockCounter);
+    line.replace(start, p - start, digits, static_cast<std::size_t>(written.ptr - digits));
 }
 
 } // namespace prelvan

@@ -5,6 +5,7 @@
 #include "common/UserMessages.h"
 #include "platform/DesignFont.h"
 #include "platform/Dialogs.h"
+#include "platform/FileBatch.h"
 #include "platform/MemoEditor.h"
 #include "platform/TextFile.h"
 #include "splitting/ProgramSplitter.h"
@@ -20,7 +21,8 @@
 
 namespace {
 
-// Writes each part as <folder><number>.txt, whole or not at all, and keeps the first failure.
+// Writes each part as <folder><number>.txt, whole or not at all, once commit() puts them in
+// place, and keeps the first failure.
 class FolderPartSink : public prelvan::PartSink {
 public:
     explicit FolderPartSink(QString folder) : folder_(std::move(folder)) {}
@@ -29,16 +31,22 @@ public:
     {
         const QString path =
             QDir::toNativeSeparators(folder_ + QString::number(number) + QStringLiteral(".txt"));
-        const prelvan::FileResult result = prelvan::writeBytes(path, bytes, prelvan::SpecialTarget::Refuse);
-        if (!result.ok)
-            error_ = result.message();
-        return result.ok;
+        return keep(files_.add(path, bytes, prelvan::SpecialTarget::Refuse));
     }
+    bool commit() { return keep(files_.commit()); }
     const QString& error() const { return error_; }
 
 private:
+    bool keep(const prelvan::FileResult& result)
+    {
+        if (!result.ok && error_.isEmpty())
+            error_ = result.message();
+        return result.ok;
+    }
+
     QString folder_;
     QString error_;
+    prelvan::FileBatch files_;
 };
 
 } // namespace
@@ -138,6 +146,11 @@ void TForm5::ButtonObpabotkaClick()
 #endif
     FolderPartSink sink(folder);
     const prelvan::SplitResult result = prelvan::splitProgram(text.bytes, size.sizeKb, sink);
+    // The parts written before a failure stand, as they would had each been put in place at once.
+    if (!sink.commit() && result.status == prelvan::SplitResult::Done) {
+        app_.dialogs().reportError(this, sink.error());
+        return;
+    }
     switch (result.status) {
     case prelvan::SplitResult::EmptyText:
         memo->setProgramText(prelvan::utf8ToCp1251(prelvan::kSplitEmptyTextMessage).bytes);
