@@ -35,7 +35,7 @@ private slots:
 
         QVERIFY(batch.commit().ok);
         QCOMPARE(entries(dir.path()), (QStringList{"1.txt", "2.txt", "3.txt"}));
-        QCOMPARE(readFile(dir.filePath("1.txt")), QByteArray("new one", SpecialTarget::Refuse));
+        QCOMPARE(readFile(dir.filePath("1.txt")), QByteArray("new one"));
         QCOMPARE(readFile(dir.filePath("2.txt")), QByteArray("\x00\xFF\r\n", 4));
         QCOMPARE(readFile(dir.filePath("3.txt")), QByteArray("not in the batch"));
     }
