@@ -1,12 +1,8 @@
 #include "app/MainWindow.h"
 
-#include "platform/MemoEditor.h"
-#include "app/ProgramBody.h"
-#include "app/AboutBox.h"
 #include "platform/DesignFont.h"
 #include "platform/Dialogs.h"
-#include "processing/ParametersWindow.h"
-#include "splitting/SplitWindow.h"
+#include "platform/MemoEditor.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -53,7 +49,10 @@ QIcon themeIcon(const char* name, int standardPixmap)
 
 } // namespace
 
-TForm1::TForm1(Project1& app, QWidget* parent) : QMainWindow(parent), app_(app)
+TForm1::TForm1(prelvan::Dialogs& dialogs, prelvan::ConversionState& conversionState, QString title,
+               std::function<prelvan::ConversionKind()> chosenConversion, QWidget* parent)
+    : QMainWindow(parent), dialogs_(dialogs), conversionState_(conversionState), title_(std::move(title)),
+      chosenConversion_(std::move(chosenConversion))
 {
     setObjectName(QStringLiteral("Form1"));
     setFont(fontOf("MS Sans Serif", 11));
@@ -215,9 +214,9 @@ void TForm1::createMenu()
 
 void TForm1::FormCreate()
 {
-    // Numbers are read and written with "." everywhere in the core, whatever the locale says.
+    // No decimal separator to set: the core reads and writes numbers with "." whatever the locale.
     TextChanged = false;
-    setWindowTitle(Project1::Title());
+    setWindowTitle(title_);
     memo1->clearText();
     setStatusPanelText(0, QStringLiteral(" Параметры:  Не обрабатывать "));
     Panel1->setText(QStringLiteral("0"));
@@ -270,7 +269,7 @@ void TForm1::setStatusPanelText(int index, const QString& text) { statusPanels_[
 bool TForm1::FormCloseQuery()
 {
     if (TextChanged &&
-        app_.dialogs().askYesNo(this, QStringLiteral(" Содержимое редактора изменилось \n\r Хотите сохранить данные?")))
+        dialogs_.askYesNo(this, QStringLiteral(" Содержимое редактора изменилось \n\r Хотите сохранить данные?")))
         ToolButton2Click();
     return true;
 }
@@ -286,14 +285,9 @@ void TForm1::closeEvent(QCloseEvent* event)
 void TForm1::CancelClick() { close(); }
 void TForm1::VyhodClick() { close(); }
 
-void TForm1::ToolButton4Click() { app_.dialogs().showModal(*app_.Form2); }
+void TForm1::ToolButton4Click() { emit parametersRequested(); }
 void TForm1::ParametryClick() { ToolButton4Click(); }
 
-void TForm1::ToolButton8Click()
-{
-    app_.Form5->show();
-    app_.Form5->raise();
-    app_.Form5->activateWindow();
-}
+void TForm1::ToolButton8Click() { emit splitRequested(); }
 
-void TForm1::VersiaClick() { app_.dialogs().showModal(*app_.AboutBox); }
+void TForm1::VersiaClick() { emit aboutRequested(); }

@@ -1,10 +1,9 @@
 // The processing run behind "Обработка".
-#include "platform/MemoEditor.h"
-#include "app/ProgramBody.h"
 #include "app/MainWindow.h"
 #include "platform/Dialogs.h"
+#include "platform/LargeBuffer.h"
+#include "platform/MemoEditor.h"
 #include "processing/ProcessingRun.h"
-#include "processing/ParametersWindow.h"
 
 #include <QCheckBox>
 #include <QElapsedTimer>
@@ -71,16 +70,16 @@ void TForm1::ObrabotkaClick()
     options.NomerKadra = NomerKadra->isChecked();
     options.Probel = Probel->isChecked();
     options.Pustostr = Pustostr->isChecked();
-    options.conversion = app_.Form2->chosenConversion();
+    options.conversion = chosenConversion_();
 
     if (const auto refusal = prelvan::processingRefusal(options, memo1->lineCount() > 0)) {
-        app_.dialogs().showMessage(this, QString::fromUtf8(refusal->data(), qsizetype(refusal->size())));
+        dialogs_.showMessage(this, QString::fromUtf8(refusal->data(), qsizetype(refusal->size())));
         return;
     }
     const prelvan::Cp1251Text text = memo1->programText();
     if (text.firstUnmappable) {
         const int line = memo1->lineNumberAt(*text.firstUnmappable);
-        app_.dialogs().showMessage(
+        dialogs_.showMessage(
             this, QStringLiteral(" Строка %1 содержит символы, которых нет в кодировке 1251. Обработка не выполнена ")
                       .arg(line));
         return;
@@ -88,20 +87,20 @@ void TForm1::ObrabotkaClick()
 
     TextChanged = true;
     RunDisplay display(*this);
-    prelvan::ProcessingRun run(options, app_.conversionState(), display);
+    prelvan::ProcessingRun run(options, conversionState_, display);
     prelvan::WorkLineList::Result result;
     try {
-        result = run.run(text.bytes);
+        result = run.run(text.bytes, &prelvan::adviseLargeBuffer);
     } catch (const prelvan::ProcessingFailed& failure) {
         // The editor keeps the text it had before the run.
         display.paint();
-        app_.dialogs().reportError(
+        dialogs_.reportError(
             this, QStringLiteral("Строка %1: %2").arg(failure.lineNumber()).arg(QString::fromUtf8(failure.what())));
         return;
     }
     display.paint();
 
     if (options.conversion != prelvan::ConversionKind::None)
-        app_.Form2->conversionRunDone();
+        emit conversionApplied();
     memo1->setProgramText(result.text);
 }
