@@ -1,5 +1,6 @@
 #include "cli/Cli.h"
 #include "cli/CliIo.h"
+#include "platform/LargeBuffer.h"
 #include "processing/ProcessingRun.h"
 
 #include <ostream>
@@ -72,7 +73,7 @@ int runProcess(const std::vector<std::string>& args, Streams io)
     SilentDisplay display;
     WorkLineList::Result result;
     try {
-        result = ProcessingRun(options, state, display).run(*input);
+        result = ProcessingRun(options, state, display).run(*input, &adviseLargeBuffer);
     } catch (const ProcessingFailed& failure) {
         io.err << "prelvan-cli: line " << failure.lineNumber() << ": " << failure.what() << "\n";
         return kExitRefused;

@@ -66,8 +66,8 @@ public:
 
     // Runs over a program text (code page 1251; lines end at CR LF, lone CR or lone LF) and gives
     // the result text, every line followed by CR LF. Throws ProcessingFailed; the conversion state
-    // then keeps what the blocks before the failure left.
-    WorkLineList::Result run(std::string_view text);
+    // then keeps what the blocks before the failure left. hint, if given, prepares the result buffer.
+    WorkLineList::Result run(std::string_view text, BufferHint hint = nullptr);
 
     int32_t LineIndex = 0;    // logical index of the line being handled
     int32_t LineCount = 0;    // lines the loop covers; lowered by every removal
