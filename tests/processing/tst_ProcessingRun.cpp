@@ -1,5 +1,5 @@
 #include "conversion/ConversionError.h"
-#include "common/ProgramLines.h"
+#include "TestLines.h"
 #include "processing/ProcessingRun.h"
 
 #include <QtTest>

@@ -1,4 +1,5 @@
 #include "ScriptedDialogs.h"
+#include "TestFiles.h"
 #include "platform/MemoEditor.h"
 #include "app/ProgramBody.h"
 #include "app/MainWindow.h"
@@ -17,12 +18,6 @@
 #include <memory>
 
 namespace {
-
-QByteArray readFile(const QString& path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<missing>");
-}
 
 // A program with the split folder and the settings in a fresh temporary folder.
 struct Fixture {
