@@ -45,7 +45,9 @@ int main(int argc, char** argv)
         const bool hasValue = i + 1 < argc;
         if (!std::strcmp(argv[i], "--dialect") && hasValue) {
             const char* d = argv[++i];
-            dialect = !std::strcmp(d, "vm") ? Dialect::Vm : !std::strcmp(d, "mayak") ? Dialect::Mayak : Dialect::Pc;
+            dialect = !std::strcmp(d, "vm")      ? Dialect::Vm
+                      : !std::strcmp(d, "mayak") ? Dialect::Mayak
+                                                 : Dialect::Pc;
         } else if (!std::strcmp(argv[i], "--lines") && hasValue) {
             lines = std::atoll(argv[++i]);
         } else if (!std::strcmp(argv[i], "--seed") && hasValue) {
@@ -53,7 +55,8 @@ int main(int argc, char** argv)
         } else if (!std::strcmp(argv[i], "-o") && hasValue) {
             output = argv[++i];
         } else {
-            std::fprintf(stderr, "usage: prelvan-generate [--dialect pc|vm|mayak] [--lines N] [--seed S] [-o FILE]\n");
+            std::fprintf(
+                stderr, "usage: prelvan-generate [--dialect pc|vm|mayak] [--lines N] [--seed S] [-o FILE]\n");
             return 2;
         }
     }
@@ -64,7 +67,9 @@ int main(int argc, char** argv)
     }
 
     std::mt19937 random(seed);
-    auto uniform = [&](double lo, double hi) { return std::uniform_real_distribution<double>(lo, hi)(random); };
+    auto uniform = [&](double lo, double hi) {
+        return std::uniform_real_distribution<double>(lo, hi)(random);
+    };
     auto chance = [&](int percent) { return static_cast<int>(random() % 100) < percent; };
 
     double x = 0, y = 0;

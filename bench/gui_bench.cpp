@@ -5,10 +5,10 @@
 // is the median over the rounds. With --raw the rows are printed as "action|seconds|editor seconds";
 // with --save-only a round only opens the file, untimed, and times its saving.
 #include "ScriptedDialogs.h"
-#include "platform/MemoEditor.h"
-#include "app/ProgramBody.h"
 #include "app/MainWindow.h"
+#include "app/ProgramBody.h"
 #include "platform/Cp1251.h"
+#include "platform/MemoEditor.h"
 #include "platform/TextFile.h"
 #include "processing/ParametersWindow.h"
 
@@ -73,8 +73,9 @@ int main(int argc, char** argv)
             input.clear(), i = argc;
     }
     if (input.isEmpty()) {
-        std::fprintf(stderr,
-                     "usage: prelvan-gui-bench --input FILE [--rounds N] [--raw] [--save-only] [--screenshot PNG]\n");
+        std::fprintf(
+            stderr,
+            "usage: prelvan-gui-bench --input FILE [--rounds N] [--raw] [--save-only] [--screenshot PNG]\n");
         return 2;
     }
     QTemporaryDir dir;

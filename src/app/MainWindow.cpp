@@ -88,17 +88,20 @@ void TForm1::createControls()
     ToolBar1->setIconSize(QSize(16, 16));
     ToolBar1->setContentsMargins(0, 0, 0, 0);
     ToolBar1->setGeometry(0, 0, kDesignWidth, 30);
-    ToolButton1 = addToolButton("ToolButton1", QStringLiteral("Открыть"), "document-open", QStyle::SP_DialogOpenButton);
-    ToolButton2 = addToolButton("ToolButton2", QStringLiteral("Сохранить"), "document-save", QStyle::SP_DialogSaveButton);
-    ToolButton3 = addToolButton("ToolButton3", QStringLiteral("Печать"), "document-print", QStyle::SP_FileIcon);
+    ToolButton1 =
+        addToolButton("ToolButton1", QStringLiteral("Открыть"), "document-open", QStyle::SP_DialogOpenButton);
+    ToolButton2 = addToolButton("ToolButton2", QStringLiteral("Сохранить"), "document-save",
+                                QStyle::SP_DialogSaveButton);
+    ToolButton3 =
+        addToolButton("ToolButton3", QStringLiteral("Печать"), "document-print", QStyle::SP_FileIcon);
     ToolButton4 = addToolButton("ToolButton4", QStringLiteral("Параметры"), "preferences-system",
                                 QStyle::SP_FileDialogDetailedView);
     ToolButton6 = addToolButton("ToolButton6", QStringLiteral("Очистить поле"), "edit-clear",
                                 QStyle::SP_DialogResetButton);
     ToolButton9 = addToolButton("ToolButton9", QStringLiteral("Найти и заменить"), "edit-find-replace",
                                 QStyle::SP_FileDialogContentsView);
-    ToolButton5 = addToolButton("ToolButton5", QStringLiteral("Привести к верхнему регистру"), "format-text-uppercase",
-                                QStyle::SP_ArrowUp);
+    ToolButton5 = addToolButton("ToolButton5", QStringLiteral("Привести к верхнему регистру"),
+                                "format-text-uppercase", QStyle::SP_ArrowUp);
     ToolButton8 = addToolButton("ToolButton8", QStringLiteral("Разделить файл"), "edit-cut",
                                 QStyle::SP_FileDialogListView);
     connect(ToolButton1, &QToolButton::clicked, this, &TForm1::ToolButton1Click);
@@ -262,14 +265,21 @@ void TForm1::showEvent(QShowEvent* event)
     }
 }
 
-QString TForm1::statusPanelText(int index) const { return statusPanels_[index]->text(); }
+QString TForm1::statusPanelText(int index) const
+{
+    return statusPanels_[index]->text();
+}
 
-void TForm1::setStatusPanelText(int index, const QString& text) { statusPanels_[index]->setText(text); }
+void TForm1::setStatusPanelText(int index, const QString& text)
+{
+    statusPanels_[index]->setText(text);
+}
 
 bool TForm1::FormCloseQuery()
 {
     if (TextChanged &&
-        dialogs_.askYesNo(this, QStringLiteral(" Содержимое редактора изменилось \n\r Хотите сохранить данные?")))
+        dialogs_.askYesNo(this,
+                          QStringLiteral(" Содержимое редактора изменилось \n\r Хотите сохранить данные?")))
         ToolButton2Click();
     return true;
 }
@@ -282,12 +292,30 @@ void TForm1::closeEvent(QCloseEvent* event)
     QApplication::quit();
 }
 
-void TForm1::CancelClick() { close(); }
-void TForm1::VyhodClick() { close(); }
+void TForm1::CancelClick()
+{
+    close();
+}
+void TForm1::VyhodClick()
+{
+    close();
+}
 
-void TForm1::ToolButton4Click() { emit parametersRequested(); }
-void TForm1::ParametryClick() { ToolButton4Click(); }
+void TForm1::ToolButton4Click()
+{
+    emit parametersRequested();
+}
+void TForm1::ParametryClick()
+{
+    ToolButton4Click();
+}
 
-void TForm1::ToolButton8Click() { emit splitRequested(); }
+void TForm1::ToolButton8Click()
+{
+    emit splitRequested();
+}
 
-void TForm1::VersiaClick() { emit aboutRequested(); }
+void TForm1::VersiaClick()
+{
+    emit aboutRequested();
+}

@@ -135,7 +135,8 @@ protected:
 private:
     void createControls();
     void createMenu();
-    QToolButton* addToolButton(const char* name, const QString& hint, const char* themeIcon, int standardIcon);
+    QToolButton* addToolButton(const char* name, const QString& hint, const char* themeIcon,
+                               int standardIcon);
 
     prelvan::Dialogs& dialogs_;
     prelvan::ConversionState& conversionState_;

@@ -32,7 +32,10 @@ void TForm1::ToolButton1Click()
     emit documentReplaced();
 }
 
-void TForm1::OpenClick() { ToolButton1Click(); }
+void TForm1::OpenClick()
+{
+    ToolButton1Click();
+}
 
 void TForm1::ToolButton2Click()
 {
@@ -54,7 +57,10 @@ void TForm1::ToolButton2Click()
         dialogs_.reportError(this, written.error);
 }
 
-void TForm1::SaveClick() { ToolButton2Click(); }
+void TForm1::SaveClick()
+{
+    ToolButton2Click();
+}
 
 void TForm1::ToolButton6Click()
 {

@@ -1,8 +1,8 @@
 // Editor tools of the main window: find and replace, upper case, font and printer set-up.
-#include "platform/MemoEditor.h"
 #include "app/MainWindow.h"
 #include "common/ReplaceAll.h"
 #include "platform/Dialogs.h"
+#include "platform/MemoEditor.h"
 #include "platform/ReplaceDialog.h"
 
 #include <QApplication>

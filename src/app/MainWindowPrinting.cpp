@@ -1,7 +1,7 @@
 // Printing the editor text as a plain listing.
-#include "platform/MemoEditor.h"
 #include "app/MainWindow.h"
 #include "platform/Dialogs.h"
+#include "platform/MemoEditor.h"
 #include "platform/PrinterChannel.h"
 
 #include <QPrinter>

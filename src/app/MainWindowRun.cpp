@@ -80,7 +80,8 @@ void TForm1::ObrabotkaClick()
     if (text.firstUnmappable) {
         const int line = memo1->lineNumberAt(*text.firstUnmappable);
         dialogs_.showMessage(
-            this, QStringLiteral(" Строка %1 содержит символы, которых нет в кодировке 1251. Обработка не выполнена ")
+            this, QStringLiteral(
+                      " Строка %1 содержит символы, которых нет в кодировке 1251. Обработка не выполнена ")
                       .arg(line));
         return;
     }
@@ -95,7 +96,8 @@ void TForm1::ObrabotkaClick()
         // The editor keeps the text it had before the run.
         display.paint();
         dialogs_.reportError(
-            this, QStringLiteral("Строка %1: %2").arg(failure.lineNumber()).arg(QString::fromUtf8(failure.what())));
+            this,
+            QStringLiteral("Строка %1: %2").arg(failure.lineNumber()).arg(QString::fromUtf8(failure.what())));
         return;
     }
     display.paint();

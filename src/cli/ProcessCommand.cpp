@@ -16,7 +16,10 @@ struct SilentDisplay : ProcessingDisplay {
     void setProgress(int32_t) override {}
 };
 
-int usageError(Streams io, const std::string& message) { return cli::usageError(io, "process", message); }
+int usageError(Streams io, const std::string& message)
+{
+    return cli::usageError(io, "process", message);
+}
 
 } // namespace
 

@@ -33,7 +33,10 @@ private:
     Streams io_;
 };
 
-int usageError(Streams io, const std::string& message) { return cli::usageError(io, "split", message); }
+int usageError(Streams io, const std::string& message)
+{
+    return cli::usageError(io, "split", message);
+}
 
 } // namespace
 

@@ -14,7 +14,10 @@ constexpr std::string_view kLineBreak = "\r\n";
 
 } // namespace
 
-WorkLineList::WorkLineList(std::string_view text, BufferHint hint) : text_(text) { start(hint); }
+WorkLineList::WorkLineList(std::string_view text, BufferHint hint) : text_(text)
+{
+    start(hint);
+}
 
 void WorkLineList::start(BufferHint hint)
 {
@@ -63,9 +66,15 @@ std::string WorkLineList::at(int32_t index) const
     return std::string(line);
 }
 
-void WorkLineList::append(std::string line) { appended_.push_back(std::move(line)); }
+void WorkLineList::append(std::string line)
+{
+    appended_.push_back(std::move(line));
+}
 
-void WorkLineList::storeCurrent(std::string_view line) { stored_.assign(line); }
+void WorkLineList::storeCurrent(std::string_view line)
+{
+    stored_.assign(line);
+}
 
 void WorkLineList::advance()
 {

@@ -59,9 +59,9 @@ private:
     void start(BufferHint hint);
 
     std::string_view text_;
-    int32_t total_ = 0;       // lines of the text
-    int32_t readCount_ = 0;   // lines of the text before the current one
-    int32_t kept_ = 0;        // handled lines that stay
+    int32_t total_ = 0;     // lines of the text
+    int32_t readCount_ = 0; // lines of the text before the current one
+    int32_t kept_ = 0;      // handled lines that stay
     std::string_view current_;
     std::size_t nextStart_ = 0; // offset of the line after the current one
     std::string stored_;

@@ -14,11 +14,11 @@ enum class ConversionKind { None, PcToMayak, PcToVm, VmToMayak, MayakToVm };
 
 // What a conversion sees of the processing run it is called from.
 struct ConversionRun {
-    WorkLineList& WorkLines;       // the next block is WorkLines.at(LineIndex + 1) when it exists
-    int32_t LineIndex;             // logical index of the block being converted
-    std::string& ValueText;        // working text kept from line to line within the run
-    ConversionState& state;        // lives as long as the program
-    ConversionKind chosen;         // decides the VM mode of the next-move helper
+    WorkLineList& WorkLines; // the next block is WorkLines.at(LineIndex + 1) when it exists
+    int32_t LineIndex;       // logical index of the block being converted
+    std::string& ValueText;  // working text kept from line to line within the run
+    ConversionState& state;  // lives as long as the program
+    ConversionKind chosen;   // decides the VM mode of the next-move helper
 };
 
 // Rewrites one block in place; may append lines to WorkLines; throws ConversionError.

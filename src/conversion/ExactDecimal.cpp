@@ -157,9 +157,10 @@ std::optional<ExactDecimal> ExactDecimal::fewDecimalsOf(double value, int maxDig
             whole /= 10;
             ++d.exponent;
         }
-        static constexpr char kPairs[] = "00010203040506070809101112131415161718192021222324252627282930313233343536373839"
-                                         "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
-                                         "8081828384858687888990919293949596979899";
+        static constexpr char kPairs[] =
+            "00010203040506070809101112131415161718192021222324252627282930313233343536373839"
+            "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
+            "8081828384858687888990919293949596979899";
         char text[20];
         char* p = text + sizeof text;
         for (; whole >= 10; whole /= 100) {
@@ -246,7 +247,8 @@ std::optional<double> ExactDecimal::toDouble() const
         double mantissa = 0.0;
         for (const char c : digits)
             mantissa = mantissa * 10.0 + (c - '0');
-        const double value = exponent >= 0 ? mantissa * kPowersOfTen[exponent] : mantissa / kPowersOfTen[-exponent];
+        const double value =
+            exponent >= 0 ? mantissa * kPowersOfTen[exponent] : mantissa / kPowersOfTen[-exponent];
         return negative ? -value : value;
     }
     std::string text = digits;

@@ -146,7 +146,8 @@ void ReplaceWordValueFixed(std::string& line, double value, const ConversionStat
         const auto few = ExactDecimal::fewDecimalsOf(value, 12);
         if (few && few->exponent >= -3 &&
             (few->negative ? 1 : 0) + std::max<int64_t>(few->topExponent() + 1, 1) + 4 <= 10) {
-            text = cutToTen(EnsureDecimalPoint(cutToTen(few->toFixedText(static_cast<int>(-std::min<int64_t>(few->exponent, 0))))));
+            text = cutToTen(EnsureDecimalPoint(
+                cutToTen(few->toFixedText(static_cast<int>(-std::min<int64_t>(few->exponent, 0))))));
         } else {
             const auto reread = ExactDecimal::parse(cutToTen(formatFixed3(value)));
             const auto rounded = reread ? reread->toDouble() : std::nullopt;

@@ -46,7 +46,8 @@ ExactDecimal roundSignificant(double value, int significant)
     // digits than asked for, it is therefore already the rounded value, and no tie is possible.
     // Subnormals carry fewer digits than that and take the long way.
     if (significant <= 15 && std::fabs(value) >= std::numeric_limits<double>::min()) {
-        const auto shortest = std::to_chars(buf, buf + sizeof buf, std::fabs(value), std::chars_format::scientific);
+        const auto shortest =
+            std::to_chars(buf, buf + sizeof buf, std::fabs(value), std::chars_format::scientific);
         int64_t shortestTop = 0;
         std::string shortestDigits =
             digitsOf(std::string_view(buf, static_cast<std::size_t>(shortest.ptr - buf)), shortestTop);

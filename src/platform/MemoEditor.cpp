@@ -78,7 +78,10 @@ void MemoEditor::clearText()
     SendScintilla(SCI_CLEARALL);
 }
 
-bool MemoEditor::isEmpty() const { return SendScintilla(SCI_GETLENGTH) == 0; }
+bool MemoEditor::isEmpty() const
+{
+    return SendScintilla(SCI_GETLENGTH) == 0;
+}
 
 int MemoEditor::lineCount() const
 {

@@ -6,13 +6,22 @@ namespace prelvan {
 
 namespace {
 
-bool isDecimalDigit(char c) { return c >= '0' && c <= '9'; }
+bool isDecimalDigit(char c)
+{
+    return c >= '0' && c <= '9';
+}
 
-bool isHexDigit(char c) { return isDecimalDigit(c) || (c >= 'A' && c <= 'F') || (c >= 'a' && c <= 'f'); }
+bool isHexDigit(char c)
+{
+    return isDecimalDigit(c) || (c >= 'A' && c <= 'F') || (c >= 'a' && c <= 'f');
+}
 
 } // namespace
 
-void RemoveSpaces(std::string& line) { std::erase(line, ' '); }
+void RemoveSpaces(std::string& line)
+{
+    std::erase(line, ' ');
+}
 
 void RenumberBlock(std::string& line, int32_t& BlockCounter)
 {

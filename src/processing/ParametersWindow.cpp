@@ -79,7 +79,10 @@ void TForm2::ShowParameters()
     }
 }
 
-void TForm2::FormActivate() { ShowParameters(); }
+void TForm2::FormActivate()
+{
+    ShowParameters();
+}
 
 void TForm2::Button1Click()
 {
@@ -87,7 +90,10 @@ void TForm2::Button1Click()
     accept();
 }
 
-void TForm2::reject() { Button1Click(); }
+void TForm2::reject()
+{
+    Button1Click();
+}
 
 void TForm2::showEvent(QShowEvent* event)
 {

@@ -10,7 +10,10 @@ namespace prelvan {
 namespace {
 
 // The bar holds 0..100; a position above shows, and reads back, as 100.
-int32_t barPosition(int32_t value) { return std::clamp(value, 0, 100); }
+int32_t barPosition(int32_t value)
+{
+    return std::clamp(value, 0, 100);
+}
 
 } // namespace
 

@@ -48,8 +48,7 @@ TForm6::TForm6(prelvan::Dialogs& dialogs, QString settingsFile, QString title, Q
 void TForm6::FormActivate()
 {
     setWindowTitle(title_);
-    const prelvan::SettingsStore::Reading reading =
-        prelvan::SettingsStore(settingsFile_).readSplitPath();
+    const prelvan::SettingsStore::Reading reading = prelvan::SettingsStore(settingsFile_).readSplitPath();
     if (!reading.error.isEmpty()) {
         if (reading.error != reportedReadError_) {
             reportedReadError_ = reading.error;

@@ -42,10 +42,10 @@ private:
 
 } // namespace
 
-TForm5::TForm5(prelvan::Dialogs& dialogs, MemoEditor& memo, QWidget& owner, QString splitFolder, QString title,
-               QWidget* parent)
-    : QWidget(parent, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint), dialogs_(dialogs), memo_(memo), owner_(owner),
-      givenFolder_(std::move(splitFolder)), title_(std::move(title))
+TForm5::TForm5(prelvan::Dialogs& dialogs, MemoEditor& memo, QWidget& owner, QString splitFolder,
+               QString title, QWidget* parent)
+    : QWidget(parent, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint), dialogs_(dialogs), memo_(memo),
+      owner_(owner), givenFolder_(std::move(splitFolder)), title_(std::move(title))
 {
     setObjectName(QStringLiteral("Form5"));
     setFont(prelvan::designFont(QStringLiteral("MS Sans Serif"), 11));
@@ -156,7 +156,10 @@ void TForm5::ButtonObpabotkaClick()
     }
 }
 
-void TForm5::ButtonNastroykaClick() { emit settingsRequested(); }
+void TForm5::ButtonNastroykaClick()
+{
+    emit settingsRequested();
+}
 
 void TForm5::showEvent(QShowEvent* event)
 {

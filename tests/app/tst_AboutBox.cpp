@@ -1,6 +1,6 @@
-#include "app/ProgramBody.h"
-#include "app/MainWindow.h"
 #include "app/AboutBox.h"
+#include "app/MainWindow.h"
+#include "app/ProgramBody.h"
 
 #include "GuiFixture.h"
 

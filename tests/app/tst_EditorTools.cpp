@@ -1,6 +1,6 @@
-#include "platform/MemoEditor.h"
-#include "app/ProgramBody.h"
 #include "app/MainWindow.h"
+#include "app/ProgramBody.h"
+#include "platform/MemoEditor.h"
 #include "platform/ReplaceDialog.h"
 
 #include "GuiFixture.h"

@@ -62,12 +62,16 @@ private slots:
     {
         GuiFixture f;
         TForm1& form = f.form();
-        const QList<QPair<QString, QString>> buttons = {
-            {"ToolButton1", "Открыть"},      {"ToolButton2", "Сохранить"},
-            {"ToolButton3", "Печать"},       {"ToolButton4", "Параметры"},
-            {"ToolButton6", "Очистить поле"}, {"ToolButton9", "Найти и заменить"},
-            {"ToolButton5", "Привести к верхнему регистру"}, {"ToolButton8", "Разделить файл"}};
-        const QList<QToolButton*> onBar = form.ToolBar1->findChildren<QToolButton*>(QString(), Qt::FindDirectChildrenOnly);
+        const QList<QPair<QString, QString>> buttons = {{"ToolButton1", "Открыть"},
+                                                        {"ToolButton2", "Сохранить"},
+                                                        {"ToolButton3", "Печать"},
+                                                        {"ToolButton4", "Параметры"},
+                                                        {"ToolButton6", "Очистить поле"},
+                                                        {"ToolButton9", "Найти и заменить"},
+                                                        {"ToolButton5", "Привести к верхнему регистру"},
+                                                        {"ToolButton8", "Разделить файл"}};
+        const QList<QToolButton*> onBar =
+            form.ToolBar1->findChildren<QToolButton*>(QString(), Qt::FindDirectChildrenOnly);
         QStringList order;
         for (QToolButton* b : onBar)
             if (b->objectName().startsWith("ToolButton"))
@@ -84,8 +88,9 @@ private slots:
                 items << item->objectName() + "=" + item->text();
         }
         QCOMPARE(menus, (QStringList{"Файл", "Настройки", "Справка"}));
-        QCOMPARE(items, (QStringList{"Vyhod=Выход", "Save=Сохранить", "Open=Открыть", "Print=Печать", "fond=Шрифт",
-                                     "Printery=Принтер", "Parametry=Параметры", "Versia=Версия"}));
+        QCOMPARE(items,
+                 (QStringList{"Vyhod=Выход", "Save=Сохранить", "Open=Открыть", "Print=Печать", "fond=Шрифт",
+                              "Printery=Принтер", "Parametry=Параметры", "Versia=Версия"}));
     }
 
     void layoutFollowsTheClientSize_data()
@@ -222,7 +227,8 @@ private slots:
         f.setText("G1X1\r\n");
         f.form().ObrabotkaClick();
         QVERIFY(parameters.Ne_obrabatyvat->isChecked());
-        for (QRadioButton* b : {parameters.PC_VM, parameters.PC_MAYAK, parameters.VM_MAYAK, parameters.MAYAK_VM})
+        for (QRadioButton* b :
+             {parameters.PC_VM, parameters.PC_MAYAK, parameters.VM_MAYAK, parameters.MAYAK_VM})
             QVERIFY(!b->isEnabled());
         // The status bar still names the conversion just applied.
         QCOMPARE(f.form().statusPanelText(0), QStringLiteral(" Параметры: ПК - МАЯК"));
@@ -237,7 +243,8 @@ private slots:
         f.setText(before);
         f.form().ObrabotkaClick();
         QCOMPARE(f.dialogs.errors.size(), 1);
-        QVERIFY2(f.dialogs.errors.front().startsWith(QStringLiteral("Строка 3")), qPrintable(f.dialogs.errors.front()));
+        QVERIFY2(f.dialogs.errors.front().startsWith(QStringLiteral("Строка 3")),
+                 qPrintable(f.dialogs.errors.front()));
         QCOMPARE(f.text(), before);
         QVERIFY(f.form().TextChanged);
         QVERIFY(parameters.PC_MAYAK->isChecked()); // the choice is not reset

@@ -1,10 +1,10 @@
-#include "platform/MemoEditor.h"
-#include "app/ProgramBody.h"
 #include "app/MainWindow.h"
+#include "app/ProgramBody.h"
+#include "platform/MemoEditor.h"
 #include "platform/PrinterChannel.h"
 
-#include "RecordingPaintDevice.h"
 #include "GuiFixture.h"
+#include "RecordingPaintDevice.h"
 
 #include <QAction>
 #include <QFile>

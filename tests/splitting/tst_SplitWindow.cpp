@@ -1,10 +1,10 @@
 #include "ScriptedDialogs.h"
 #include "TestFiles.h"
-#include "platform/MemoEditor.h"
-#include "app/ProgramBody.h"
 #include "app/MainWindow.h"
-#include "splitting/SplitWindow.h"
+#include "app/ProgramBody.h"
+#include "platform/MemoEditor.h"
 #include "splitting/SplitSettingsWindow.h"
+#include "splitting/SplitWindow.h"
 
 #include <QDir>
 #include <QGroupBox>
