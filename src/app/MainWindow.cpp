@@ -49,9 +49,9 @@ QIcon themeIcon(const char* name, int standardPixmap)
 
 } // namespace
 
-TForm1::TForm1(prelvan::Dialogs& dialogs, prelvan::ConversionState& conversionState, QString title,
+TForm1::TForm1(prelvan::Dialogs& dialogs, prelvan::ConversionMemory& conversionMemory, QString title,
                std::function<prelvan::ConversionKind()> chosenConversion, QWidget* parent)
-    : QMainWindow(parent), dialogs_(dialogs), conversionState_(conversionState), title_(std::move(title)),
+    : QMainWindow(parent), dialogs_(dialogs), conversionMemory_(conversionMemory), title_(std::move(title)),
       chosenConversion_(std::move(chosenConversion))
 {
     setObjectName(QStringLiteral("Form1"));

@@ -22,7 +22,7 @@ class ReplaceDialog;
 namespace prelvan {
 class Dialogs;
 class PrinterChannel;
-struct ConversionState;
+class ConversionMemory;
 } // namespace prelvan
 
 // TForm1, the main window: the editor with the NC program, the tool bar and menu that reach every
@@ -34,9 +34,9 @@ struct ConversionState;
 class TForm1 : public QMainWindow {
     Q_OBJECT
 public:
-    // The dialogs and the conversion state are borrowed; chosenConversion tells a run which
-    // conversion to apply.
-    TForm1(prelvan::Dialogs& dialogs, prelvan::ConversionState& conversionState, QString title,
+    // The dialogs and the program's conversion memory are borrowed; chosenConversion tells a run
+    // which conversion to apply.
+    TForm1(prelvan::Dialogs& dialogs, prelvan::ConversionMemory& conversionMemory, QString title,
            std::function<prelvan::ConversionKind()> chosenConversion, QWidget* parent = nullptr);
     ~TForm1() override;
 
@@ -139,7 +139,7 @@ private:
                                int standardIcon);
 
     prelvan::Dialogs& dialogs_;
-    prelvan::ConversionState& conversionState_;
+    prelvan::ConversionMemory& conversionMemory_;
     QString title_;
     std::function<prelvan::ConversionKind()> chosenConversion_;
     QWidget* client_;

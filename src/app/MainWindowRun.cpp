@@ -1,5 +1,6 @@
 // The processing run behind "Обработка".
 #include "app/MainWindow.h"
+#include "conversion/ConversionMemory.h"
 #include "platform/Dialogs.h"
 #include "platform/LargeBuffer.h"
 #include "platform/MemoEditor.h"
@@ -88,7 +89,7 @@ void TForm1::ObrabotkaClick()
 
     TextChanged = true;
     RunDisplay display(*this);
-    prelvan::ProcessingRun run(options, conversionState_, display);
+    prelvan::ProcessingRun run(options, conversionMemory_.forRun(options.conversion), display);
     prelvan::WorkLineList::Result result;
     try {
         result = run.run(text.bytes, &prelvan::adviseLargeBuffer);
@@ -105,4 +106,13 @@ void TForm1::ObrabotkaClick()
     if (options.conversion != prelvan::ConversionKind::None)
         emit conversionApplied();
     memo1->setProgramText(result.text);
+
+    // Digits lost to a cut, comments read as words: the result stands, but the user must know.
+    const prelvan::RunWarnings& warnings = run.warnings();
+    if (!warnings.empty()) {
+        QString message = QString::fromStdString(warnings.listed().front());
+        if (warnings.count() > 1)
+            message += QStringLiteral("\n(%1)").arg(QString::fromStdString(warnings.countText()));
+        dialogs_.showMessage(this, message);
+    }
 }

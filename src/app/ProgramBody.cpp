@@ -31,7 +31,7 @@ Project1::Project1(prelvan::Dialogs& dialogs, ProgramPlaces places)
 
     // Form2 comes after Form1: the main window asks it for the chosen conversion only when a run
     // starts.
-    form1_ = std::make_unique<TForm1>(dialogs_, conversionState_, Title(),
+    form1_ = std::make_unique<TForm1>(dialogs_, conversionMemory_, Title(),
                                       [this] { return Form2->chosenConversion(); });
     Form1 = form1_.get();
 

@@ -2,6 +2,7 @@
 
 #include "conversion/Conversion.h"
 #include "conversion/ConversionError.h"
+#include "conversion/RunWarnings.h"
 
 #include "TestLines.h"
 #include "TestText.h"
@@ -19,8 +20,9 @@ Q_DECLARE_METATYPE(Points)
 struct BlockResult {
     std::string line;
     prelvan::ConversionState state;
-    int32_t lineCount = 0; // of WorkLines afterwards
-    std::string lastLine;  // of WorkLines afterwards (the block itself as it was read)
+    int32_t lineCount = 0;         // of WorkLines afterwards
+    std::string lastLine;          // of WorkLines afterwards (the block itself as it was read)
+    prelvan::RunWarnings warnings; // the block is line 1
 };
 
 inline BlockResult convertBlock(prelvan::ConvertBlockRoutine routine, prelvan::ConversionKind kind,
@@ -37,7 +39,7 @@ inline BlockResult convertBlock(prelvan::ConvertBlockRoutine routine, prelvan::C
     r.state.CurY = before.CurY;
     r.state.PrevX = before.PrevX;
     r.state.PrevY = before.PrevY;
-    ConversionRun run{lines, 0, valueText, r.state, kind};
+    ConversionRun run{lines, 0, valueText, r.state, kind, &r.warnings, 1};
     r.line = str(line);
     routine(r.line, run);
     r.lineCount = lines.size();
