@@ -80,10 +80,12 @@ void TForm1::ObrabotkaClick()
     const prelvan::Cp1251Text text = memo1->programText();
     if (text.firstUnmappable) {
         const int line = memo1->lineNumberAt(*text.firstUnmappable);
-        dialogs_.showMessage(
-            this, QStringLiteral(
-                      " Строка %1 содержит символы, которых нет в кодировке 1251. Обработка не выполнена ")
-                      .arg(line));
+        const QString message =
+            QStringLiteral(
+                " Строка %1 содержит символы, которых нет в кодировке 1251. Обработка не выполнена ")
+                .arg(line);
+        if (dialogs_.reportAtLine(this, message, false))
+            memo1->goToLine(line);
         return;
     }
 
@@ -96,9 +98,10 @@ void TForm1::ObrabotkaClick()
     } catch (const prelvan::ProcessingFailed& failure) {
         // The editor keeps the text it had before the run.
         display.paint();
-        dialogs_.reportError(
-            this,
-            QStringLiteral("Строка %1: %2").arg(failure.lineNumber()).arg(QString::fromUtf8(failure.what())));
+        const QString message =
+            QStringLiteral("Строка %1: %2").arg(failure.lineNumber()).arg(QString::fromUtf8(failure.what()));
+        if (dialogs_.reportAtLine(this, message, true))
+            memo1->goToLine(failure.lineNumber());
         return;
     }
     display.paint();
