@@ -1,11 +1,9 @@
 // The document commands of the main window: Open, Save, Clear and the total-lines counter.
-#include "platform/MemoEditor.h"
-#include "app/ProgramBody.h"
 #include "app/MainWindow.h"
 #include "platform/Cp1251.h"
 #include "platform/Dialogs.h"
+#include "platform/MemoEditor.h"
 #include "platform/TextFile.h"
-#include "processing/ParametersWindow.h"
 
 #include <QFileInfo>
 #include <QLabel>
@@ -17,12 +15,12 @@ void TForm1::ToolButton1Click()
     setStatusPanelText(1, QString());
     memo1->clearText();
 
-    const QString fileName = app_.dialogs().getOpenFileName(this);
+    const QString fileName = dialogs_.getOpenFileName(this);
     if (!fileName.isEmpty()) {
         std::string bytes;
         const prelvan::FileResult read = prelvan::readBytes(fileName, bytes);
         if (!read.ok) {
-            app_.dialogs().reportError(this, read.error);
+            dialogs_.reportError(this, read.error);
             return;
         }
         memo1->setProgramText(prelvan::normalizeLineBreaks(bytes), false);
@@ -31,15 +29,17 @@ void TForm1::ToolButton1Click()
         Panel2->setText(QStringLiteral("0"));
         Panel1->setText(QString::number(memo1->lineCount() - 1));
     }
-    app_.Form2->enableConversions();
-    app_.Form2->FormActivate();
+    emit documentReplaced();
 }
 
-void TForm1::OpenClick() { ToolButton1Click(); }
+void TForm1::OpenClick()
+{
+    ToolButton1Click();
+}
 
 void TForm1::ToolButton2Click()
 {
-    const QString fileName = app_.dialogs().getSaveFileName(this, QString());
+    const QString fileName = dialogs_.getSaveFileName(this, QString());
     if (fileName.isEmpty())
         return;
     const prelvan::Cp1251Text text = memo1->programText();
@@ -49,24 +49,26 @@ void TForm1::ToolButton2Click()
             QStringLiteral(" Строка %1 содержит символы, которых нет в кодировке 1251. \n"
                            " Записать их в файл как \"?\"? ")
                 .arg(line);
-        if (!app_.dialogs().askYesNo(this, question))
+        if (!dialogs_.askYesNo(this, question))
             return;
     }
     const prelvan::FileResult written = prelvan::writeBytes(fileName, text.bytes);
     if (!written.ok)
-        app_.dialogs().reportError(this, written.error);
+        dialogs_.reportError(this, written.error);
 }
 
-void TForm1::SaveClick() { ToolButton2Click(); }
+void TForm1::SaveClick()
+{
+    ToolButton2Click();
+}
 
 void TForm1::ToolButton6Click()
 {
     memo1->clearText();
     Panel1->setText(QStringLiteral("0"));
     Panel2->setText(QStringLiteral("0"));
-    app_.Form2->enableConversions();
     Label1->clear();
-    app_.Form2->FormActivate();
+    emit documentReplaced();
     memo1->setFocus();
     Indikator->setValue(0);
 }

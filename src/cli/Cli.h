@@ -8,8 +8,9 @@ namespace prelvan::cli {
 
 // Exit codes of prelvan-cli.
 inline constexpr int kExitOk = 0;
-inline constexpr int kExitRefused = 1; // the program's own refusal, a number it cannot read, a write that failed
-inline constexpr int kExitUsage = 2;   // unknown option or value, unreadable input
+inline constexpr int kExitRefused =
+    1; // the program's own refusal, a number it cannot read, a write that failed
+inline constexpr int kExitUsage = 2; // unknown option or value, unreadable input
 
 struct Streams {
     std::istream& in;

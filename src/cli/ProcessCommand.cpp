@@ -1,6 +1,7 @@
 #include "cli/Cli.h"
 #include "cli/CliIo.h"
 #include "cli/PathCommands.h"
+#include "platform/LargeBuffer.h"
 #include "processing/ProcessingRun.h"
 
 #include <ostream>
@@ -84,7 +85,7 @@ int runProcess(const std::vector<std::string>& args, Streams io)
     ProcessingRun run(options, state, display);
     WorkLineList::Result result;
     try {
-        result = run.run(*input);
+        result = run.run(*input, &adviseLargeBuffer);
     } catch (const ProcessingFailed& failure) {
         io.err << "prelvan-cli: line " << failure.lineNumber() << ": " << failure.what() << "\n";
         return kExitRefused;

@@ -20,7 +20,7 @@ FileResult readBytes(const QString& path, std::string& bytes);
 // a complete one.
 FileResult writeBytes(const QString& path, std::string_view bytes);
 
-// Turns every CR LF, lone CR and lone LF into CR LF.
+// Turns every CR LF, lone CR and lone LF into CR LF: the line breaks of common/ProgramLines.h.
 std::string normalizeLineBreaks(std::string_view bytes);
 
 } // namespace prelvan

@@ -10,7 +10,10 @@ namespace prelvan {
 namespace {
 
 // The bar holds 0..100; a position above shows, and reads back, as 100.
-int32_t barPosition(int32_t value) { return std::clamp(value, 0, 100); }
+int32_t barPosition(int32_t value)
+{
+    return std::clamp(value, 0, 100);
+}
 
 } // namespace
 
@@ -36,9 +39,9 @@ ProcessingRun::ProcessingRun(const ProcessingOptions& options, ConversionState& 
 {
 }
 
-WorkLineList::Result ProcessingRun::run(std::string_view text)
+WorkLineList::Result ProcessingRun::run(std::string_view text, BufferHint hint)
 {
-    WorkLineList WorkLines(text);
+    WorkLineList WorkLines(text, hint);
     const int32_t N = WorkLines.size();
     display_.setTotalLines(N);
 

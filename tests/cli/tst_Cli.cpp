@@ -1,7 +1,7 @@
 #include "CliRunner.h"
 
-#include <QTemporaryDir>
 #include "TestFiles.h"
+#include <QTemporaryDir>
 
 #include <QtTest>
 
@@ -34,7 +34,8 @@ private slots:
         QTest::addColumn<QByteArray>("message");
         QTest::newRow("nothing chosen") << QStringList{"--keep-spaces", "--keep-numbers", "--keep-empty"}
                                         << QByteArray("G1\n") << QByteArray(" Обработка не задана \n");
-        QTest::newRow("empty input") << QStringList{} << QByteArray("") << QByteArray(" В поле редактирования пусто \n");
+        QTest::newRow("empty input") << QStringList{} << QByteArray("")
+                                     << QByteArray(" В поле редактирования пусто \n");
     }
     void refusalsWriteNothing()
     {
@@ -80,8 +81,8 @@ private slots:
         QTemporaryDir dir;
         const QString output = dir.filePath("out.txt");
         writeFile(output, "old");
-        const CliResult r = runCliWith({"process", "--conversion", "pc-mayak", "-o", output.toStdString()},
-                                 "G1X1\n\nG1X-\n");
+        const CliResult r =
+            runCliWith({"process", "--conversion", "pc-mayak", "-o", output.toStdString()}, "G1X1\n\nG1X-\n");
         QCOMPARE(r.code, 1);
         QVERIFY2(r.err.find("line 3") != std::string::npos, r.err.c_str());
         QCOMPARE(readFile(output), QByteArray("old"));

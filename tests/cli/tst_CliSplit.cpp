@@ -1,8 +1,8 @@
 #include "CliRunner.h"
 
+#include "TestFiles.h"
 #include <QDir>
 #include <QTemporaryDir>
-#include "TestFiles.h"
 
 #include <QtTest>
 
@@ -53,7 +53,8 @@ private slots:
     void emptyInputWritesNothing()
     {
         QTemporaryDir dir;
-        const CliResult r = runCliWith({"split", "--size", "700", "--output-dir", dir.path().toStdString()}, "");
+        const CliResult r =
+            runCliWith({"split", "--size", "700", "--output-dir", dir.path().toStdString()}, "");
         QCOMPARE(r.code, 1);
         QCOMPARE(QString::fromStdString(r.err),
                  QString(" Ошибка в редакторе: Возможно в поле редактирования пусто или одни пробелы\n"));
@@ -115,7 +116,8 @@ private slots:
         QTemporaryDir dir;
         writeFile(dir.filePath("file.txt"), "x");
         const QString folder = dir.filePath("file.txt/sub");
-        const CliResult r = runCliWith({"split", "--size", "0", "--output-dir", folder.toStdString()}, "A\nB\n");
+        const CliResult r =
+            runCliWith({"split", "--size", "0", "--output-dir", folder.toStdString()}, "A\nB\n");
         QCOMPARE(r.code, 1);
         QVERIFY2(QString::fromStdString(r.err).contains(QDir::toNativeSeparators(folder + "/1.txt")),
                  r.err.c_str());

@@ -10,7 +10,10 @@ using namespace prelvan;
 
 namespace {
 
-QStringList entries(const QString& dir) { return QDir(dir).entryList(QDir::Files, QDir::Name); }
+QStringList entries(const QString& dir)
+{
+    return QDir(dir).entryList(QDir::Files, QDir::Name);
+}
 
 } // namespace
 

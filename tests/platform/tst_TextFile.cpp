@@ -22,7 +22,8 @@ private slots:
     {
         QFETCH(QByteArray, in);
         QFETCH(QByteArray, out);
-        QCOMPARE(QByteArray::fromStdString(normalizeLineBreaks(std::string_view(in.constData(), in.size()))), out);
+        QCOMPARE(QByteArray::fromStdString(normalizeLineBreaks(std::string_view(in.constData(), in.size()))),
+                 out);
     }
 
     void writeThenReadBack()

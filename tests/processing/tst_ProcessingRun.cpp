@@ -1,5 +1,5 @@
+#include "TestLines.h"
 #include "conversion/ConversionError.h"
-#include "common/ProgramLines.h"
 #include "processing/ProcessingRun.h"
 
 #include <QtTest>
@@ -80,9 +80,12 @@ class tst_ProcessingRun : public QObject {
 private slots:
     void refusals()
     {
-        QCOMPARE(processingRefusal(cleanupOnly(false, false, false), true), std::optional(kNothingChosenMessage));
-        QCOMPARE(processingRefusal(cleanupOnly(false, false, false), false), std::optional(kNothingChosenMessage));
-        QCOMPARE(processingRefusal(cleanupOnly(true, false, false), false), std::optional(kEmptyEditorMessage));
+        QCOMPARE(processingRefusal(cleanupOnly(false, false, false), true),
+                 std::optional(kNothingChosenMessage));
+        QCOMPARE(processingRefusal(cleanupOnly(false, false, false), false),
+                 std::optional(kNothingChosenMessage));
+        QCOMPARE(processingRefusal(cleanupOnly(true, false, false), false),
+                 std::optional(kEmptyEditorMessage));
         ProcessingOptions conversionOnly = cleanupOnly(false, false, false);
         conversionOnly.conversion = ConversionKind::PcToMayak;
         QCOMPARE(processingRefusal(conversionOnly, true), std::nullopt);
