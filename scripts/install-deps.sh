@@ -3,7 +3,7 @@
 set -euo pipefail
 
 packages=(
-  build-essential cmake
+  build-essential cmake clang-format
   qt6-base-dev libqscintilla2-qt6-dev libgl-dev
   qt6-qpa-plugins fonts-dejavu-core fonts-dejavu-extra
 )

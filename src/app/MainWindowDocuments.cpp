@@ -6,7 +6,6 @@
 #include "platform/Dialogs.h"
 #include "platform/MemoEditor.h"
 #include "platform/TextFile.h"
-#include "processing/ParametersWindow.h"
 
 #include <QFileInfo>
 #include <QLabel>
@@ -20,19 +19,19 @@ void TForm1::ToolButton1Click()
     setStatusPanelText(1, QString());
     memo1->clearText();
 
-    const QString fileName = app_.dialogs().getOpenFileName(this);
+    const QString fileName = dialogs_.getOpenFileName(this);
     if (!fileName.isEmpty()) {
         try {
             std::string bytes;
             const prelvan::FileResult read = prelvan::readBytes(fileName, bytes);
             if (!read.ok) {
-                app_.dialogs().reportError(this, read.message());
+                dialogs_.reportError(this, read.message());
                 return;
             }
             memo1->setProgramText(prelvan::normalizeLineBreaks(bytes), false);
         } catch (const std::bad_alloc&) {
             memo1->clearText();
-            app_.dialogs().reportError(this, QString::fromUtf8(prelvan::kOutOfMemoryMessage));
+            dialogs_.reportError(this, QString::fromUtf8(prelvan::kOutOfMemoryMessage));
             return;
         }
         Label1->setText(QFileInfo(fileName).absoluteFilePath());
@@ -40,8 +39,7 @@ void TForm1::ToolButton1Click()
         Panel2->setText(QStringLiteral("0"));
         Panel1->setText(QString::number(memo1->lineCount() - 1));
     }
-    app_.Form2->enableConversions();
-    app_.Form2->FormActivate();
+    emit documentReplaced();
 }
 
 void TForm1::OpenClick()
@@ -51,7 +49,7 @@ void TForm1::OpenClick()
 
 void TForm1::ToolButton2Click()
 {
-    const QString fileName = app_.dialogs().getSaveFileName(this, QString());
+    const QString fileName = dialogs_.getSaveFileName(this, QString());
     if (fileName.isEmpty())
         return;
     try {
@@ -62,16 +60,16 @@ void TForm1::ToolButton2Click()
                 QStringLiteral(" Строка %1 содержит символы, которых нет в кодировке 1251. \n"
                                " Записать их в файл как \"?\"? ")
                     .arg(line);
-            if (!app_.dialogs().askYesNo(this, question))
+            if (!dialogs_.askYesNo(this, question))
                 return;
         }
         // A device or a FIFO under the chosen name is refused, not fed and not replaced.
         const prelvan::FileResult written =
             prelvan::writeBytes(fileName, text.bytes, prelvan::SpecialTarget::Refuse);
         if (!written.ok)
-            app_.dialogs().reportError(this, written.message());
+            dialogs_.reportError(this, written.message());
     } catch (const std::bad_alloc&) {
-        app_.dialogs().reportError(this, QString::fromUtf8(prelvan::kOutOfMemoryMessage));
+        dialogs_.reportError(this, QString::fromUtf8(prelvan::kOutOfMemoryMessage));
     }
 }
 
@@ -85,9 +83,8 @@ void TForm1::ToolButton6Click()
     memo1->clearText();
     Panel1->setText(QStringLiteral("0"));
     Panel2->setText(QStringLiteral("0"));
-    app_.Form2->enableConversions();
     Label1->clear();
-    app_.Form2->FormActivate();
+    emit documentReplaced();
     memo1->setFocus();
     Indikator->setValue(0);
 }

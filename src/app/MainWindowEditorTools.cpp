@@ -1,9 +1,8 @@
 // Editor tools of the main window: find and replace, upper case, font and printer set-up.
-#include "platform/MemoEditor.h"
-#include "app/ProgramBody.h"
 #include "app/MainWindow.h"
 #include "common/ReplaceAll.h"
 #include "platform/Dialogs.h"
+#include "platform/MemoEditor.h"
 #include "platform/ReplaceDialog.h"
 
 #include <QApplication>
@@ -97,11 +96,11 @@ void TForm1::fondClick()
     const QFontInfo shown(initial);
     initial.setFamily(shown.family());
     initial.setPointSizeF(shown.pointSizeF());
-    if (const std::optional<QFont> chosen = app_.dialogs().getFont(this, initial))
+    if (const std::optional<QFont> chosen = dialogs_.getFont(this, initial))
         memo1->setFont(*chosen);
 }
 
 void TForm1::PrinteryClick()
 {
-    app_.dialogs().printerSetup(this, printer());
+    dialogs_.printerSetup(this, printer());
 }

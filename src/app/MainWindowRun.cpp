@@ -1,10 +1,10 @@
 // The processing run behind "Обработка".
 #include "app/MainWindow.h"
-#include "app/ProgramBody.h"
 #include "common/UserMessages.h"
+#include "conversion/ConversionMemory.h"
 #include "platform/Dialogs.h"
+#include "platform/LargeBuffer.h"
 #include "platform/MemoEditor.h"
-#include "processing/ParametersWindow.h"
 #include "processing/ProcessingRun.h"
 
 #include <QCheckBox>
@@ -74,10 +74,10 @@ void TForm1::ObrabotkaClick()
     options.NomerKadra = NomerKadra->isChecked();
     options.Probel = Probel->isChecked();
     options.Pustostr = Pustostr->isChecked();
-    options.conversion = app_.Form2->chosenConversion();
+    options.conversion = chosenConversion_();
 
     if (const auto refusal = prelvan::processingRefusal(options, memo1->lineCount() > 0)) {
-        app_.dialogs().showMessage(this, QString::fromUtf8(refusal->data(), qsizetype(refusal->size())));
+        dialogs_.showMessage(this, QString::fromUtf8(refusal->data(), qsizetype(refusal->size())));
         return;
     }
     const prelvan::Cp1251Text text = memo1->programText();
@@ -87,34 +87,34 @@ void TForm1::ObrabotkaClick()
             QStringLiteral(
                 " Строка %1 содержит символы, которых нет в кодировке 1251. Обработка не выполнена ")
                 .arg(line);
-        if (app_.dialogs().reportAtLine(this, message, false))
+        if (dialogs_.reportAtLine(this, message, false))
             memo1->goToLine(line);
         return;
     }
 
     TextChanged = true;
     RunDisplay display(*this);
-    prelvan::ProcessingRun run(options, app_.conversionStateFor(options.conversion), display);
+    prelvan::ProcessingRun run(options, conversionMemory_.forRun(options.conversion), display);
     prelvan::WorkLineList::Result result;
     try {
-        result = run.run(text.bytes);
+        result = run.run(text.bytes, &prelvan::adviseLargeBuffer);
     } catch (const prelvan::ProcessingFailed& failure) {
         // The editor keeps the text it had before the run.
         display.paint();
         const QString message =
             QStringLiteral("Строка %1: %2").arg(failure.lineNumber()).arg(QString::fromUtf8(failure.what()));
-        if (app_.dialogs().reportAtLine(this, message, true))
+        if (dialogs_.reportAtLine(this, message, true))
             memo1->goToLine(failure.lineNumber());
         return;
     } catch (const std::bad_alloc&) {
         display.paint();
-        app_.dialogs().reportError(this, QString::fromUtf8(prelvan::kOutOfMemoryMessage));
+        dialogs_.reportError(this, QString::fromUtf8(prelvan::kOutOfMemoryMessage));
         return;
     }
     display.paint();
 
     if (options.conversion != prelvan::ConversionKind::None)
-        app_.Form2->conversionRunDone();
+        emit conversionApplied();
     memo1->setProgramText(result.text);
 
     // Digits lost to a cut, comments read as words: the result stands, but the user must know.
@@ -123,6 +123,6 @@ void TForm1::ObrabotkaClick()
         QString message = QString::fromStdString(warnings.listed().front());
         if (warnings.count() > 1)
             message += QStringLiteral("\n(%1)").arg(QString::fromStdString(warnings.countText()));
-        app_.dialogs().showMessage(this, message);
+        dialogs_.showMessage(this, message);
     }
 }

@@ -23,8 +23,9 @@ struct ProgramPlaces {
     QString settingsFile; // the stored split output path
 };
 
-// The program body: the application title, the one conversion state, and the five windows,
-// created once in this order and living until the program ends.
+// Project1, the program body: the application title, the one conversion state, and the five
+// windows, created once in this order and living until the program ends. It is the one place that
+// knows every window: it hands each what it needs and connects their signals.
 class Project1 {
 public:
     // The dialogs are borrowed; tests hand in scripted ones.

@@ -9,8 +9,8 @@ namespace prelvan::cli {
 
 // Exit codes of prelvan-cli.
 inline constexpr int kExitOk = 0;
-inline constexpr int kExitRefused = 1; // the program's own refusal, a number it cannot read, a write that
-                                       // failed, not enough memory
+// the program's own refusal, a number it cannot read, a write that failed, not enough memory
+inline constexpr int kExitRefused = 1;
 inline constexpr int kExitUsage = 2; // unknown option or value, unreadable input
 
 // Where a command reads and writes. The program's main hands in the process's own streams with

@@ -1,6 +1,7 @@
 #include "cli/CliIo.h"
 #include "cli/CommandLine.h"
 #include "cli/PathCommands.h"
+#include "platform/LargeBuffer.h"
 #include "toolpath/SvgPlot.h"
 #include "toolpath/Toolpath.h"
 
@@ -20,7 +21,7 @@ int plotProgram(const PlotOptions& options, Streams io)
     const auto input = readInput(options.input, io);
     if (!input)
         return kExitUsage;
-    const Toolpath path = readToolpath(*input, options.dialect);
+    const Toolpath path = readToolpath(*input, options.dialect, &adviseLargeBuffer);
     for (std::size_t k = 0; k < path.findings.size() && k < kFindingsShown; ++k)
         io.err << "line " << path.findings[k].line << ": " << path.findings[k].text << "\n";
     if (path.findings.size() > kFindingsShown)

@@ -2,6 +2,7 @@
 #include "cli/CliIo.h"
 #include "cli/CommandLine.h"
 #include "cli/PathCommands.h"
+#include "platform/LargeBuffer.h"
 #include "processing/ProcessingRun.h"
 
 #include <ostream>
@@ -65,7 +66,7 @@ int runProcess(const std::vector<std::string>& args, Streams io)
     ProcessingRun run(options, state, display);
     WorkLineList::Result result;
     try {
-        result = run.run(*input);
+        result = run.run(*input, &adviseLargeBuffer);
     } catch (const ProcessingFailed& failure) {
         io.err << "prelvan-cli: line " << failure.lineNumber() << ": " << failure.what() << "\n";
         return kExitRefused;

@@ -1,6 +1,5 @@
 #include "common/WorkLineList.h"
 
-#include "common/LargeBuffer.h"
 #include "common/ProgramLines.h"
 
 #include <cassert>
@@ -15,22 +14,17 @@ constexpr std::string_view kLineBreak = "\r\n";
 
 } // namespace
 
-WorkLineList::WorkLineList(std::string_view text) : text_(text)
+WorkLineList::WorkLineList(std::string_view text, BufferHint hint) : text_(text)
 {
-    start();
+    start(hint);
 }
 
-WorkLineList::WorkLineList(const std::vector<std::string>& lines) : ownText_(joinProgramLines(lines))
-{
-    text_ = ownText_;
-    start();
-}
-
-void WorkLineList::start()
+void WorkLineList::start(BufferHint hint)
 {
     total_ = countProgramLines(text_);
     result_.reserve(text_.size() + text_.size() / 8 + 2);
-    adviseLargeBuffer(result_.data(), result_.capacity());
+    if (hint)
+        hint(result_.data(), result_.capacity());
     // Room for the empty first line that take() may put in front, so that it never has to move
     // the whole result to make room; take() drops it again when it is not wanted.
     result_ = kLineBreak;

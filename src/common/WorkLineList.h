@@ -7,6 +7,10 @@
 
 namespace prelvan {
 
+// Called on a result buffer of a run before it is first written, e.g. to ask the system for huge
+// pages (platform/LargeBuffer.h). Only a hint: the buffer's contents and size stay as they are.
+using BufferHint = void (*)(void* data, std::size_t size);
+
 // The working list of a processing run, over the program text it was made from. Seen through
 // logical indices it holds the lines already handled, the line being handled, the lines not yet
 // handled, and any lines appended behind them.
@@ -18,10 +22,8 @@ namespace prelvan {
 class WorkLineList {
 public:
     // The text is cut into lines at CR LF, lone CR and lone LF; a final break starts no line.
-    // The text must outlive the list.
-    explicit WorkLineList(std::string_view text);
-    // A list over lines of its own, joined with CR LF (a line holding a break becomes two).
-    explicit WorkLineList(const std::vector<std::string>& lines);
+    // The text must outlive the list. hint, if given, is applied to the result buffer.
+    explicit WorkLineList(std::string_view text, BufferHint hint = nullptr);
     WorkLineList(const WorkLineList&) = delete;
     WorkLineList& operator=(const WorkLineList&) = delete;
 
@@ -42,8 +44,8 @@ public:
     void advance();
 
     // Ends the run: the result lines, each followed by CR LF, and their count (the empty first
-    // line included). With
-    // emptyFirstLine an empty line is put in front unless the result is empty or starts with one.
+    // line included). With emptyFirstLine an empty line is put in front unless the result is empty
+    // or starts with one.
     struct Result {
         std::string text;
         int64_t lineCount = 0;
@@ -54,9 +56,8 @@ private:
     // The line starting at offset pos of the text; end is set past its line break.
     std::string_view lineAt(std::size_t pos, std::size_t& end) const;
 
-    void start();
+    void start(BufferHint hint);
 
-    std::string ownText_; // the joined lines of a list made from lines
     std::string_view text_;
     // Line counts are 64-bit: a text that fits in memory may hold more than 2^31 lines.
     int64_t total_ = 0;     // lines of the text

@@ -14,7 +14,10 @@ namespace prelvan {
 
 namespace {
 
-QString title() { return QApplication::applicationName(); }
+QString title()
+{
+    return QApplication::applicationName();
+}
 
 } // namespace
 
@@ -56,7 +59,10 @@ std::optional<int> QtDialogs::getLineNumber(QWidget* parent, int current, int la
     return ok ? std::optional<int>(line) : std::nullopt;
 }
 
-QString QtDialogs::getOpenFileName(QWidget* parent) { return QFileDialog::getOpenFileName(parent); }
+QString QtDialogs::getOpenFileName(QWidget* parent)
+{
+    return QFileDialog::getOpenFileName(parent);
+}
 
 QString QtDialogs::getSaveFileName(QWidget* parent, const QString& initialName)
 {
@@ -87,6 +93,9 @@ bool QtDialogs::printSetup(QWidget* parent, QPrinter& printer)
     return dialog.exec() == QDialog::Accepted;
 }
 
-int QtDialogs::showModal(QDialog& window) { return window.exec(); }
+int QtDialogs::showModal(QDialog& window)
+{
+    return window.exec();
+}
 
 } // namespace prelvan

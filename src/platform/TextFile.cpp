@@ -1,6 +1,7 @@
 #include "platform/TextFile.h"
 
-#include "common/LargeBuffer.h"
+#include "common/ProgramLines.h"
+#include "platform/LargeBuffer.h"
 
 #include <QFile>
 
@@ -301,17 +302,14 @@ std::string normalizeLineBreaks(std::string_view bytes)
 {
     std::string out;
     out.reserve(bytes.size() + bytes.size() / 32);
-    const std::size_t n = bytes.size();
     std::size_t start = 0;
-    while (start < n) {
-        const std::size_t brk = bytes.find_first_of("\r\n", start);
-        if (brk == std::string_view::npos) {
-            out.append(bytes.substr(start));
-            break;
-        }
+    while (start < bytes.size()) {
+        const std::size_t brk = findLineBreak(bytes, start);
         out.append(bytes.substr(start, brk - start));
+        if (brk == bytes.size())
+            break;
         out += "\r\n";
-        start = brk + ((bytes[brk] == '\r' && brk + 1 < n && bytes[brk + 1] == '\n') ? 2 : 1);
+        start = afterLineBreak(bytes, brk);
     }
     return out;
 }

@@ -61,7 +61,7 @@ FileResult writeDescriptor(int fd, const FilePath& name, std::string_view bytes)
 // True when both names lead to the same existing file (links followed, hard links included).
 bool sameFile(const FilePath& a, const FilePath& b);
 
-// Turns every CR LF, lone CR and lone LF into CR LF.
+// Turns every CR LF, lone CR and lone LF into CR LF: the line breaks of common/ProgramLines.h.
 std::string normalizeLineBreaks(std::string_view bytes);
 
 } // namespace prelvan

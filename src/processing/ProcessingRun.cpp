@@ -39,9 +39,9 @@ ProcessingRun::ProcessingRun(const ProcessingOptions& options, ConversionState& 
 {
 }
 
-WorkLineList::Result ProcessingRun::run(std::string_view text)
+WorkLineList::Result ProcessingRun::run(std::string_view text, BufferHint hint)
 {
-    WorkLineList WorkLines(text);
+    WorkLineList WorkLines(text, hint);
     const int64_t N = WorkLines.size();
     display_.setTotalLines(N);
 

@@ -65,8 +65,9 @@ public:
     // Runs over a program text (code page 1251; lines end at CR LF, lone CR or lone LF) and gives
     // the result text, every line followed by CR LF. Throws ProcessingFailed; the conversion state
     // then keeps what the blocks before the failure left. A number that a compensation block reads
-    // in the block after it fails at the line that holds it.
-    WorkLineList::Result run(std::string_view text);
+    // in the block after it fails at the line that holds it. hint, if given, prepares the result
+    // buffer.
+    WorkLineList::Result run(std::string_view text, BufferHint hint = nullptr);
 
     // What the last run's conversion has to say about a result that it still gives (lines
     // numbered as in the text the run was given).

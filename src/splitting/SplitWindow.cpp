@@ -1,7 +1,5 @@
 #include "splitting/SplitWindow.h"
 
-#include "app/MainWindow.h"
-#include "app/ProgramBody.h"
 #include "common/UserMessages.h"
 #include "platform/DesignFont.h"
 #include "platform/Dialogs.h"
@@ -9,7 +7,6 @@
 #include "platform/MemoEditor.h"
 #include "platform/TextFile.h"
 #include "splitting/ProgramSplitter.h"
-#include "splitting/SplitSettingsWindow.h"
 
 #include <QDir>
 #include <QEvent>
@@ -51,8 +48,10 @@ private:
 
 } // namespace
 
-TForm5::TForm5(Project1& app, QWidget* parent)
-    : QWidget(parent, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint), app_(app)
+TForm5::TForm5(prelvan::Dialogs& dialogs, MemoEditor& memo, QWidget& owner, QString splitFolder,
+               QString title, QWidget* parent)
+    : QWidget(parent, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint), dialogs_(dialogs), memo_(memo),
+      owner_(owner), givenFolder_(std::move(splitFolder)), title_(std::move(title))
 {
     setObjectName(QStringLiteral("Form5"));
     setFont(prelvan::designFont(QStringLiteral("MS Sans Serif"), 11));
@@ -99,7 +98,7 @@ QString TForm5::fixedSplitFolder()
 
 QString TForm5::splitFolder() const
 {
-    QString folder = app_.places().splitFolder;
+    QString folder = givenFolder_;
     if (folder.isEmpty())
         return fixedSplitFolder();
     if (!folder.endsWith(QLatin1Char('/')) && !folder.endsWith(QDir::separator()))
@@ -109,71 +108,68 @@ QString TForm5::splitFolder() const
 
 void TForm5::FormActivate()
 {
-    setWindowTitle(Project1::Title());
+    setWindowTitle(title_);
 }
 
 void TForm5::ButtonObpabotkaClick()
 {
     const prelvan::PartSizeReading size = prelvan::readPartSize(Edit1->text().toStdString());
     if (size.status == prelvan::PartSizeReading::NotAWholeNumber) {
-        app_.dialogs().reportError(
+        dialogs_.reportError(
             this, QStringLiteral("\"%1\" не является целым числом: размер части задаётся целым числом Кбайт")
                       .arg(Edit1->text()));
         return;
     }
     if (size.status == prelvan::PartSizeReading::OutOfRange) {
-        app_.dialogs().showMessage(
+        dialogs_.showMessage(
             this, QStringLiteral(" Размер части должен быть от 0 до %1 Кбайт ").arg(prelvan::kMaxPartSizeKb));
         return;
     }
 
-    MemoEditor* memo = app_.Form1->memo1;
-    const prelvan::Cp1251Text text = memo->programText();
+    const prelvan::Cp1251Text text = memo_.programText();
     if (text.firstUnmappable) {
-        app_.dialogs().showMessage(
+        dialogs_.showMessage(
             this, QStringLiteral(
                       " Строка %1 содержит знаки, которых нет в кодовой странице 1251: части не записаны ")
-                      .arg(memo->lineNumberAt(*text.firstUnmappable)));
+                      .arg(memo_.lineNumberAt(*text.firstUnmappable)));
         return;
     }
 
     const QString folder = splitFolder();
 #ifndef Q_OS_WIN
     // The fixed folder under the home folder is ours to make; a user has no E: drive to prepare
-    // here. A folder given by the program places is taken as it is.
-    if (app_.places().splitFolder.isEmpty())
+    // here. A folder given is taken as it is.
+    if (givenFolder_.isEmpty())
         QDir().mkpath(folder);
 #endif
     FolderPartSink sink(folder);
     const prelvan::SplitResult result = prelvan::splitProgram(text.bytes, size.sizeKb, sink);
     // The parts written before a failure stand, as they would had each been put in place at once.
     if (!sink.commit() && result.status == prelvan::SplitResult::Done) {
-        app_.dialogs().reportError(this, sink.error());
+        dialogs_.reportError(this, sink.error());
         return;
     }
     switch (result.status) {
     case prelvan::SplitResult::EmptyText:
-        memo->setProgramText(prelvan::utf8ToCp1251(prelvan::kSplitEmptyTextMessage).bytes);
+        memo_.setProgramText(prelvan::utf8ToCp1251(prelvan::kSplitEmptyTextMessage).bytes);
         hide();
         return;
     case prelvan::SplitResult::WriteFailed:
-        app_.dialogs().reportError(this, sink.error());
+        dialogs_.reportError(this, sink.error());
         return;
     case prelvan::SplitResult::SizeOutOfRange: // refused above
         return;
     case prelvan::SplitResult::Done:
         hide();
-        // The window is gone by now; the message belongs to the main window.
-        app_.dialogs().showMessage(app_.Form1, QStringLiteral(" Обработка завершена "));
+        // The window is gone by now; the message belongs to the window the text came from.
+        dialogs_.showMessage(&owner_, QStringLiteral(" Обработка завершена "));
         return;
     }
 }
 
 void TForm5::ButtonNastroykaClick()
 {
-    app_.Form6->show();
-    app_.Form6->raise();
-    app_.Form6->activateWindow();
+    emit settingsRequested();
 }
 
 void TForm5::showEvent(QShowEvent* event)

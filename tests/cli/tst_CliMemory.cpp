@@ -1,5 +1,5 @@
-#include "cli/Cli.h"
 #include "TestFiles.h"
+#include "cli/Cli.h"
 
 #include <QTemporaryDir>
 #include <QtTest>

@@ -1,4 +1,4 @@
-#include "common/ProgramLines.h"
+#include "TestLines.h"
 #include "processing/ProcessingRun.h"
 
 #include "TestText.h"

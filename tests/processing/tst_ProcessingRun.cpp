@@ -1,3 +1,4 @@
+#include "TestLines.h"
 #include "common/ProgramLines.h"
 #include "conversion/ConversionError.h"
 #include "processing/ProcessingRun.h"

@@ -14,20 +14,20 @@
 // window or runs a modal loop.
 class ScriptedDialogs : public prelvan::Dialogs {
 public:
-    QStringList messages;      // plain message boxes, in order
-    QStringList questions;     // Yes/No questions, in order
-    QStringList errors;        // general error reports, in order
+    QStringList messages;  // plain message boxes, in order
+    QStringList questions; // Yes/No questions, in order
+    QStringList errors;    // general error reports, in order
     int openDialogs = 0;
     int saveDialogs = 0;
     int printerSetups = 0;
     int printDialogs = 0;
     std::optional<QFont> lastInitialFont;
 
-    std::deque<bool> answers;          // for askYesNo; No when empty
-    std::deque<QString> openNames;     // for getOpenFileName; cancelled when empty
-    std::deque<QString> saveNames;     // for getSaveFileName; cancelled when empty
+    std::deque<bool> answers;      // for askYesNo; No when empty
+    std::deque<QString> openNames; // for getOpenFileName; cancelled when empty
+    std::deque<QString> saveNames; // for getSaveFileName; cancelled when empty
     std::deque<std::optional<QFont>> fonts;
-    std::deque<bool> printAnswers;     // for printSetup; cancelled when empty
+    std::deque<bool> printAnswers; // for printSetup; cancelled when empty
     // for reportAtLine: true presses "Перейти к строке"; OK when empty
     std::deque<bool> goToLineAnswers;
     std::deque<std::optional<int>> lineNumbers;       // for getLineNumber; cancelled when empty
