@@ -1,5 +1,7 @@
 // The document commands of the main window: Open, Save, Clear and the total-lines counter.
 #include "app/MainWindow.h"
+#include "app/ProgramBody.h"
+#include "common/UserMessages.h"
 #include "platform/Cp1251.h"
 #include "platform/Dialogs.h"
 #include "platform/MemoEditor.h"
@@ -9,6 +11,8 @@
 #include <QLabel>
 #include <QProgressBar>
 
+#include <new>
+
 void TForm1::ToolButton1Click()
 {
     Indikator->setValue(0);
@@ -17,13 +21,19 @@ void TForm1::ToolButton1Click()
 
     const QString fileName = dialogs_.getOpenFileName(this);
     if (!fileName.isEmpty()) {
-        std::string bytes;
-        const prelvan::FileResult read = prelvan::readBytes(fileName, bytes);
-        if (!read.ok) {
-            dialogs_.reportError(this, read.error);
+        try {
+            std::string bytes;
+            const prelvan::FileResult read = prelvan::readBytes(fileName, bytes);
+            if (!read.ok) {
+                dialogs_.reportError(this, read.message());
+                return;
+            }
+            memo1->setProgramText(prelvan::normalizeLineBreaks(bytes), false);
+        } catch (const std::bad_alloc&) {
+            memo1->clearText();
+            dialogs_.reportError(this, QString::fromUtf8(prelvan::kOutOfMemoryMessage));
             return;
         }
-        memo1->setProgramText(prelvan::normalizeLineBreaks(bytes), false);
         Label1->setText(QFileInfo(fileName).absoluteFilePath());
         Label1->adjustSize();
         Panel2->setText(QStringLiteral("0"));
@@ -42,19 +52,25 @@ void TForm1::ToolButton2Click()
     const QString fileName = dialogs_.getSaveFileName(this, QString());
     if (fileName.isEmpty())
         return;
-    const prelvan::Cp1251Text text = memo1->programText();
-    if (text.firstUnmappable) {
-        const int line = memo1->lineNumberAt(*text.firstUnmappable);
-        const QString question =
-            QStringLiteral(" Строка %1 содержит символы, которых нет в кодировке 1251. \n"
-                           " Записать их в файл как \"?\"? ")
-                .arg(line);
-        if (!dialogs_.askYesNo(this, question))
-            return;
+    try {
+        const prelvan::Cp1251Text text = memo1->programText();
+        if (text.firstUnmappable) {
+            const int line = memo1->lineNumberAt(*text.firstUnmappable);
+            const QString question =
+                QStringLiteral(" Строка %1 содержит символы, которых нет в кодировке 1251. \n"
+                               " Записать их в файл как \"?\"? ")
+                    .arg(line);
+            if (!dialogs_.askYesNo(this, question))
+                return;
+        }
+        // A device or a FIFO under the chosen name is refused, not fed and not replaced.
+        const prelvan::FileResult written =
+            prelvan::writeBytes(fileName, text.bytes, prelvan::SpecialTarget::Refuse);
+        if (!written.ok)
+            dialogs_.reportError(this, written.message());
+    } catch (const std::bad_alloc&) {
+        dialogs_.reportError(this, QString::fromUtf8(prelvan::kOutOfMemoryMessage));
     }
-    const prelvan::FileResult written = prelvan::writeBytes(fileName, text.bytes);
-    if (!written.ok)
-        dialogs_.reportError(this, written.error);
 }
 
 void TForm1::SaveClick()

@@ -1,5 +1,6 @@
 // The processing run behind "Обработка".
 #include "app/MainWindow.h"
+#include "common/UserMessages.h"
 #include "conversion/ConversionMemory.h"
 #include "platform/Dialogs.h"
 #include "platform/LargeBuffer.h"
@@ -12,6 +13,8 @@
 #include <QProgressBar>
 #include <QStatusBar>
 
+#include <new>
+
 namespace {
 
 // Shows a run's counters on the main window. A run over a million lines would spend most of its
@@ -21,9 +24,9 @@ class RunDisplay : public prelvan::ProcessingDisplay {
 public:
     explicit RunDisplay(TForm1& form) : form_(form) { clock_.start(); }
 
-    void setTotalLines(int32_t count) override { form_.Panel1->setText(QString::number(count)); }
+    void setTotalLines(int64_t count) override { form_.Panel1->setText(QString::number(count)); }
 
-    void setProcessedLine(int32_t number) override
+    void setProcessedLine(int64_t number) override
     {
         processedLine_ = number;
         if (clock_.elapsed() >= kPaintIntervalMs)
@@ -58,7 +61,7 @@ private:
     static constexpr qint64 kPaintIntervalMs = 30;
     TForm1& form_;
     QElapsedTimer clock_;
-    int32_t processedLine_ = 0;
+    int64_t processedLine_ = 0;
     QString progressText_;
     bool progressChanged_ = false;
 };
@@ -102,6 +105,10 @@ void TForm1::ObrabotkaClick()
             QStringLiteral("Строка %1: %2").arg(failure.lineNumber()).arg(QString::fromUtf8(failure.what()));
         if (dialogs_.reportAtLine(this, message, true))
             memo1->goToLine(failure.lineNumber());
+        return;
+    } catch (const std::bad_alloc&) {
+        display.paint();
+        dialogs_.reportError(this, QString::fromUtf8(prelvan::kOutOfMemoryMessage));
         return;
     }
     display.paint();

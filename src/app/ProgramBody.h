@@ -1,5 +1,6 @@
 #pragma once
 
+#include "common/UserMessages.h"
 #include "conversion/ConversionMemory.h"
 
 #include <QString>
@@ -34,7 +35,7 @@ public:
     // Shows the main window and runs the message loop until it has closed.
     int run();
 
-    static QString Title() { return QStringLiteral("Прелван 1.6"); }
+    static QString Title() { return QString::fromUtf8(prelvan::kProgramTitle); }
 
     prelvan::Dialogs& dialogs() { return dialogs_; }
     // The conversion state for a run of this conversion (zero when it differs from the last one).

@@ -47,9 +47,9 @@ std::size_t findLineBreak(std::string_view text, std::size_t pos)
     return pos;
 }
 
-int32_t countProgramLines(std::string_view text)
+int64_t countProgramLines(std::string_view text)
 {
-    int32_t count = 0;
+    int64_t count = 0;
     std::size_t pos = 0;
     while (pos < text.size()) {
         const std::size_t brk = findLineBreak(text, pos);

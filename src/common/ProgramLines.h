@@ -10,8 +10,8 @@ namespace prelvan {
 // Lines end at each CR LF pair, lone CR and lone LF; a break at the very end starts no further
 // line, and empty text has no lines. "A\n\rB" holds A, "", B.
 
-// Number of lines the text holds.
-int32_t countProgramLines(std::string_view text);
+// Number of lines the text holds, cut as above.
+int64_t countProgramLines(std::string_view text);
 
 // Offset of the first CR or LF at or after pos, or text.size() when there is none.
 std::size_t findLineBreak(std::string_view text, std::size_t pos);

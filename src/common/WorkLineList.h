@@ -28,10 +28,10 @@ public:
     WorkLineList& operator=(const WorkLineList&) = delete;
 
     // Logical count of lines: handled and kept, current, unhandled and appended.
-    int32_t size() const;
+    int64_t size() const;
     // The line at a logical index from the current line on (index < size()). The lines before
     // the current one are already part of the result and cannot be read back.
-    std::string at(int32_t index) const;
+    std::string at(int64_t index) const;
     void append(std::string line);
 
     // The run's cursor: the line being handled as it was read, at the logical index equal to the
@@ -48,7 +48,7 @@ public:
     // or starts with one.
     struct Result {
         std::string text;
-        int32_t lineCount = 0;
+        int64_t lineCount = 0;
     };
     Result take(bool emptyFirstLine = false);
 
@@ -59,9 +59,10 @@ private:
     void start(BufferHint hint);
 
     std::string_view text_;
-    int32_t total_ = 0;     // lines of the text
-    int32_t readCount_ = 0; // lines of the text before the current one
-    int32_t kept_ = 0;      // handled lines that stay
+    // Line counts are 64-bit: a text that fits in memory may hold more than 2^31 lines.
+    int64_t total_ = 0;     // lines of the text
+    int64_t readCount_ = 0; // lines of the text before the current one
+    int64_t kept_ = 0;      // handled lines that stay
     std::string_view current_;
     std::size_t nextStart_ = 0; // offset of the line after the current one
     std::size_t storedAt_ = 0;  // where the current line's handled form starts in result_

@@ -42,7 +42,7 @@ ProcessingRun::ProcessingRun(const ProcessingOptions& options, ConversionState& 
 WorkLineList::Result ProcessingRun::run(std::string_view text, BufferHint hint)
 {
     WorkLineList WorkLines(text, hint);
-    const int32_t N = WorkLines.size();
+    const int64_t N = WorkLines.size();
     display_.setTotalLines(N);
 
     BlockCounter = 0;
@@ -55,11 +55,11 @@ WorkLineList::Result ProcessingRun::run(std::string_view text, BufferHint hint)
     warnings_ = RunWarnings();
 
     regimeA_ = N < 100;
-    D_ = N / 100;
+    D_ = static_cast<double>(N / 100);
     T_ = D_;
     display_.setProgress(0);
     P_ = barPosition(0) + 1;
-    S_ = N > 0 ? 100 / N : 0;
+    S_ = N > 0 ? static_cast<int32_t>(100 / N) : 0;
     Q_ = S_;
 
     std::string line;
@@ -78,11 +78,11 @@ WorkLineList::Result ProcessingRun::run(std::string_view text, BufferHint hint)
                                       state_,
                                       options_.conversion,
                                       &warnings_,
-                                      int64_t(LineIndex) + removed_ + 1};
+                                      LineIndex + removed_ + 1};
                 convert_(line, context);
             }
         } catch (const ConversionError& error) {
-            const int32_t lineNumber = LineIndex + removed_ + 1;
+            const int64_t lineNumber = LineIndex + removed_ + 1;
             if (!error.inNextBlock())
                 throw ProcessingFailed(lineNumber, error.what());
             // The lines after the current one are untouched, so the next block is the next line.

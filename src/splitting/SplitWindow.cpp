@@ -1,9 +1,11 @@
 #include "splitting/SplitWindow.h"
 
+#include "common/UserMessages.h"
 #include "platform/DesignFont.h"
 #include "platform/Dialogs.h"
 #include "platform/FileBatch.h"
 #include "platform/MemoEditor.h"
+#include "platform/TextFile.h"
 #include "splitting/ProgramSplitter.h"
 
 #include <QDir>
@@ -16,20 +18,17 @@
 
 namespace {
 
-const QString kEmptyEditorText =
-    QStringLiteral(" Ошибка в редакторе: Возможно в поле редактирования пусто или одни пробелы");
-
 // Writes each part as <folder><number>.txt, whole or not at all, once commit() puts them in
 // place, and keeps the first failure.
 class FolderPartSink : public prelvan::PartSink {
 public:
     explicit FolderPartSink(QString folder) : folder_(std::move(folder)) {}
 
-    bool writePart(int32_t number, std::string_view bytes) override
+    bool writePart(int64_t number, std::string_view bytes) override
     {
         const QString path =
             QDir::toNativeSeparators(folder_ + QString::number(number) + QStringLiteral(".txt"));
-        return keep(files_.add(path, bytes));
+        return keep(files_.add(path, bytes, prelvan::SpecialTarget::Refuse));
     }
     bool commit() { return keep(files_.commit()); }
     const QString& error() const { return error_; }
@@ -38,7 +37,7 @@ private:
     bool keep(const prelvan::FileResult& result)
     {
         if (!result.ok && error_.isEmpty())
-            error_ = result.error;
+            error_ = result.message();
         return result.ok;
     }
 
@@ -152,7 +151,7 @@ void TForm5::ButtonObpabotkaClick()
     }
     switch (result.status) {
     case prelvan::SplitResult::EmptyText:
-        memo_.setProgramText(prelvan::utf8ToCp1251(kEmptyEditorText.toUtf8().toStdString()).bytes);
+        memo_.setProgramText(prelvan::utf8ToCp1251(prelvan::kSplitEmptyTextMessage).bytes);
         hide();
         return;
     case prelvan::SplitResult::WriteFailed:

@@ -10,6 +10,8 @@
 
 #include <QtTest>
 
+#include <sys/stat.h>
+
 namespace {
 
 void pressKey(MemoEditor& memo, int key, const QString& text = QString())
@@ -173,6 +175,34 @@ private slots:
         f.dialogs.saveNames = {existing + "/"};
         f.form().ToolButton2Click();
         QCOMPARE(readFile(existing), QByteArray("old content"));
+    }
+
+    // A FIFO under the chosen name is neither fed nor replaced by a regular file.
+    void saveRefusesATargetThatIsNotARegularFile()
+    {
+        GuiFixture f;
+        const QString fifo = f.dir.filePath("pipe");
+        QCOMPARE(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+        f.setText("N1\r\n");
+        f.dialogs.saveNames = {fifo};
+        f.form().ToolButton2Click();
+        QCOMPARE(f.dialogs.errors.size(), 1);
+        QVERIFY2(f.dialogs.errors.front().contains("не обычный файл"), qPrintable(f.dialogs.errors.front()));
+        QVERIFY(QFileInfo(fifo).exists() && !QFileInfo(fifo).isFile());
+    }
+
+    void openRefusesAFileLargerThanTheLimit()
+    {
+        GuiFixture f;
+        const QString path = f.dir.filePath("big.nc");
+        writeFile(path, QByteArray(2000, 'G'));
+        qputenv("PRELVAN_MAX_TEXT_BYTES", "1000");
+        f.dialogs.openNames = {path};
+        f.form().ToolButton1Click();
+        qunsetenv("PRELVAN_MAX_TEXT_BYTES");
+        QCOMPARE(f.dialogs.errors.size(), 1);
+        QVERIFY2(f.dialogs.errors.front().contains("2000 байт"), qPrintable(f.dialogs.errors.front()));
+        QVERIFY(f.memo().isEmpty());
     }
 
     void saveAsksBeforeWritingCharactersTheCodePageLacks_data()

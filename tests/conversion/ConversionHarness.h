@@ -20,7 +20,7 @@ Q_DECLARE_METATYPE(Points)
 struct BlockResult {
     std::string line;
     prelvan::ConversionState state;
-    int32_t lineCount = 0;         // of WorkLines afterwards
+    int64_t lineCount = 0;         // of WorkLines afterwards
     std::string lastLine;          // of WorkLines afterwards (the block itself as it was read)
     prelvan::RunWarnings warnings; // the block is line 1
 };

@@ -10,8 +10,8 @@ using namespace prelvan;
 namespace {
 
 struct SilentDisplay : ProcessingDisplay {
-    void setTotalLines(int32_t) override {}
-    void setProcessedLine(int32_t) override {}
+    void setTotalLines(int64_t) override {}
+    void setProcessedLine(int64_t) override {}
     void setProgress(int32_t) override {}
 };
 

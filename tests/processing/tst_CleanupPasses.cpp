@@ -60,10 +60,10 @@ private slots:
         QFETCH(QByteArray, expected);
         QFETCH(int, counterAfter);
         std::string text = line.toStdString();
-        int32_t counter = counterBefore;
+        int64_t counter = counterBefore;
         RenumberBlock(text, counter);
         QCOMPARE(QByteArray::fromStdString(text), expected);
-        QCOMPARE(counter, counterAfter);
+        QCOMPARE(counter, int64_t(counterAfter));
     }
 };
 
