@@ -167,6 +167,11 @@ ExactDecimal roundSignificant(double value, int significant)
     return d;
 }
 
+// "00" "01" ... "99": whole numbers are written two digits at a time.
+constexpr char kDigitPairs[] =
+    "00010203040506070809101112131415161718192021222324252627282930313233343536373839404142434445464748495051"
+    "525354555657585960616263646566676869707172737475767778798081828384858687888990919293949596979899";
+
 // sign, whole / 10^decimals in plain notation: the fraction keeps at least minDecimals digits and
 // drops its other trailing zeros; a whole result gets a "." only with point. Written from its last
 // digit back, so the digits are found once.
@@ -185,10 +190,16 @@ std::string writeScaled(bool negative, uint64_t whole, int decimals, bool point,
     }
     if (decimals > 0 || point)
         *--p = '.';
-    do {
-        *--p = static_cast<char>('0' + whole % 10);
-        whole /= 10;
-    } while (whole != 0);
+    for (; whole >= 100; whole /= 100) {
+        p -= 2;
+        std::copy_n(kDigitPairs + whole % 100 * 2, 2, p);
+    }
+    if (whole >= 10) {
+        p -= 2;
+        std::copy_n(kDigitPairs + whole * 2, 2, p);
+    } else {
+        *--p = static_cast<char>('0' + whole);
+    }
     if (negative)
         *--p = '-';
     return std::string(p, end);
