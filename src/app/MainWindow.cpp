@@ -1,10 +1,12 @@
 #include "app/MainWindow.h"
 
-#include "platform/MemoEditor.h"
-#include "app/ProgramBody.h"
 #include "app/AboutBox.h"
+#include "app/ProgramBody.h"
 #include "platform/DesignFont.h"
 #include "platform/Dialogs.h"
+#include "platform/LongAction.h"
+#include "platform/MemoEditor.h"
+#include "platform/ReplaceDialog.h"
 #include "processing/ParametersWindow.h"
 #include "splitting/SplitWindow.h"
 
@@ -63,6 +65,11 @@ TForm1::TForm1(Project1& app, QWidget* parent) : QMainWindow(parent), app_(app)
     createControls();
     createMenu();
     client_->installEventFilter(this);
+    longAction_ = new prelvan::LongAction(this);
+    longAction_->setIndicators(Indikator, [this](const QString& text) { setStatusPanelText(2, text); });
+    connect(longAction_, &prelvan::LongAction::runningChanged, this,
+            [this](bool running) { setCommandsEnabled(!running); });
+    connect(longAction_, &prelvan::LongAction::finished, this, &TForm1::longActionFinished);
     resize(kDesignWidth, kDesignHeight + menuBar()->sizeHint().height());
     setMinimumSize(620, 450);
     FormCreate();
@@ -89,17 +96,20 @@ void TForm1::createControls()
     ToolBar1->setIconSize(QSize(16, 16));
     ToolBar1->setContentsMargins(0, 0, 0, 0);
     ToolBar1->setGeometry(0, 0, kDesignWidth, 30);
-    ToolButton1 = addToolButton("ToolButton1", QStringLiteral("Открыть"), "document-open", QStyle::SP_DialogOpenButton);
-    ToolButton2 = addToolButton("ToolButton2", QStringLiteral("Сохранить"), "document-save", QStyle::SP_DialogSaveButton);
-    ToolButton3 = addToolButton("ToolButton3", QStringLiteral("Печать"), "document-print", QStyle::SP_FileIcon);
+    ToolButton1 =
+        addToolButton("ToolButton1", QStringLiteral("Открыть"), "document-open", QStyle::SP_DialogOpenButton);
+    ToolButton2 = addToolButton("ToolButton2", QStringLiteral("Сохранить"), "document-save",
+                                QStyle::SP_DialogSaveButton);
+    ToolButton3 =
+        addToolButton("ToolButton3", QStringLiteral("Печать"), "document-print", QStyle::SP_FileIcon);
     ToolButton4 = addToolButton("ToolButton4", QStringLiteral("Параметры"), "preferences-system",
                                 QStyle::SP_FileDialogDetailedView);
     ToolButton6 = addToolButton("ToolButton6", QStringLiteral("Очистить поле"), "edit-clear",
                                 QStyle::SP_DialogResetButton);
     ToolButton9 = addToolButton("ToolButton9", QStringLiteral("Найти и заменить"), "edit-find-replace",
                                 QStyle::SP_FileDialogContentsView);
-    ToolButton5 = addToolButton("ToolButton5", QStringLiteral("Привести к верхнему регистру"), "format-text-uppercase",
-                                QStyle::SP_ArrowUp);
+    ToolButton5 = addToolButton("ToolButton5", QStringLiteral("Привести к верхнему регистру"),
+                                "format-text-uppercase", QStyle::SP_ArrowUp);
     ToolButton8 = addToolButton("ToolButton8", QStringLiteral("Разделить файл"), "edit-cut",
                                 QStyle::SP_FileDialogListView);
     connect(ToolButton1, &QToolButton::clicked, this, &TForm1::ToolButton1Click);
@@ -263,31 +273,82 @@ void TForm1::showEvent(QShowEvent* event)
     }
 }
 
-QString TForm1::statusPanelText(int index) const { return statusPanels_[index]->text(); }
+QString TForm1::statusPanelText(int index) const
+{
+    return statusPanels_[index]->text();
+}
 
-void TForm1::setStatusPanelText(int index, const QString& text) { statusPanels_[index]->setText(text); }
+void TForm1::setStatusPanelText(int index, const QString& text)
+{
+    statusPanels_[index]->setText(text);
+}
 
 bool TForm1::FormCloseQuery()
 {
     if (TextChanged &&
-        app_.dialogs().askYesNo(this, QStringLiteral(" Содержимое редактора изменилось \n\r Хотите сохранить данные?")))
+        app_.dialogs().askYesNo(
+            this, QStringLiteral(" Содержимое редактора изменилось \n\r Хотите сохранить данные?")))
         ToolButton2Click();
     return true;
 }
 
 void TForm1::closeEvent(QCloseEvent* event)
 {
-    FormCloseQuery();
+    // A long action is never cut off: the window closes once it is over (and the save the
+    // question may start with it).
+    if (!longAction_->isRunning() && !closeQueried_) {
+        closeQueried_ = true;
+        FormCloseQuery();
+    }
+    if (longAction_->isRunning()) {
+        closeAfterAction_ = true;
+        event->ignore();
+        return;
+    }
     event->accept();
     // Closing the main window ends the program, even with the split windows open.
     QApplication::quit();
 }
 
-void TForm1::CancelClick() { close(); }
-void TForm1::VyhodClick() { close(); }
+void TForm1::setCommandsEnabled(bool enabled)
+{
+    for (QWidget* command :
+         std::initializer_list<QWidget*>{ToolButton1, ToolButton2, ToolButton3, ToolButton4, ToolButton6,
+                                         ToolButton9, ToolButton5, ToolButton8, Obrabotka})
+        command->setEnabled(enabled);
+    for (QAction* command : {Open, Save, Print, Parametry})
+        command->setEnabled(enabled);
+    if (ReplaceDialog1)
+        ReplaceDialog1->setEnabled(enabled);
+    // The work reads the editor's own text in place.
+    memo1->setReadOnly(!enabled);
+}
 
-void TForm1::ToolButton4Click() { app_.dialogs().showModal(*app_.Form2); }
-void TForm1::ParametryClick() { ToolButton4Click(); }
+void TForm1::longActionFinished()
+{
+    if (closeAfterAction_ && !longAction_->isRunning()) {
+        closeAfterAction_ = false;
+        QMetaObject::invokeMethod(this, &QWidget::close, Qt::QueuedConnection);
+    }
+}
+
+void TForm1::CancelClick()
+{
+    close();
+}
+void TForm1::VyhodClick()
+{
+    close();
+}
+
+void TForm1::ToolButton4Click()
+{
+    app_.dialogs().showModal(*app_.Form2);
+}
+void TForm1::ParametryClick()
+{
+    ToolButton4Click();
+}
 
 void TForm1::ToolButton8Click()
 {
@@ -296,4 +357,7 @@ void TForm1::ToolButton8Click()
     app_.Form5->activateWindow();
 }
 
-void TForm1::VersiaClick() { app_.dialogs().showModal(*app_.AboutBox); }
+void TForm1::VersiaClick()
+{
+    app_.dialogs().showModal(*app_.AboutBox);
+}

@@ -3,6 +3,7 @@
 #include <QMainWindow>
 
 #include <memory>
+#include <string>
 
 class MemoEditor;
 class Project1;
@@ -18,8 +19,9 @@ class QToolButton;
 class QPrinter;
 class ReplaceDialog;
 namespace prelvan {
+class LongAction;
 class PrinterChannel;
-}
+} // namespace prelvan
 
 // The main window: the editor with the NC program, the tool bar and menu that reach every
 // command, the three clean-up options, the processing button, two line counters, a progress bar
@@ -81,6 +83,10 @@ public:
     // Writes the listing (the editor's font, every line indented) into an open channel.
     void printListing(prelvan::PrinterChannel& channel);
 
+    // The one long action on the editor text at a time (open, run, replace, upper case, save,
+    // split): while it runs, the commands that would start another are disabled.
+    prelvan::LongAction& longAction() { return *longAction_; }
+
 public slots:
     void FormCreate();
     void FormResize();
@@ -117,12 +123,19 @@ protected:
 private:
     void createControls();
     void createMenu();
-    QToolButton* addToolButton(const char* name, const QString& hint, const char* themeIcon, int standardIcon);
+    QToolButton* addToolButton(const char* name, const QString& hint, const char* themeIcon,
+                               int standardIcon);
+    void setCommandsEnabled(bool enabled);
+    void longActionFinished();
+    void saveBytes(const QString& fileName, std::shared_ptr<std::string> bytes);
 
     Project1& app_;
     QWidget* client_;
     QLabel* statusPanels_[3];
     bool centred_ = false;
+    prelvan::LongAction* longAction_;
+    bool closeQueried_ = false;     // the save question has been asked on the way out
+    bool closeAfterAction_ = false; // a close came while a long action ran
     // Shared, not unique: QPrinter stays an incomplete type for the rest of the window's code.
     std::shared_ptr<QPrinter> printer_;
 };

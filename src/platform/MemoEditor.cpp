@@ -1,6 +1,8 @@
 #include "platform/MemoEditor.h"
 
+#include <QContextMenuEvent>
 #include <QKeyEvent>
+#include <QMenu>
 
 namespace {
 
@@ -44,6 +46,113 @@ MemoEditor::MemoEditor(QWidget* parent) : QsciScintilla(parent)
     SendScintilla(SCI_SETSCROLLWIDTH, 1);
     // Long programs: lay out lines only as they are shown.
     SendScintilla(SCI_SETLAYOUTCACHE, SC_CACHE_PAGE);
+    connect(this, &QsciScintilla::textChanged, this, [this] {
+        if (!inUndoOrRedo_)
+            editMade();
+    });
+}
+
+MemoEditor::~MemoEditor()
+{
+    releaseAll(*this, undoDocuments_);
+    releaseAll(*this, redoDocuments_);
+}
+
+void MemoEditor::releaseAll(MemoEditor& editor, std::vector<KeptDocument>& documents)
+{
+    for (const KeptDocument& kept : documents)
+        editor.SendScintilla(SCI_RELEASEDOCUMENT, 0UL, kept.document);
+    documents.clear();
+}
+
+void MemoEditor::editMade()
+{
+    releaseAll(*this, redoDocuments_);
+    undosInside_ = 0;
+}
+
+void* MemoEditor::keepShownDocument()
+{
+    void* shown = reinterpret_cast<void*>(SendScintilla(SCI_GETDOCPOINTER));
+    SendScintilla(SCI_ADDREFDOCUMENT, 0UL, shown);
+    return shown;
+}
+
+// Takes over one reference to `document`.
+void MemoEditor::show(void* document)
+{
+    SendScintilla(SCI_SETDOCPOINTER, 0UL, document);
+    SendScintilla(SCI_RELEASEDOCUMENT, 0UL, document);
+    // Code page and line ends belong to the document.
+    SendScintilla(SCI_SETCODEPAGE, static_cast<unsigned long>(SC_CP_UTF8));
+    SendScintilla(SCI_SETEOLMODE, static_cast<unsigned long>(SC_EOL_CRLF));
+}
+
+void MemoEditor::showDocument(prelvan::PreparedDocument document, bool undoable)
+{
+    if (undoable)
+        undoDocuments_.push_back({keepShownDocument(), 0});
+    else
+        releaseAll(*this, undoDocuments_);
+    releaseAll(*this, redoDocuments_);
+    undosInside_ = 0;
+    show(document.take());
+    // The loader fills a document without recording undo.
+    SendScintilla(SCI_SETUNDOCOLLECTION, 1UL);
+    SendScintilla(SCI_EMPTYUNDOBUFFER);
+    SendScintilla(SCI_GOTOPOS, 0UL);
+}
+
+bool MemoEditor::canUndo() const
+{
+    return !isReadOnly() && (SendScintilla(SCI_CANUNDO) != 0 || !undoDocuments_.empty());
+}
+
+bool MemoEditor::canRedo() const
+{
+    return !isReadOnly() && (SendScintilla(SCI_CANREDO) != 0 || !redoDocuments_.empty());
+}
+
+void MemoEditor::undo()
+{
+    if (isReadOnly())
+        return;
+    if (SendScintilla(SCI_CANUNDO)) {
+        inUndoOrRedo_ = true;
+        QsciScintilla::undo();
+        inUndoOrRedo_ = false;
+        ++undosInside_;
+        return;
+    }
+    if (undoDocuments_.empty())
+        return;
+    const KeptDocument back = undoDocuments_.back();
+    undoDocuments_.pop_back();
+    redoDocuments_.push_back({keepShownDocument(), undosInside_});
+    show(back.document);
+    // What was undone inside the document before it was replaced cannot be redone any more.
+    undosInside_ = 0;
+}
+
+void MemoEditor::redo()
+{
+    if (isReadOnly())
+        return;
+    if ((undosInside_ > 0 || redoDocuments_.empty()) && SendScintilla(SCI_CANREDO)) {
+        inUndoOrRedo_ = true;
+        QsciScintilla::redo();
+        inUndoOrRedo_ = false;
+        if (undosInside_ > 0)
+            --undosInside_;
+        return;
+    }
+    if (redoDocuments_.empty())
+        return;
+    const KeptDocument forward = redoDocuments_.back();
+    redoDocuments_.pop_back();
+    undoDocuments_.push_back({keepShownDocument(), 0});
+    show(forward.document);
+    undosInside_ = forward.undosInside;
 }
 
 prelvan::Cp1251Text MemoEditor::programText() const
@@ -66,19 +175,26 @@ void MemoEditor::setProgramText(std::string_view cp1251, bool undoable)
     if (!undoable) {
         SendScintilla(SCI_SETUNDOCOLLECTION, 1);
         SendScintilla(SCI_EMPTYUNDOBUFFER);
+        releaseAll(*this, undoDocuments_);
     } else {
         SendScintilla(SCI_ENDUNDOACTION);
     }
+    editMade();
     SendScintilla(SCI_GOTOPOS, 0);
 }
 
 void MemoEditor::clearText()
 {
-    const QuietWholeTextChange quiet(*this);
-    SendScintilla(SCI_CLEARALL);
+    if (isEmpty())
+        return;
+    // An empty document in its place: no longer for a million lines, and Undo brings the text back.
+    showDocument(prelvan::PreparedDocument(*this, 0), true);
 }
 
-bool MemoEditor::isEmpty() const { return SendScintilla(SCI_GETLENGTH) == 0; }
+bool MemoEditor::isEmpty() const
+{
+    return SendScintilla(SCI_GETLENGTH) == 0;
+}
 
 int MemoEditor::lineCount() const
 {
@@ -113,6 +229,7 @@ void MemoEditor::replaceUtf8Text(std::string_view utf8)
     SendScintilla(SCI_SETTARGETRANGE, 0UL, SendScintilla(SCI_GETLENGTH));
     SendScintilla(SCI_REPLACETARGET, static_cast<unsigned long>(utf8.size()), utf8.data());
     SendScintilla(SCI_ENDUNDOACTION);
+    editMade();
 }
 
 void MemoEditor::selectRange(std::size_t from, std::size_t to)
@@ -123,7 +240,36 @@ void MemoEditor::selectRange(std::size_t from, std::size_t to)
 void MemoEditor::keyPressEvent(QKeyEvent* event)
 {
     emit keyDown(event->key(), event->modifiers());
+    // The component's own key bindings would undo inside the shown document only.
+    const QKeyCombination key = event->keyCombination();
+    if (event->matches(QKeySequence::Undo) || key == QKeyCombination(Qt::ControlModifier, Qt::Key_Z) ||
+        key == QKeyCombination(Qt::AltModifier, Qt::Key_Backspace)) {
+        undo();
+        event->accept();
+        return;
+    }
+    if (event->matches(QKeySequence::Redo) || key == QKeyCombination(Qt::ControlModifier, Qt::Key_Y) ||
+        key == QKeyCombination(Qt::ControlModifier | Qt::ShiftModifier, Qt::Key_Z)) {
+        redo();
+        event->accept();
+        return;
+    }
     QsciScintilla::keyPressEvent(event);
+}
+
+void MemoEditor::contextMenuEvent(QContextMenuEvent* event)
+{
+    QMenu* menu = createStandardContextMenu();
+    if (!menu)
+        return;
+    // The standard menu starts with Undo and Redo, enabled by the shown document's history alone.
+    const QList<QAction*> items = menu->actions();
+    if (items.size() >= 2) {
+        items[0]->setEnabled(canUndo());
+        items[1]->setEnabled(canRedo());
+    }
+    menu->exec(event->globalPos());
+    delete menu;
 }
 
 void MemoEditor::focusInEvent(QFocusEvent* event)

@@ -1,19 +1,27 @@
 #pragma once
 
 #include "platform/Cp1251.h"
+#include "platform/PreparedDocument.h"
 
 #include <Qsci/qsciscintilla.h>
 
 #include <string>
 #include <string_view>
+#include <vector>
 
 // The main window's multi-line editor. It holds the program text in UTF-8 with CR LF line ends and
 // gives the rest of the program the memo it expects: the whole text as code page 1251 bytes, a line
 // count that ignores an empty last line, selection by position, and the hide-selection setting.
+//
+// A whole new text built off the GUI thread comes in as a new document (showDocument). The one it
+// replaces is kept, so Undo brings it back in one step, and Redo the new one again: undo and redo
+// first walk the edits inside the document shown, then step between the kept documents, the same
+// order a single history would have.
 class MemoEditor : public QsciScintilla {
     Q_OBJECT
 public:
     explicit MemoEditor(QWidget* parent = nullptr);
+    ~MemoEditor() override;
 
     // The whole text as code page 1251 bytes, with the place of any character it cannot hold.
     prelvan::Cp1251Text programText() const;
@@ -39,6 +47,17 @@ public:
     // Selection by position (offsets into utf8Text()); the caret goes to `to` and is kept in view.
     void selectRange(std::size_t from, std::size_t to);
 
+    // Shows a document prepared off the GUI thread, the caret at its start. Undoable keeps the
+    // document it replaces for Undo; otherwise (a freshly opened file) the history is dropped.
+    void showDocument(prelvan::PreparedDocument document, bool undoable);
+
+    bool canUndo() const;
+    bool canRedo() const;
+
+public slots:
+    void undo() override;
+    void redo() override;
+
 signals:
     // A key went down, before it changes the text.
     void keyDown(int key, Qt::KeyboardModifiers modifiers);
@@ -47,8 +66,25 @@ protected:
     void keyPressEvent(QKeyEvent* event) override;
     void focusInEvent(QFocusEvent* event) override;
     void focusOutEvent(QFocusEvent* event) override;
+    void contextMenuEvent(QContextMenuEvent* event) override;
 
 private:
+    // A document kept for undo or redo, holding a reference; `undosInside` is how many edits had
+    // been undone inside it when it was left, so redo walks them first.
+    struct KeptDocument {
+        void* document;
+        int undosInside;
+    };
     void applySelectionVisibility(bool focused);
+    // Any edit but undo and redo ends what could be redone.
+    void editMade();
+    void* keepShownDocument();
+    void show(void* document);
+    static void releaseAll(MemoEditor& editor, std::vector<KeptDocument>& documents);
+
     bool hideSelection_ = true;
+    std::vector<KeptDocument> undoDocuments_;
+    std::vector<KeptDocument> redoDocuments_;
+    int undosInside_ = 0; // edits undone inside the shown document since it was shown
+    bool inUndoOrRedo_ = false;
 };

@@ -1,10 +1,11 @@
 #include "splitting/SplitWindow.h"
 
-#include "platform/MemoEditor.h"
-#include "app/ProgramBody.h"
 #include "app/MainWindow.h"
+#include "app/ProgramBody.h"
 #include "platform/DesignFont.h"
 #include "platform/Dialogs.h"
+#include "platform/LongAction.h"
+#include "platform/MemoEditor.h"
 #include "platform/TextFile.h"
 #include "splitting/ProgramSplitter.h"
 #include "splitting/SplitSettingsWindow.h"
@@ -17,15 +18,23 @@
 #include <QPushButton>
 #include <QRadioButton>
 
+#include <algorithm>
+#include <memory>
+#include <optional>
+
 namespace {
 
 const QString kEmptyEditorText =
     QStringLiteral(" Ошибка в редакторе: Возможно в поле редактирования пусто или одни пробелы");
 
 // Writes each part as <folder><number>.txt, whole or not at all, and keeps the first failure.
+// Reports the share of the text written so far.
 class FolderPartSink : public prelvan::PartSink {
 public:
-    explicit FolderPartSink(QString folder) : folder_(std::move(folder)) {}
+    FolderPartSink(QString folder, std::size_t textSize, prelvan::ActionProgress& progress)
+        : folder_(std::move(folder)), textSize_(textSize), progress_(progress)
+    {
+    }
 
     bool writePart(int32_t number, std::string_view bytes) override
     {
@@ -34,13 +43,26 @@ public:
         const prelvan::FileResult result = prelvan::writeBytes(path, bytes);
         if (!result.ok)
             error_ = result.error;
+        written_ += bytes.size();
+        if (textSize_ > 0)
+            progress_.setPercent(int(std::min<std::size_t>(100, written_ * 100 / textSize_)));
         return result.ok;
     }
     const QString& error() const { return error_; }
 
 private:
     QString folder_;
+    std::size_t textSize_;
+    prelvan::ActionProgress& progress_;
+    std::size_t written_ = 0;
     QString error_;
+};
+
+// What the split's work leaves for the window.
+struct SplitOutcome {
+    std::optional<std::size_t> firstUnmappable;
+    prelvan::SplitResult result;
+    QString error;
 };
 
 } // namespace
@@ -75,6 +97,9 @@ TForm5::TForm5(Project1& app, QWidget* parent)
     ButtonObpabotka->setObjectName(QStringLiteral("ButtonObpabotka"));
     ButtonObpabotka->setGeometry(16, 91, 98, 33);
     connect(ButtonObpabotka, &QPushButton::clicked, this, &TForm5::ButtonObpabotkaClick);
+    // One long action on the editor text at a time.
+    connect(&app_.Form1->longAction(), &prelvan::LongAction::runningChanged, ButtonObpabotka,
+            [this](bool running) { ButtonObpabotka->setEnabled(!running); });
 
     ButtonNastroyka = new QPushButton(QStringLiteral("Настройка"), GroupBox1);
     ButtonNastroyka->setObjectName(QStringLiteral("ButtonNastroyka"));
@@ -108,6 +133,8 @@ void TForm5::FormActivate()
 
 void TForm5::ButtonObpabotkaClick()
 {
+    if (app_.Form1->longAction().isRunning())
+        return;
     const prelvan::PartSizeReading size = prelvan::readPartSize(Edit1->text().toStdString());
     if (size.status == prelvan::PartSizeReading::NotAWholeNumber) {
         app_.dialogs().reportError(
@@ -122,40 +149,62 @@ void TForm5::ButtonObpabotkaClick()
     }
 
     MemoEditor* memo = app_.Form1->memo1;
-    const prelvan::Cp1251Text text = memo->programText();
-    if (text.firstUnmappable) {
-        app_.dialogs().showMessage(
-            this, QStringLiteral(
-                      " Строка %1 содержит знаки, которых нет в кодовой странице 1251: части не записаны ")
-                      .arg(memo->lineNumberAt(*text.firstUnmappable)));
-        return;
-    }
-
     const QString folder = splitFolder();
+    const bool makeFolder = app_.places().splitFolder.isEmpty();
+    // Read in place: the editor is read-only while the action runs.
+    const std::string_view utf8 = memo->utf8Text();
+    const int32_t sizeKb = size.sizeKb;
+    auto outcome = std::make_shared<SplitOutcome>();
+    auto work = [utf8, folder, makeFolder, sizeKb, outcome](prelvan::ActionProgress& progress) {
+        try {
+            const prelvan::Cp1251Text text = prelvan::utf8ToCp1251(utf8);
+            if (text.firstUnmappable) {
+                outcome->firstUnmappable = text.firstUnmappable;
+                return;
+            }
 #ifndef Q_OS_WIN
-    // The fixed folder under the home folder is ours to make; a user has no E: drive to prepare
-    // here. A folder given by the program places is taken as it is.
-    if (app_.places().splitFolder.isEmpty())
-        QDir().mkpath(folder);
+            // The fixed folder under the home folder is ours to make; a user has no E: drive to
+            // prepare here. A folder given by the program places is taken as it is.
+            if (makeFolder)
+                QDir().mkpath(folder);
+#else
+            Q_UNUSED(makeFolder);
 #endif
-    FolderPartSink sink(folder);
-    const prelvan::SplitResult result = prelvan::splitProgram(text.bytes, size.sizeKb, sink);
-    switch (result.status) {
-    case prelvan::SplitResult::EmptyText:
-        memo->setProgramText(prelvan::utf8ToCp1251(kEmptyEditorText.toUtf8().toStdString()).bytes);
-        hide();
-        return;
-    case prelvan::SplitResult::WriteFailed:
-        app_.dialogs().reportError(this, sink.error());
-        return;
-    case prelvan::SplitResult::SizeOutOfRange: // refused above
-        return;
-    case prelvan::SplitResult::Done:
-        hide();
-        // The window is gone by now; the message belongs to the main window.
-        app_.dialogs().showMessage(app_.Form1, QStringLiteral(" Обработка завершена "));
-        return;
-    }
+            FolderPartSink sink(folder, text.bytes.size(), progress);
+            outcome->result = prelvan::splitProgram(text.bytes, sizeKb, sink);
+            outcome->error = sink.error();
+        } catch (const std::exception& failure) {
+            outcome->result.status = prelvan::SplitResult::WriteFailed;
+            outcome->error = QString::fromUtf8(failure.what());
+        }
+    };
+    auto done = [this, memo, outcome] {
+        if (outcome->firstUnmappable) {
+            app_.dialogs().showMessage(
+                this,
+                QStringLiteral(
+                    " Строка %1 содержит знаки, которых нет в кодовой странице 1251: части не записаны ")
+                    .arg(memo->lineNumberAt(*outcome->firstUnmappable)));
+            return;
+        }
+        switch (outcome->result.status) {
+        case prelvan::SplitResult::EmptyText:
+            memo->setProgramText(prelvan::utf8ToCp1251(kEmptyEditorText.toUtf8().toStdString()).bytes);
+            hide();
+            return;
+        case prelvan::SplitResult::WriteFailed:
+            app_.dialogs().reportError(this, outcome->error);
+            return;
+        case prelvan::SplitResult::SizeOutOfRange: // refused above
+            return;
+        case prelvan::SplitResult::Done:
+            hide();
+            // The window is gone by now; the message belongs to the main window.
+            app_.dialogs().showMessage(app_.Form1, QStringLiteral(" Обработка завершена "));
+            return;
+        }
+    };
+    app_.Form1->longAction().start(utf8.size(), QStringLiteral("Разбивка…"), work, done);
 }
 
 void TForm5::ButtonNastroykaClick()

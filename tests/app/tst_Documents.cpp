@@ -2,11 +2,11 @@
 #include "platform/Cp1251.h"
 #include "processing/ParametersWindow.h"
 
+#include "TestFiles.h"
 #include <QKeyEvent>
 #include <QLabel>
 #include <QProgressBar>
 #include <QRadioButton>
-#include "TestFiles.h"
 
 #include <QtTest>
 
@@ -67,7 +67,8 @@ private slots:
             tenLines += "N" + QByteArray::number(i) + "\r\n";
         QTest::newRow("ten lines") << tenLines << "9" << tenLines;
         QTest::newRow("empty file") << QByteArray() << "-1" << QByteArray();
-        QTest::newRow("lone LF and lone CR breaks") << QByteArray("A\nB\rC") << "2" << QByteArray("A\r\nB\r\nC");
+        QTest::newRow("lone LF and lone CR breaks")
+            << QByteArray("A\nB\rC") << "2" << QByteArray("A\r\nB\r\nC");
         QTest::newRow("LF then CR is two breaks") << QByteArray("A\n\rB") << "2" << QByteArray("A\r\n\r\nB");
     }
     void openShowsPathAndCounts()
@@ -111,7 +112,8 @@ private slots:
         for (int b = 0; b < 256; ++b)
             if (b != '\r' && b != '\n')
                 all += char(b);
-        all = "(\xCA\xEE\xEC\xEC\xE5\xED\xF2\xE0\xF0\xE8\xE9)\r\n" + all + "\r\nX\x98\x00Y"; // Cyrillic comment
+        all =
+            "(\xCA\xEE\xEC\xEC\xE5\xED\xF2\xE0\xF0\xE8\xE9)\r\n" + all + "\r\nX\x98\x00Y"; // Cyrillic comment
         const QString in = f.dir.filePath("in.nc");
         const QString out = f.dir.filePath("out.nc");
         writeFile(in, all);
@@ -214,8 +216,8 @@ private slots:
         QVERIFY(f.form().TextChanged);
     }
 
-    // The run replaces the whole text at once, without the widget's per-change notices; it stays
-    // one undoable step, and notices flow again for the edits that follow.
+    // The run replaces the whole document at once, without the widget's per-change notices; it
+    // stays one undoable step, and notices flow for the edits that follow.
     void runIsOneUndoStepAndLaterEditsAreStillNoticed()
     {
         GuiFixture f;
@@ -223,9 +225,9 @@ private slots:
         f.form().ObrabotkaClick();
         const std::string processed = f.text();
         QVERIFY(processed != "N10 G1 X1\r\nN20 G1 X2\r\n");
-        f.memo().SendScintilla(QsciScintillaBase::SCI_UNDO);
+        f.memo().undo();
         QCOMPARE(QByteArray::fromStdString(f.text()), QByteArray("N10 G1 X1\r\nN20 G1 X2\r\n"));
-        f.memo().SendScintilla(QsciScintillaBase::SCI_REDO);
+        f.memo().redo();
         QCOMPARE(f.text(), processed);
 
         int notices = 0;
