@@ -75,7 +75,11 @@ TForm1::TForm1(Project1& app, QWidget* parent) : QMainWindow(parent), app_(app)
     FormCreate();
 }
 
-TForm1::~TForm1() = default;
+TForm1::~TForm1()
+{
+    // Work still running reads the editor's text: it ends before the editor goes.
+    delete longAction_;
+}
 
 QToolButton* TForm1::addToolButton(const char* name, const QString& hint, const char* icon, int standardIcon)
 {

@@ -21,6 +21,7 @@
 #include <QtTest>
 
 #include <functional>
+#include <memory>
 
 namespace {
 
@@ -295,6 +296,17 @@ private slots:
         QCOMPARE(w.statusPanelText(2), QString());
         QVERIFY(!QApplication::overrideCursor());
         QVERIFY(f.text().find("N1G1X1Y2") != std::string::npos); // processed, not cleared or upper-cased
+    }
+
+    // The work reads the editor's text in place: the program may not take the editor away under it.
+    void endingTheProgramDuringAnActionWaitsForIt()
+    {
+        auto f = std::make_unique<GuiFixture>();
+        f->setText(kProgram + kProgram);
+        f->form().longAction().setSynchronousLimit(0);
+        f->form().ToolButton5Click();
+        QVERIFY(f->form().longAction().isRunning());
+        f.reset();
     }
 
     // Closing during a run waits for it; the save question then comes as usual, and the saved
