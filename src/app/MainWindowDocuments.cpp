@@ -34,7 +34,7 @@ void TForm1::ToolButton1Click()
     };
     auto opened = std::make_shared<Opened>();
     const auto size = std::size_t(QFileInfo(fileName).size());
-    opened->document = prelvan::PreparedDocument(*memo1, size);
+    opened->document = prelvan::PreparedDocument(*memo1);
     auto work = [fileName, opened](prelvan::ActionProgress& progress) {
         try {
             std::string bytes;

@@ -52,7 +52,7 @@ void TForm1::ReplaceDialog1Replace()
         QString failure;
     };
     auto replaced = std::make_shared<Replaced>();
-    replaced->document = prelvan::PreparedDocument(*memo1, text.size());
+    replaced->document = prelvan::PreparedDocument(*memo1);
     auto work = [text, find, replacement, replaced](prelvan::ActionProgress& progress) {
         try {
             const prelvan::ReplaceOutcome outcome = prelvan::replaceAll(text, find, replacement);
@@ -109,7 +109,7 @@ void TForm1::ToolButton5Click()
         QString failure;
     };
     auto raised = std::make_shared<Raised>();
-    raised->document = prelvan::PreparedDocument(*memo1, text.size());
+    raised->document = prelvan::PreparedDocument(*memo1);
     auto work = [text, raised](prelvan::ActionProgress& progress) {
         try {
             std::string upper(text);

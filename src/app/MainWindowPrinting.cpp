@@ -1,8 +1,8 @@
 // Printing the editor text as a plain listing.
-#include "platform/MemoEditor.h"
-#include "app/ProgramBody.h"
 #include "app/MainWindow.h"
+#include "app/ProgramBody.h"
 #include "platform/Dialogs.h"
+#include "platform/MemoEditor.h"
 #include "platform/PrinterChannel.h"
 
 #include <QPrinter>

@@ -75,7 +75,7 @@ void TForm1::ObrabotkaClick()
     // The editor stays read-only while the action runs, so its text can be read in place.
     const std::string_view utf8 = memo1->utf8Text();
     auto outcome = std::make_shared<RunOutcome>();
-    outcome->document = prelvan::PreparedDocument(*memo1, utf8.size());
+    outcome->document = prelvan::PreparedDocument(*memo1);
     prelvan::ConversionState& state = app_.conversionState();
 
     auto work = [utf8, options, &state, outcome](prelvan::ActionProgress& progress) {

@@ -1,16 +1,17 @@
 #include "app/ProgramBody.h"
 
-#include "app/MainWindow.h"
 #include "app/AboutBox.h"
+#include "app/MainWindow.h"
 #include "platform/DesignFont.h"
 #include "processing/ParametersWindow.h"
-#include "splitting/SplitWindow.h"
 #include "splitting/SplitSettingsWindow.h"
+#include "splitting/SplitWindow.h"
 
 #include <QApplication>
 #include <QLabel>
 
-Project1::Project1(prelvan::Dialogs& dialogs, ProgramPlaces places) : dialogs_(dialogs), places_(std::move(places))
+Project1::Project1(prelvan::Dialogs& dialogs, ProgramPlaces places)
+    : dialogs_(dialogs), places_(std::move(places))
 {
     QApplication::setApplicationName(Title());
     prelvan::installFontSubstitutes();

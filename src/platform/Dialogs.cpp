@@ -12,7 +12,10 @@ namespace prelvan {
 
 namespace {
 
-QString title() { return QApplication::applicationName(); }
+QString title()
+{
+    return QApplication::applicationName();
+}
 
 } // namespace
 
@@ -35,7 +38,10 @@ void QtDialogs::reportError(QWidget* parent, const QString& text)
     box.exec();
 }
 
-QString QtDialogs::getOpenFileName(QWidget* parent) { return QFileDialog::getOpenFileName(parent); }
+QString QtDialogs::getOpenFileName(QWidget* parent)
+{
+    return QFileDialog::getOpenFileName(parent);
+}
 
 QString QtDialogs::getSaveFileName(QWidget* parent, const QString& initialName)
 {
@@ -66,6 +72,9 @@ bool QtDialogs::printSetup(QWidget* parent, QPrinter& printer)
     return dialog.exec() == QDialog::Accepted;
 }
 
-int QtDialogs::showModal(QDialog& window) { return window.exec(); }
+int QtDialogs::showModal(QDialog& window)
+{
+    return window.exec();
+}
 
 } // namespace prelvan

@@ -188,7 +188,7 @@ void MemoEditor::clearText()
     if (isEmpty())
         return;
     // An empty document in its place: no longer for a million lines, and Undo brings the text back.
-    showDocument(prelvan::PreparedDocument(*this, 0), true);
+    showDocument(prelvan::PreparedDocument(*this), true);
 }
 
 bool MemoEditor::isEmpty() const

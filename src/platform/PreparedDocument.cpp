@@ -40,10 +40,10 @@ std::size_t pieceEnd(std::string_view text, std::size_t from)
 
 } // namespace
 
-PreparedDocument::PreparedDocument(MemoEditor& editor, std::size_t expectedBytes)
+PreparedDocument::PreparedDocument(MemoEditor& editor)
 {
     loader_ = reinterpret_cast<Loader*>(
-        editor.SendScintilla(QsciScintillaBase::SCI_CREATELOADER, static_cast<unsigned long>(expectedBytes),
+        editor.SendScintilla(QsciScintillaBase::SCI_CREATELOADER, 0UL,
                              static_cast<long>(QsciScintillaBase::SC_DOCUMENTOPTION_DEFAULT)));
     if (!loader_)
         throw std::bad_alloc();

@@ -15,8 +15,8 @@ namespace prelvan {
 class PreparedDocument {
 public:
     PreparedDocument() = default;
-    // `expectedBytes` only sizes the first allocation.
-    PreparedDocument(MemoEditor& editor, std::size_t expectedBytes);
+    // Nothing is allocated here: sizing the buffers up front would zero them on the GUI thread.
+    explicit PreparedDocument(MemoEditor& editor);
     ~PreparedDocument();
     PreparedDocument(PreparedDocument&& other) noexcept;
     PreparedDocument& operator=(PreparedDocument&& other) noexcept;
