@@ -76,6 +76,15 @@ public:
     QMenu* Help;
     QAction* Versia;
 
+    // Keyboard access beyond the menus above: the "Правка" menu and the key of "Обработка".
+    QMenu* editMenu;
+    QAction* undoAction;
+    QAction* redoAction;
+    QAction* replaceAction;
+    QAction* findNextAction;
+    QAction* goToLineAction;
+    QAction* runAction;
+
     ReplaceDialog* ReplaceDialog1 = nullptr;
 
     // The application's printer: printer set-up and the print dialog configure it, print jobs use it.
@@ -114,6 +123,10 @@ public slots:
     void VyhodClick();
     void ObrabotkaClick();
     void memo1KeyDown(int key, Qt::KeyboardModifiers shift);
+    // Asks for a line number and puts the caret on that line.
+    void goToLine();
+    // The next occurrence of the replace dialog's search text; the dialog itself while it has none.
+    void findNext();
 
 protected:
     void closeEvent(QCloseEvent* event) override;
@@ -123,6 +136,7 @@ protected:
 private:
     void createControls();
     void createMenu();
+    void createKeys();
     QToolButton* addToolButton(const char* name, const QString& hint, const char* themeIcon,
                                int standardIcon);
     void setCommandsEnabled(bool enabled);

@@ -1,6 +1,7 @@
 // The processing run behind "Обработка".
 #include "app/MainWindow.h"
 #include "app/ProgramBody.h"
+#include "conversion/RunWarnings.h"
 #include "platform/Dialogs.h"
 #include "platform/LongAction.h"
 #include "platform/MemoEditor.h"
@@ -53,6 +54,7 @@ struct RunOutcome {
     std::optional<std::size_t> firstUnmappable;
     std::optional<int32_t> failedLine; // with `failure`
     QString failure;
+    prelvan::RunWarnings warnings;
 };
 
 } // namespace
@@ -76,7 +78,7 @@ void TForm1::ObrabotkaClick()
     const std::string_view utf8 = memo1->utf8Text();
     auto outcome = std::make_shared<RunOutcome>();
     outcome->document = prelvan::PreparedDocument(*memo1);
-    prelvan::ConversionState& state = app_.conversionState();
+    prelvan::ConversionState& state = app_.conversionStateFor(options.conversion);
 
     auto work = [utf8, options, &state, outcome](prelvan::ActionProgress& progress) {
         try {
@@ -89,6 +91,7 @@ void TForm1::ObrabotkaClick()
             progress.setPhase(QStringLiteral("Обработка…"), false);
             prelvan::ProcessingRun run(options, state, outcome->counters);
             const prelvan::WorkLineList::Result result = run.run(text.bytes);
+            outcome->warnings = run.warnings();
             progress.setPhase(QStringLiteral("Загрузка…"));
             outcome->document.appendCp1251(result.text, [&](int percent) { progress.setPercent(percent); });
         } catch (const prelvan::ProcessingFailed& failure) {
@@ -102,19 +105,22 @@ void TForm1::ObrabotkaClick()
     auto done = [this, options, outcome] {
         if (outcome->firstUnmappable) {
             const int line = memo1->lineNumberAt(*outcome->firstUnmappable);
-            app_.dialogs().showMessage(
-                this,
+            const QString message =
                 QStringLiteral(
                     " Строка %1 содержит символы, которых нет в кодировке 1251. Обработка не выполнена ")
-                    .arg(line));
+                    .arg(line);
+            if (app_.dialogs().reportAtLine(this, message, false))
+                memo1->goToLine(line);
             return;
         }
         TextChanged = true;
         outcome->counters.paint(*this);
         // A failed run leaves the editor holding the text it had.
         if (outcome->failedLine) {
-            app_.dialogs().reportError(
-                this, QStringLiteral("Строка %1: %2").arg(*outcome->failedLine).arg(outcome->failure));
+            const QString message =
+                QStringLiteral("Строка %1: %2").arg(*outcome->failedLine).arg(outcome->failure);
+            if (app_.dialogs().reportAtLine(this, message, true))
+                memo1->goToLine(*outcome->failedLine);
             return;
         }
         if (!outcome->failure.isEmpty()) {
@@ -124,6 +130,15 @@ void TForm1::ObrabotkaClick()
         if (options.conversion != prelvan::ConversionKind::None)
             app_.Form2->conversionRunDone();
         memo1->showDocument(std::move(outcome->document), true);
+
+        // Digits lost to a cut, comments read as words: the result stands, but the user must know.
+        const prelvan::RunWarnings& warnings = outcome->warnings;
+        if (!warnings.empty()) {
+            QString message = QString::fromStdString(warnings.listed().front());
+            if (warnings.count() > 1)
+                message += QStringLiteral("\n(%1)").arg(QString::fromStdString(warnings.countText()));
+            app_.dialogs().showMessage(this, message);
+        }
     };
 
     longAction_->start(utf8.size(), QStringLiteral("Обработка…"), work, done,

@@ -9,9 +9,14 @@
 #include <string_view>
 #include <vector>
 
+namespace prelvan {
+class NcHighlighter;
+}
+
 // The main window's multi-line editor. It holds the program text in UTF-8 with CR LF line ends and
 // gives the rest of the program the memo it expects: the whole text as code page 1251 bytes, a line
 // count that ignores an empty last line, selection by position, and the hide-selection setting.
+// Line numbers stand in its left margin and the NC words are coloured as they are shown.
 //
 // A whole new text built off the GUI thread comes in as a new document (showDocument). The one it
 // replaces is kept, so Undo brings it back in one step, and Redo the new one again: undo and redo
@@ -47,6 +52,16 @@ public:
     // Selection by position (offsets into utf8Text()); the caret goes to `to` and is kept in view.
     void selectRange(std::size_t from, std::size_t to);
 
+    // Puts the caret at the start of a 1-based line (clamped to the text), shows the line with some
+    // text around it and gives the editor the focus.
+    void goToLine(int number);
+    // 1-based line of the caret.
+    int caretLine() const;
+
+    // Line numbers and NC colouring, both on at start; off gives the plain editor.
+    void setDecorated(bool on);
+    bool isDecorated() const;
+
     // Shows a document prepared off the GUI thread, the caret at its start. Undoable keeps the
     // document it replaces for Undo; otherwise (a freshly opened file) the history is dropped.
     void showDocument(prelvan::PreparedDocument document, bool undoable);
@@ -59,10 +74,13 @@ public slots:
     void redo() override;
 
 signals:
-    // A key went down, before it changes the text.
+    // A key went down, before it changes the text. A key that is also a shortcut of the window may
+    // be announced twice (once before the window takes it).
     void keyDown(int key, Qt::KeyboardModifiers modifiers);
 
 protected:
+    bool event(QEvent* event) override;
+    void changeEvent(QEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
     void focusInEvent(QFocusEvent* event) override;
     void focusOutEvent(QFocusEvent* event) override;
@@ -79,12 +97,15 @@ private:
     // Any edit but undo and redo ends what could be redone.
     void editMade();
     void* keepShownDocument();
-    void show(void* document);
+    void showKept(void* document);
     static void releaseAll(MemoEditor& editor, std::vector<KeptDocument>& documents);
+    void updateLineNumberWidth();
 
     bool hideSelection_ = true;
     std::vector<KeptDocument> undoDocuments_;
     std::vector<KeptDocument> redoDocuments_;
     int undosInside_ = 0; // edits undone inside the shown document since it was shown
     bool inUndoOrRedo_ = false;
+    prelvan::NcHighlighter* highlighter_;
+    int lineNumberDigits_ = 0;
 };
