@@ -7,9 +7,11 @@ namespace prelvan::cli {
 std::string usageText()
 {
     return R"(Usage:
-  prelvan-cli process [--conversion NAME] [--keep-spaces] [--keep-numbers] [--keep-empty]
-                      [-o FILE] [INPUT]
+  prelvan-cli process [--conversion NAME [--check]] [--keep-spaces] [--keep-numbers]
+                      [--keep-empty] [-o FILE] [INPUT]
   prelvan-cli split --size KB [--output-dir DIR] [INPUT]
+  prelvan-cli plot --dialect pc|vm|mayak [-o FILE.svg] [INPUT]
+  prelvan-cli check --from DIALECT --to DIALECT [--tolerance T] SOURCE CONVERTED
   prelvan-cli --help
 
 process   One processing run over an NC program, as the "Обработка" button makes it in a
@@ -25,6 +27,9 @@ process   One processing run over an NC program, as the "Обработка" but
   --keep-spaces       do not remove blanks           ("Пробелы" unchecked)
   --keep-numbers      do not renumber block numbers  ("Номера кадров" unchecked)
   --keep-empty        do not remove empty lines      ("Пустые строки" unchecked)
+  --check             after the run, check that the result keeps the input's toolpath and
+                      report as "check" does, on standard error; the result is written all
+                      the same, and a divergence makes the exit status 1.
 
 split     Cuts an NC program into part files DIR/1.txt, DIR/2.txt ... as the split window's
           "Обработка" does. A part is closed once the characters in it (line breaks not
@@ -36,6 +41,24 @@ split     Cuts an NC program into part files DIR/1.txt, DIR/2.txt ... as the spl
   --size KB           part size: a whole number from 0 to 2248673 (required).
   --output-dir DIR    folder for the part files (must exist); the current folder when absent.
 
+plot      Draws the toolpath of an NC program as an SVG picture seen from above: rapids
+          dashed, feed moves solid, arcs as arcs, fitted to the path, with a scale bar in
+          the program's unit. What is wrong in the program by itself (an arc whose end is not
+          on its circle, a number that cannot be read) is listed on standard error.
+
+  --dialect D         pc, vm (thousandths) or mayak (absolute arc centres); required.
+  -o FILE.svg         write the picture to FILE.svg; standard output when absent.
+
+check     Compares the points that the tool visits in SOURCE (dialect --from) and in its
+          conversion CONVERTED (dialect --to), in order. Prints "same path" and the number
+          of moves, or the first place where they differ with what each program says there.
+          Compensation blocks placed differently before the same next point are noted as
+          an approach. Warnings: source comments that the conversions read as words, and
+          (to vm) compensation blocks whose I and J do not point along the next move.
+
+  --tolerance T       largest difference per axis, in the unit (twice that for arc
+                      centres); default 0.001 to vm, 0.0005 to pc or mayak.
+
 Exit status:
   0  done; a conversion that cut a number's digits to ten characters or read a comment's
      words as the block's says so on standard error ("line N: ...", the first 20, then a count)
@@ -43,6 +66,7 @@ Exit status:
      INPUT), a number that cannot be read (the message names the input line), or the output
      could not be written; nothing is written in these cases, except that a split keeps the
      parts written before the one that failed
+     "check" and "process --check": the paths differ
   2  usage error: unknown option or conversion, a part size that is not a whole number or is
      out of range, unreadable INPUT
 )";
@@ -70,6 +94,10 @@ int runCli(const std::vector<std::string>& args, Streams io)
         return runProcess(rest, io);
     if (command == "split")
         return runSplit(rest, io);
+    if (command == "plot")
+        return runPlot(rest, io);
+    if (command == "check")
+        return runCheck(rest, io);
     io.err << "prelvan-cli: unknown command '" << command << "'\nTry 'prelvan-cli --help'.\n";
     return kExitUsage;
 }

@@ -23,6 +23,8 @@ int runCli(const std::vector<std::string>& args, Streams io);
 // The subcommands, each with the arguments after its name.
 int runProcess(const std::vector<std::string>& args, Streams io);
 int runSplit(const std::vector<std::string>& args, Streams io);
+int runPlot(const std::vector<std::string>& args, Streams io);
+int runCheck(const std::vector<std::string>& args, Streams io);
 
 // Reports a usage error of a command and returns kExitUsage.
 int usageError(Streams io, const std::string& command, const std::string& message);

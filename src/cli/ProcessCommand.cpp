@@ -1,5 +1,6 @@
 #include "cli/Cli.h"
 #include "cli/CliIo.h"
+#include "cli/PathCommands.h"
 #include "processing/ProcessingRun.h"
 
 #include <ostream>
@@ -28,6 +29,7 @@ int runProcess(const std::vector<std::string>& args, Streams io)
     std::string outputPath;
     std::string inputPath;
     bool haveInput = false;
+    bool check = false;
 
     for (std::size_t i = 0; i < args.size(); ++i) {
         const std::string& arg = args[i];
@@ -51,6 +53,8 @@ int runProcess(const std::vector<std::string>& args, Streams io)
             options.Probel = false;
         } else if (arg == "--keep-numbers") {
             options.NomerKadra = false;
+        } else if (arg == "--check") {
+            check = true;
         } else if (arg == "--keep-empty") {
             options.Pustostr = false;
         } else if (arg.size() > 1 && arg[0] == '-' && arg != "-") {
@@ -62,6 +66,10 @@ int runProcess(const std::vector<std::string>& args, Streams io)
             haveInput = true;
         }
     }
+
+    const auto dialects = conversionDialects(options.conversion);
+    if (check && !dialects)
+        return usageError(io, "--check needs a conversion");
 
     const auto input = readInput(inputPath, io);
     if (!input)
@@ -86,7 +94,11 @@ int runProcess(const std::vector<std::string>& args, Streams io)
         io.err << warning << "\n";
     if (run.warnings().count() > static_cast<int64_t>(run.warnings().listed().size()))
         io.err << run.warnings().countText() << "\n";
-    return writeOutput(outputPath, result.text, io) ? kExitOk : kExitRefused;
+    const bool samePath =
+        !check || reportPathCheck(*input, dialects->from, result.text, dialects->to, std::nullopt, io.err);
+    if (!writeOutput(outputPath, result.text, io))
+        return kExitRefused;
+    return samePath ? kExitOk : kExitRefused;
 }
 
 } // namespace prelvan::cli

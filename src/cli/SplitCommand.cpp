@@ -1,6 +1,6 @@
 #include "cli/Cli.h"
 #include "cli/CliIo.h"
-#include "platform/TextFile.h"
+#include "platform/FileBatch.h"
 #include "splitting/ProgramSplitter.h"
 
 #include <QDir>
@@ -14,7 +14,8 @@ namespace {
 const char* const kEmptyInputText =
     " Ошибка в редакторе: Возможно в поле редактирования пусто или одни пробелы";
 
-// Writes each part as DIR/<number>.txt, whole or not at all; the first failure goes to io.err.
+// Writes each part as DIR/<number>.txt, whole or not at all, once commit() puts them in place;
+// the first failure goes to io.err.
 class DirectoryPartSink : public PartSink {
 public:
     DirectoryPartSink(const QString& directory, Streams io) : directory_(directory), io_(io) {}
@@ -22,18 +23,27 @@ public:
     bool writePart(int32_t number, std::string_view bytes) override
     {
         const QString path = QDir::toNativeSeparators(directory_.filePath(QString::number(number) + ".txt"));
-        const FileResult written = writeBytes(path, bytes);
-        if (!written.ok)
-            io_.err << "prelvan-cli: " << written.error.toStdString() << "\n";
-        return written.ok;
+        return report(files_.add(path, bytes));
     }
+    bool commit() { return report(files_.commit()); }
 
 private:
+    bool report(const FileResult& result)
+    {
+        if (!result.ok)
+            io_.err << "prelvan-cli: " << result.error.toStdString() << "\n";
+        return result.ok;
+    }
+
     QDir directory_;
     Streams io_;
+    FileBatch files_;
 };
 
-int usageError(Streams io, const std::string& message) { return cli::usageError(io, "split", message); }
+int usageError(Streams io, const std::string& message)
+{
+    return cli::usageError(io, "split", message);
+}
 
 } // namespace
 
@@ -86,9 +96,11 @@ int runSplit(const std::vector<std::string>& args, Streams io)
 
     DirectoryPartSink sink(QString::fromLocal8Bit(outputDir), io);
     const SplitResult result = splitProgram(*input, size.sizeKb, sink);
+    // The parts written before a failure stand, as they would had each been put in place at once.
+    const bool committed = sink.commit();
     switch (result.status) {
     case SplitResult::Done:
-        return kExitOk;
+        return committed ? kExitOk : kExitRefused;
     case SplitResult::EmptyText:
         io.err << kEmptyInputText << "\n";
         return kExitRefused;

@@ -15,7 +15,10 @@ constexpr std::string_view kLineBreak = "\r\n";
 
 } // namespace
 
-WorkLineList::WorkLineList(std::string_view text) : text_(text) { start(); }
+WorkLineList::WorkLineList(std::string_view text) : text_(text)
+{
+    start();
+}
 
 WorkLineList::WorkLineList(const std::vector<std::string>& lines) : ownText_(joinProgramLines(lines))
 {
@@ -31,6 +34,7 @@ void WorkLineList::start()
     // Room for the empty first line that take() may put in front, so that it never has to move
     // the whole result to make room; take() drops it again when it is not wanted.
     result_ = kLineBreak;
+    storedAt_ = result_.size();
     if (total_ > 0)
         current_ = lineAt(0, nextStart_);
 }
@@ -69,19 +73,30 @@ std::string WorkLineList::at(int32_t index) const
     return std::string(line);
 }
 
-void WorkLineList::append(std::string line) { appended_.push_back(std::move(line)); }
+void WorkLineList::append(std::string line)
+{
+    appended_.push_back(std::move(line));
+}
 
-void WorkLineList::storeCurrent(std::string_view line) { stored_.assign(line); }
+void WorkLineList::storeCurrent(std::string_view line)
+{
+    // Straight into the result: a removal takes it back out, and nothing after the current line
+    // has been written yet.
+    result_.resize(storedAt_);
+    result_ += line;
+}
 
 void WorkLineList::advance()
 {
-    if (!currentRemoved_) {
+    if (currentRemoved_) {
+        result_.resize(storedAt_);
+    } else {
         if (kept_ == 0)
-            firstKeptEmpty_ = stored_.empty();
-        result_ += stored_;
-        result_ += "\r\n";
+            firstKeptEmpty_ = result_.size() == storedAt_;
+        result_ += kLineBreak;
         ++kept_;
     }
+    storedAt_ = result_.size();
     currentRemoved_ = false;
     ++readCount_;
     if (readCount_ < total_) {
@@ -98,6 +113,7 @@ WorkLineList::Result WorkLineList::take(bool emptyFirstLine)
     result.lineCount = kept_ + static_cast<int32_t>(appended_.size());
     if (kept_ == 0 && !appended_.empty())
         firstKeptEmpty_ = appended_.front().empty();
+    result_.resize(storedAt_); // a line stored but never advanced past does not count
     for (const std::string& line : appended_) {
         result_ += line;
         result_ += "\r\n";

@@ -58,12 +58,12 @@ private:
 
     std::string ownText_; // the joined lines of a list made from lines
     std::string_view text_;
-    int32_t total_ = 0;       // lines of the text
-    int32_t readCount_ = 0;   // lines of the text before the current one
-    int32_t kept_ = 0;        // handled lines that stay
+    int32_t total_ = 0;     // lines of the text
+    int32_t readCount_ = 0; // lines of the text before the current one
+    int32_t kept_ = 0;      // handled lines that stay
     std::string_view current_;
     std::size_t nextStart_ = 0; // offset of the line after the current one
-    std::string stored_;
+    std::size_t storedAt_ = 0;  // where the current line's handled form starts in result_
     bool currentRemoved_ = false;
     bool firstKeptEmpty_ = false;
     std::string result_;

@@ -1,8 +1,7 @@
 #include "conversion/BlockSteps.h"
 
-#include "conversion/ConversionError.h"
 #include "conversion/NcWord.h"
-#include "conversion/NumberFormat.h"
+#include "conversion/NumberText.h"
 #include "conversion/RunWarnings.h"
 
 #include <algorithm>
@@ -18,21 +17,6 @@ bool readWord(std::string_view line, char letter, ConversionRun& run)
 std::string_view wordText(const ConversionRun& run)
 {
     return trimTrailingBlanks(run.ValueText);
-}
-
-ExactDecimal exactValue(std::string_view text)
-{
-    auto value = ExactDecimal::parse(text);
-    if (!value)
-        throw ConversionError(std::string(text));
-    return std::move(*value);
-}
-
-double exactResult(std::optional<double> result, std::string_view text)
-{
-    if (!result)
-        throw ConversionError(std::string(text));
-    return *result;
 }
 
 double signedBy(double value, double sign)

@@ -2,7 +2,6 @@
 
 #include "conversion/Conversion.h"
 #include "conversion/ConversionError.h"
-#include "conversion/ExactDecimal.h"
 #include "conversion/NcWord.h"
 
 #include <optional>
@@ -19,13 +18,6 @@ bool readWord(std::string_view line, char letter, ConversionRun& run);
 
 // run.ValueText without its trailing blanks: the text an error names and the text to read.
 std::string_view wordText(const ConversionRun& run);
-
-// The value text as an exact decimal; throws ConversionError carrying the text when it is none.
-ExactDecimal exactValue(std::string_view text);
-
-// The double result of exact arithmetic on `text`; throws ConversionError carrying the text when
-// the result does not fit a double.
-double exactResult(std::optional<double> result, std::string_view text);
 
 // The value of a compensation block's I or J word: the sign of the tangent at the next arc's start.
 // -1 makes a positive value negative, +1 a negative one positive; any other sign leaves it.

@@ -3,7 +3,6 @@
 #include "conversion/BlockSteps.h"
 #include "conversion/MotionHelpers.h"
 #include "conversion/NcWord.h"
-#include "conversion/NumberFormat.h"
 
 #include <cmath>
 

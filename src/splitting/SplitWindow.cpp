@@ -4,9 +4,9 @@
 #include "app/ProgramBody.h"
 #include "platform/DesignFont.h"
 #include "platform/Dialogs.h"
+#include "platform/FileBatch.h"
 #include "platform/LongAction.h"
 #include "platform/MemoEditor.h"
-#include "platform/TextFile.h"
 #include "splitting/ProgramSplitter.h"
 #include "splitting/SplitSettingsWindow.h"
 
@@ -27,8 +27,8 @@ namespace {
 const QString kEmptyEditorText =
     QStringLiteral(" Ошибка в редакторе: Возможно в поле редактирования пусто или одни пробелы");
 
-// Writes each part as <folder><number>.txt, whole or not at all, and keeps the first failure.
-// Reports the share of the text written so far.
+// Writes each part as <folder><number>.txt, whole or not at all, once commit() puts them in
+// place, and keeps the first failure. Reports the share of the text written so far.
 class FolderPartSink : public prelvan::PartSink {
 public:
     FolderPartSink(QString folder, std::size_t textSize, prelvan::ActionProgress& progress)
@@ -40,22 +40,29 @@ public:
     {
         const QString path =
             QDir::toNativeSeparators(folder_ + QString::number(number) + QStringLiteral(".txt"));
-        const prelvan::FileResult result = prelvan::writeBytes(path, bytes);
-        if (!result.ok)
-            error_ = result.error;
+        const bool ok = keep(files_.add(path, bytes));
         written_ += bytes.size();
         if (textSize_ > 0)
             progress_.setPercent(int(std::min<std::size_t>(100, written_ * 100 / textSize_)));
-        return result.ok;
+        return ok;
     }
+    bool commit() { return keep(files_.commit()); }
     const QString& error() const { return error_; }
 
 private:
+    bool keep(const prelvan::FileResult& result)
+    {
+        if (!result.ok && error_.isEmpty())
+            error_ = result.error;
+        return result.ok;
+    }
+
     QString folder_;
     std::size_t textSize_;
     prelvan::ActionProgress& progress_;
     std::size_t written_ = 0;
     QString error_;
+    prelvan::FileBatch files_;
 };
 
 // What the split's work leaves for the window.
@@ -172,6 +179,10 @@ void TForm5::ButtonObpabotkaClick()
 #endif
             FolderPartSink sink(folder, text.bytes.size(), progress);
             outcome->result = prelvan::splitProgram(text.bytes, sizeKb, sink);
+            // The parts written before a failure stand, as they would had each been put in place at
+            // once.
+            if (!sink.commit() && outcome->result.status == prelvan::SplitResult::Done)
+                outcome->result.status = prelvan::SplitResult::WriteFailed;
             outcome->error = sink.error();
         } catch (const std::exception& failure) {
             outcome->result.status = prelvan::SplitResult::WriteFailed;

@@ -1,5 +1,5 @@
 #include "conversion/ConversionError.h"
-#include "conversion/ExactDecimal.h"
+#include "conversion/NumberText.h"
 #include "conversion/MotionHelpers.h"
 
 #include "TestText.h"
