@@ -4,6 +4,7 @@
 #include "app/ProgramBody.h"
 #include "app/AboutBox.h"
 #include "platform/DesignFont.h"
+#include "platform/ElidedLabel.h"
 #include "platform/Dialogs.h"
 #include "processing/ParametersWindow.h"
 #include "splitting/SplitWindow.h"
@@ -55,6 +56,7 @@ QIcon themeIcon(const char* name, int standardPixmap)
 
 TForm1::TForm1(Project1& app, QWidget* parent) : QMainWindow(parent), app_(app)
 {
+    setAcceptDrops(true);
     setObjectName(QStringLiteral("Form1"));
     setFont(fontOf("MS Sans Serif", 11));
     client_ = new QWidget(this);
@@ -111,16 +113,21 @@ void TForm1::createControls()
     connect(ToolButton5, &QToolButton::clicked, this, &TForm1::ToolButton5Click);
     connect(ToolButton8, &QToolButton::clicked, this, &TForm1::ToolButton8Click);
 
-    Label1 = named(new QLabel(client_), "Label1");
+    Label1 = named(new prelvan::ElidedLabel(client_), "Label1");
     Label1->setFont(fontOf("Times New Roman", 16, true));
     setTextColour(Label1, Qt::blue);
-    Label1->move(8, 32);
-    Label1->setFixedHeight(24);
+    Label1->setGeometry(8, 32, kDesignWidth - 16, 24);
 
     memo1 = named(new MemoEditor(client_), "memo1");
     memo1->setFont(fontOf("MS Sans Serif", 13));
     memo1->setGeometry(-1, 80, 450, 185);
     connect(memo1, &MemoEditor::keyDown, this, &TForm1::memo1KeyDown);
+    memo1->viewport()->installEventFilter(this);
+    connect(memo1, &QsciScintilla::modificationChanged, this, &TForm1::showDocumentState);
+    connect(memo1, &MemoEditor::undoMarkerPassed, this, [this](int marker, bool undone) {
+        if (marker == kConversionRunMarker)
+            conversionRunUndone(undone);
+    });
 
     auto checkBox = [this](const char* name, const QString& caption, int top) {
         auto* box = named(new QCheckBox(caption, client_), name);
@@ -202,6 +209,12 @@ void TForm1::createMenu()
                   QStyle::SP_DialogOpenButton);
     Print = action(fayl, "Print", QStringLiteral("Печать"), &TForm1::PrintClick, "document-print",
                    QStyle::SP_FileIcon);
+    fayl->addSeparator();
+    RecentFiles = fayl->addMenu(QStringLiteral("Последние файлы"));
+    RecentFiles->setObjectName(QStringLiteral("RecentFiles"));
+    RecentFiles->menuAction()->setObjectName(QStringLiteral("RecentFiles"));
+    RecentFiles->setToolTipsVisible(true);
+    rebuildRecentFilesMenu();
     Nastroyki = menuBar()->addMenu(QStringLiteral("Настройки"));
     Nastroyki->setObjectName(QStringLiteral("Nastroyki"));
     fond = action(Nastroyki, "fond", QStringLiteral("Шрифт"), &TForm1::fondClick);
@@ -217,7 +230,7 @@ void TForm1::FormCreate()
 {
     // Numbers are read and written with "." everywhere in the core, whatever the locale says.
     TextChanged = false;
-    setWindowTitle(Project1::Title());
+    showDocumentState();
     memo1->clearText();
     setStatusPanelText(0, QStringLiteral(" Параметры:  Не обрабатывать "));
     Panel1->setText(QStringLiteral("0"));
@@ -232,6 +245,7 @@ void TForm1::FormResize()
     PanelSostoyaniya->setGeometry(0, H - 35, W, 35);
     Indikator->move(Indikator->x(), H - (kDesignHeight - 441));
 
+    Label1->resize(W - 16, Label1->height());
     memo1->setGeometry(10, 60, W - 130, H - 100);
     for (QCheckBox* box : {NomerKadra, Probel, Pustostr})
         box->move(W - 15 - box->width(), box->y());
@@ -247,6 +261,8 @@ bool TForm1::eventFilter(QObject* watched, QEvent* event)
 {
     if (watched == client_ && event->type() == QEvent::Resize)
         FormResize();
+    if (watched == memo1->viewport() && fileDragFilter(event))
+        return true;
     return QMainWindow::eventFilter(watched, event);
 }
 
@@ -267,17 +283,14 @@ QString TForm1::statusPanelText(int index) const { return statusPanels_[index]->
 
 void TForm1::setStatusPanelText(int index, const QString& text) { statusPanels_[index]->setText(text); }
 
-bool TForm1::FormCloseQuery()
-{
-    if (TextChanged &&
-        app_.dialogs().askYesNo(this, QStringLiteral(" Содержимое редактора изменилось \n\r Хотите сохранить данные?")))
-        ToolButton2Click();
-    return true;
-}
+bool TForm1::FormCloseQuery() { return askToSaveChanges(); }
 
 void TForm1::closeEvent(QCloseEvent* event)
 {
-    FormCloseQuery();
+    if (!FormCloseQuery()) {
+        event->ignore();
+        return;
+    }
     event->accept();
     // Closing the main window ends the program, even with the split windows open.
     QApplication::quit();

@@ -1,47 +1,122 @@
-// The document commands of the main window: Open, Save, Clear and the total-lines counter.
-#include "platform/MemoEditor.h"
-#include "app/ProgramBody.h"
+// The document commands of the main window: Open, Save, Clear, the total-lines counter, and what
+// the window shows of the document (its file, whether it is saved).
 #include "app/MainWindow.h"
+#include "app/ProgramBody.h"
 #include "platform/Cp1251.h"
 #include "platform/Dialogs.h"
+#include "platform/ElidedLabel.h"
+#include "platform/MemoEditor.h"
 #include "platform/TextFile.h"
 #include "processing/ParametersWindow.h"
 
+#include <QDir>
 #include <QFileInfo>
 #include <QLabel>
 #include <QProgressBar>
 
-void TForm1::ToolButton1Click()
+bool TForm1::hasUnsavedChanges() const
 {
-    Indikator->setValue(0);
-    setStatusPanelText(1, QString());
-    memo1->clearText();
-
-    const QString fileName = app_.dialogs().getOpenFileName(this);
-    if (!fileName.isEmpty()) {
-        std::string bytes;
-        const prelvan::FileResult read = prelvan::readBytes(fileName, bytes);
-        if (!read.ok) {
-            app_.dialogs().reportError(this, read.error);
-            return;
-        }
-        memo1->setProgramText(prelvan::normalizeLineBreaks(bytes), false);
-        Label1->setText(QFileInfo(fileName).absoluteFilePath());
-        Label1->adjustSize();
-        Panel2->setText(QStringLiteral("0"));
-        Panel1->setText(QString::number(memo1->lineCount() - 1));
-    }
-    app_.Form2->enableConversions();
-    app_.Form2->FormActivate();
+    return memo1->isModified();
 }
 
-void TForm1::OpenClick() { ToolButton1Click(); }
+bool TForm1::askToSaveChanges()
+{
+    if (!hasUnsavedChanges())
+        return true;
+    switch (app_.dialogs().askYesNoCancel(
+        this, QStringLiteral(" Содержимое редактора изменилось \n\r Хотите сохранить данные?"))) {
+    case prelvan::Dialogs::Answer::Yes:
+        return saveDocument();
+    case prelvan::Dialogs::Answer::No:
+        return true;
+    case prelvan::Dialogs::Answer::Cancel:
+        break;
+    }
+    return false;
+}
+
+void TForm1::ToolButton1Click()
+{
+    if (!askToSaveChanges())
+        return;
+    const QString folder = currentFile_.isEmpty() ? lastFolder_ : QFileInfo(currentFile_).absolutePath();
+    const QString fileName = app_.dialogs().getOpenFileName(this, folder);
+    if (!fileName.isEmpty())
+        loadFile(fileName);
+}
+
+void TForm1::OpenClick()
+{
+    ToolButton1Click();
+}
+
+bool TForm1::openDocument(const QString& path)
+{
+    return askToSaveChanges() && loadFile(path);
+}
+
+// Nothing changes until the file has been read: a file that cannot be read leaves the text, its
+// undo history and the counters as they were.
+bool TForm1::loadFile(const QString& path)
+{
+    std::string bytes;
+    const prelvan::FileResult read = prelvan::readBytes(path, bytes);
+    if (!read.ok) {
+        app_.dialogs().reportError(this, read.error);
+        return false;
+    }
+    Indikator->setValue(0);
+    setStatusPanelText(1, QString());
+    memo1->setProgramText(prelvan::normalizeLineBreaks(bytes), false);
+    memo1->setModified(false);
+    setCurrentFile(path);
+    rememberRecentFile(currentFile_);
+    Panel2->setText(QStringLiteral("0"));
+    Panel1->setText(QString::number(memo1->lineCount() - 1));
+    app_.Form2->enableConversions();
+    app_.Form2->FormActivate();
+    return true;
+}
+
+void TForm1::setCurrentFile(const QString& path)
+{
+    currentFile_ = path.isEmpty() ? QString() : QFileInfo(path).absoluteFilePath();
+    if (!currentFile_.isEmpty())
+        lastFolder_ = QFileInfo(currentFile_).absolutePath();
+    Label1->setText(QDir::toNativeSeparators(currentFile_));
+    showDocumentState();
+}
+
+void TForm1::showDocumentState()
+{
+    QString title = Project1::Title();
+    if (!currentFile_.isEmpty())
+        title += QStringLiteral(" — ") + QFileInfo(currentFile_).fileName();
+    setWindowTitle(title + QStringLiteral("[*]"));
+    setWindowModified(hasUnsavedChanges());
+}
 
 void TForm1::ToolButton2Click()
 {
-    const QString fileName = app_.dialogs().getSaveFileName(this, QString());
-    if (fileName.isEmpty())
-        return;
+    saveDocument();
+}
+
+bool TForm1::saveDocument()
+{
+    QString start = currentFile_.isEmpty() ? lastFolder_ : currentFile_;
+    QString fileName;
+    for (;;) {
+        fileName = app_.dialogs().getSaveFileName(this, start);
+        if (fileName.isEmpty())
+            return false;
+        if (!QFileInfo::exists(fileName))
+            break;
+        const QString question = QStringLiteral(" Файл %1 уже существует. \n Заменить его? ")
+                                     .arg(QDir::toNativeSeparators(fileName));
+        if (app_.dialogs().askYesNo(this, question))
+            break;
+        start = fileName; // back to the dialog, as a desktop save dialog does
+    }
     const prelvan::Cp1251Text text = memo1->programText();
     if (text.firstUnmappable) {
         const int line = memo1->lineNumberAt(*text.firstUnmappable);
@@ -50,25 +125,45 @@ void TForm1::ToolButton2Click()
                            " Записать их в файл как \"?\"? ")
                 .arg(line);
         if (!app_.dialogs().askYesNo(this, question))
-            return;
+            return false;
     }
     const prelvan::FileResult written = prelvan::writeBytes(fileName, text.bytes);
-    if (!written.ok)
+    if (!written.ok) {
         app_.dialogs().reportError(this, written.error);
+        return false;
+    }
+    // A character written as "?" is not what the editor holds: the text stays unsaved.
+    if (!text.firstUnmappable)
+        memo1->setModified(false);
+    setCurrentFile(fileName);
+    rememberRecentFile(currentFile_);
+    return true;
 }
 
-void TForm1::SaveClick() { ToolButton2Click(); }
+void TForm1::SaveClick()
+{
+    ToolButton2Click();
+}
 
+// The cleared text is a new, untitled one; it counts as a change of the text it replaced.
 void TForm1::ToolButton6Click()
 {
     memo1->clearText();
     Panel1->setText(QStringLiteral("0"));
     Panel2->setText(QStringLiteral("0"));
     app_.Form2->enableConversions();
-    Label1->clear();
+    setCurrentFile(QString());
     app_.Form2->FormActivate();
     memo1->setFocus();
     Indikator->setValue(0);
+}
+
+void TForm1::conversionRunUndone(bool undone)
+{
+    if (undone)
+        app_.Form2->enableConversions();
+    else
+        app_.Form2->conversionRunDone();
 }
 
 void TForm1::memo1KeyDown(int, Qt::KeyboardModifiers)

@@ -101,7 +101,8 @@ void TForm1::ObrabotkaClick()
     }
     display.paint();
 
-    if (options.conversion != prelvan::ConversionKind::None)
+    const bool converted = options.conversion != prelvan::ConversionKind::None;
+    if (converted)
         app_.Form2->conversionRunDone();
-    memo1->setProgramText(result.text);
+    memo1->setProgramText(result.text, true, converted ? kConversionRunMarker : 0);
 }

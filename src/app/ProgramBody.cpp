@@ -8,19 +8,22 @@
 #include "splitting/SplitSettingsWindow.h"
 
 #include <QApplication>
+#include <QIcon>
 #include <QLabel>
 
 Project1::Project1(prelvan::Dialogs& dialogs, ProgramPlaces places) : dialogs_(dialogs), places_(std::move(places))
 {
     QApplication::setApplicationName(Title());
+    QApplication::setWindowIcon(QIcon(QStringLiteral(":/prelvan.svg")));
     prelvan::installFontSubstitutes();
 
     form1_ = std::make_unique<TForm1>(*this);
     Form1 = form1_.get();
 
-    form5_ = std::make_unique<TForm5>(*this);
+    // Owned by the main window, so they stay above it.
+    form5_ = std::make_unique<TForm5>(*this, Form1);
     Form5 = form5_.get();
-    form6_ = std::make_unique<TForm6>(*this);
+    form6_ = std::make_unique<TForm6>(*this, Form1);
     Form6 = form6_.get();
 
     Form1->Label3->setText(QStringLiteral("Всего строк"));
@@ -41,8 +44,15 @@ Project1::~Project1()
     form1_.reset();
 }
 
-int Project1::run()
+int Project1::run(const QStringList& arguments)
 {
     Form1->show();
+    openStartupFile(arguments);
     return QApplication::exec();
+}
+
+void Project1::openStartupFile(const QStringList& arguments)
+{
+    if (arguments.size() > 1 && !arguments[1].isEmpty())
+        Form1->openDocument(arguments[1]);
 }

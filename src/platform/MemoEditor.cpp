@@ -44,6 +44,11 @@ MemoEditor::MemoEditor(QWidget* parent) : QsciScintilla(parent)
     SendScintilla(SCI_SETSCROLLWIDTH, 1);
     // Long programs: lay out lines only as they are shown.
     SendScintilla(SCI_SETLAYOUTCACHE, SC_CACHE_PAGE);
+    connect(this, &QsciScintillaBase::SCN_MODIFIED, this,
+            [this](int, int type, const char*, int, int, int, int, int, int token, int) {
+                if (type & SC_MOD_CONTAINER)
+                    emit undoMarkerPassed(token, (type & SC_PERFORMED_UNDO) != 0);
+            });
 }
 
 prelvan::Cp1251Text MemoEditor::programText() const
@@ -53,7 +58,7 @@ prelvan::Cp1251Text MemoEditor::programText() const
     return prelvan::utf8ToCp1251(std::string_view(data, length));
 }
 
-void MemoEditor::setProgramText(std::string_view cp1251, bool undoable)
+void MemoEditor::setProgramText(std::string_view cp1251, bool undoable, int undoMarker)
 {
     const QByteArray utf8 = prelvan::cp1251ToUtf8(cp1251);
     const QuietWholeTextChange quiet(*this);
@@ -63,6 +68,8 @@ void MemoEditor::setProgramText(std::string_view cp1251, bool undoable)
         SendScintilla(SCI_BEGINUNDOACTION);
     SendScintilla(SCI_CLEARALL);
     SendScintilla(SCI_APPENDTEXT, static_cast<unsigned long>(utf8.size()), utf8.constData());
+    if (undoable && undoMarker != 0)
+        SendScintilla(SCI_ADDUNDOACTION, static_cast<unsigned long>(undoMarker), 0L);
     if (!undoable) {
         SendScintilla(SCI_SETUNDOCOLLECTION, 1);
         SendScintilla(SCI_EMPTYUNDOBUFFER);

@@ -17,8 +17,10 @@ public:
 
     // The whole text as code page 1251 bytes, with the place of any character it cannot hold.
     prelvan::Cp1251Text programText() const;
-    // Replaces the whole text. Undoable unless undoable is false (a freshly opened file).
-    void setProgramText(std::string_view cp1251, bool undoable = true);
+    // Replaces the whole text. Undoable unless undoable is false (a freshly opened file). A
+    // non-zero undoMarker rides in the same undo step and is reported by undoMarkerPassed when
+    // that step is undone or redone.
+    void setProgramText(std::string_view cp1251, bool undoable = true, int undoMarker = 0);
     void clearText();
     bool isEmpty() const;
 
@@ -42,6 +44,8 @@ public:
 signals:
     // A key went down, before it changes the text.
     void keyDown(int key, Qt::KeyboardModifiers modifiers);
+    // The undo step carrying the marker was undone (undone true) or redone.
+    void undoMarkerPassed(int marker, bool undone);
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;

@@ -153,7 +153,9 @@ void TForm5::ButtonObpabotkaClick()
     case prelvan::SplitResult::Done:
         hide();
         // The window is gone by now; the message belongs to the main window.
-        app_.dialogs().showMessage(app_.Form1, QStringLiteral(" Обработка завершена "));
+        app_.dialogs().showMessage(app_.Form1,
+                                   QStringLiteral(" Обработка завершена \n Части записаны в папку %1 ")
+                                       .arg(QDir::toNativeSeparators(folder)));
         return;
     }
 }
