@@ -22,6 +22,8 @@
 #include <QToolBar>
 #include <QToolButton>
 
+#include <algorithm>
+
 namespace {
 
 constexpr int kDesignWidth = 695;
@@ -138,6 +140,13 @@ void TForm1::createControls()
     NomerKadra = checkBox("NomerKadra", QStringLiteral("Номера кадров"), 56);
     Probel = checkBox("Probel", QStringLiteral("Пробелы"), 96);
     Pustostr = checkBox("Pustostr", QStringLiteral("Пустые строки"), 136);
+    // The design width cuts the longest caption in the fonts that stand in for the design font:
+    // the column is as wide as that caption needs.
+    int boxWidth = 97;
+    for (QCheckBox* box : {NomerKadra, Probel, Pustostr})
+        boxWidth = std::max(boxWidth, box->sizeHint().width());
+    for (QCheckBox* box : {NomerKadra, Probel, Pustostr})
+        box->resize(boxWidth, box->height());
 
     Obrabotka = named(new QPushButton(QStringLiteral("Обработка"), client_), "Obrabotka");
     Obrabotka->setGeometry(560, 160, 75, 25);

@@ -127,8 +127,17 @@ private slots:
         resizeClient(form, 1000, 700); // a change first, so the rule really runs on the way back
         resizeClient(form, width, height);
         QCOMPARE(form.memo1->geometry(), memo);
-        for (const char* name : {"NomerKadra", "Probel", "Pustostr"})
-            QCOMPARE(placeOf(form, name).left(), checkBoxLeft);
+        // The check boxes keep to the right edge; they are as wide as their longest caption
+        // needs (the design's 97 at least) and stay clear of the editor.
+        const int boxWidth = form.NomerKadra->width();
+        QVERIFY(boxWidth >= 97);
+        for (const char* name : {"NomerKadra", "Probel", "Pustostr"}) {
+            auto* box = form.findChild<QCheckBox*>(name);
+            QVERIFY(box->width() >= box->sizeHint().width());
+            QCOMPARE(box->width(), boxWidth);
+            QCOMPARE(box->x(), checkBoxLeft + 97 - boxWidth);
+            QVERIFY(box->x() > memo.right());
+        }
         QCOMPARE(placeOf(form, "NomerKadra").top(), 56);
         QCOMPARE(placeOf(form, "Probel").top(), 96);
         QCOMPARE(placeOf(form, "Pustostr").top(), 136);
