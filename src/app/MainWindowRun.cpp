@@ -88,7 +88,7 @@ void TForm1::ObrabotkaClick()
 
     TextChanged = true;
     RunDisplay display(*this);
-    prelvan::ProcessingRun run(options, app_.conversionState(), display);
+    prelvan::ProcessingRun run(options, app_.conversionStateFor(options.conversion), display);
     prelvan::WorkLineList::Result result;
     try {
         result = run.run(text.bytes);
@@ -105,4 +105,13 @@ void TForm1::ObrabotkaClick()
     if (converted)
         app_.Form2->conversionRunDone();
     memo1->setProgramText(result.text, true, converted ? kConversionRunMarker : 0);
+
+    // Digits lost to a cut, comments read as words: the result stands, but the user must know.
+    const prelvan::RunWarnings& warnings = run.warnings();
+    if (!warnings.empty()) {
+        QString message = QString::fromStdString(warnings.listed().front());
+        if (warnings.count() > 1)
+            message += QStringLiteral("\n(%1)").arg(QString::fromStdString(warnings.countText()));
+        app_.dialogs().showMessage(this, message);
+    }
 }

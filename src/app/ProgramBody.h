@@ -1,6 +1,6 @@
 #pragma once
 
-#include "conversion/ConversionState.h"
+#include "conversion/ConversionMemory.h"
 
 #include <QString>
 #include <QStringList>
@@ -40,7 +40,11 @@ public:
     static QString Title() { return QStringLiteral("Прелван 1.6"); }
 
     prelvan::Dialogs& dialogs() { return dialogs_; }
-    prelvan::ConversionState& conversionState() { return conversionState_; }
+    // The conversion state for a run of this conversion (zero when it differs from the last one).
+    prelvan::ConversionState& conversionStateFor(prelvan::ConversionKind kind)
+    {
+        return conversionMemory_.forRun(kind);
+    }
     const ProgramPlaces& places() const { return places_; }
 
     TForm1* Form1 = nullptr;
@@ -52,7 +56,7 @@ public:
 private:
     prelvan::Dialogs& dialogs_;
     ProgramPlaces places_;
-    prelvan::ConversionState conversionState_;
+    prelvan::ConversionMemory conversionMemory_;
     std::unique_ptr<TForm1> form1_;
     std::unique_ptr<TForm5> form5_;
     std::unique_ptr<TForm6> form6_;

@@ -37,7 +37,8 @@ split     Cuts an NC program into part files DIR/1.txt, DIR/2.txt ... as the spl
   --output-dir DIR    folder for the part files (must exist); the current folder when absent.
 
 Exit status:
-  0  done
+  0  done; a conversion that cut a number's digits to ten characters or read a comment's
+     words as the block's says so on standard error ("line N: ...", the first 20, then a count)
   1  refused (" Обработка не задана ", " В поле редактирования пусто ", split of an empty
      INPUT), a number that cannot be read (the message names the input line), or the output
      could not be written; nothing is written in these cases, except that a split keeps the

@@ -15,7 +15,10 @@ struct SilentDisplay : ProcessingDisplay {
     void setProgress(int32_t) override {}
 };
 
-int usageError(Streams io, const std::string& message) { return cli::usageError(io, "process", message); }
+int usageError(Streams io, const std::string& message)
+{
+    return cli::usageError(io, "process", message);
+}
 
 } // namespace
 
@@ -70,13 +73,19 @@ int runProcess(const std::vector<std::string>& args, Streams io)
 
     ConversionState state; // a freshly started program
     SilentDisplay display;
+    ProcessingRun run(options, state, display);
     WorkLineList::Result result;
     try {
-        result = ProcessingRun(options, state, display).run(*input);
+        result = run.run(*input);
     } catch (const ProcessingFailed& failure) {
         io.err << "prelvan-cli: line " << failure.lineNumber() << ": " << failure.what() << "\n";
         return kExitRefused;
     }
+    // The result stands; what it says is for the user to check.
+    for (const std::string& warning : run.warnings().listed())
+        io.err << warning << "\n";
+    if (run.warnings().count() > static_cast<int64_t>(run.warnings().listed().size()))
+        io.err << run.warnings().countText() << "\n";
     return writeOutput(outputPath, result.text, io) ? kExitOk : kExitRefused;
 }
 

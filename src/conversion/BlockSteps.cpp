@@ -2,6 +2,10 @@
 
 #include "conversion/ConversionError.h"
 #include "conversion/NcWord.h"
+#include "conversion/NumberFormat.h"
+#include "conversion/RunWarnings.h"
+
+#include <algorithm>
 
 namespace prelvan {
 
@@ -48,22 +52,104 @@ void insertInFrontOfYOrI(std::string& line, char letter, std::string_view number
     insertAt(line, at == std::string::npos ? int64_t(line.size()) + 1 : int64_t(at) + 1, word);
 }
 
-void writeOrAddWord(std::string& line, char letter, double value, bool fixed, std::string_view appended,
+namespace {
+
+bool isDigit(char c)
+{
+    return c >= '0' && c <= '9';
+}
+
+// The letters of the words a block is made of.
+bool isAddressLetter(char c)
+{
+    return std::string_view("NGXYIJFMZAUK").find(c) != std::string_view::npos;
+}
+
+// The length of the word at `at` (an address letter followed by an optional sign, digits, a "."
+// and digits) when a number follows the letter, else 0.
+std::size_t wordLength(std::string_view text, std::size_t at)
+{
+    std::size_t i = at + 1;
+    if (i < text.size() && (text[i] == '+' || text[i] == '-'))
+        ++i;
+    const std::size_t mantissa = i;
+    while (i < text.size() && isDigit(text[i]))
+        ++i;
+    bool digits = i > mantissa;
+    if (i < text.size() && text[i] == '.') {
+        const std::size_t fraction = ++i;
+        while (i < text.size() && isDigit(text[i]))
+            ++i;
+        digits = digits || i > fraction;
+    }
+    return digits ? i - at : 0;
+}
+
+} // namespace
+
+void reportCut(const std::optional<NumberCut>& cut, ConversionRun& run)
+{
+    if (cut && run.warnings)
+        run.warnings->numberCut(run.lineNumber, cut->full, cut->written);
+}
+
+void replaceValue(std::string& line, double value, ConversionRun& run)
+{
+    reportCut(ReplaceWordValue(line, value, run.state), run);
+}
+
+void replaceValueFixed(std::string& line, double value, ConversionRun& run)
+{
+    reportCut(ReplaceWordValueFixed(line, value, run.state), run);
+}
+
+std::string cutComposedText(std::string text, ConversionRun& run)
+{
+    if (text.size() <= 10)
+        return text;
+    std::string written = cutToTen(text);
+    if (cutTakesDigits(text) && run.warnings)
+        run.warnings->numberCut(run.lineNumber, text, written);
+    return written;
+}
+
+void warnCommentsReadAsWords(std::string_view line, ConversionRun& run)
+{
+    if (!run.warnings)
+        return;
+    for (std::size_t open = line.find('('); open != std::string_view::npos; open = line.find('(', open + 1)) {
+        const std::size_t close = std::min(line.find(')', open + 1), line.size());
+        const std::string_view comment = line.substr(open + 1, close - open - 1);
+        for (std::size_t at = 0; at < comment.size(); ++at) {
+            if (!isAddressLetter(comment[at]))
+                continue;
+            if (const std::size_t length = wordLength(comment, at)) {
+                run.warnings->commentReadAsWords(run.lineNumber, comment.substr(at, length));
+                break;
+            }
+        }
+        if (close == line.size())
+            break;
+        open = close;
+    }
+}
+
+void writeOrAddWord(std::string& line, char letter, double value, bool fixed, ComposedText appendedText,
                     ConversionRun& run)
 {
     readWord(line, letter, run);
     if (!contains(line, letter)) {
         if (!contains(line, 'F') && !contains(line, 'M')) {
             line += letter;
-            line += appended;
+            line += appendedText(value, run);
             return;
         }
         insertLetterBefore(line, letter, contains(line, 'F') ? 'F' : 'M', run.state);
     }
     if (fixed)
-        ReplaceWordValueFixed(line, value, run.state);
+        replaceValueFixed(line, value, run);
     else
-        ReplaceWordValue(line, value, run.state);
+        replaceValue(line, value, run);
 }
 
 void renameRotaryWord(std::string& line)

@@ -1,7 +1,9 @@
 #pragma once
 
 #include "conversion/Conversion.h"
+#include "conversion/ConversionError.h"
 #include "conversion/ExactDecimal.h"
+#include "conversion/NcWord.h"
 
 #include <optional>
 #include <string>
@@ -33,11 +35,40 @@ double signedBy(double value, double sign);
 // first Y (X only), else in front of the first I, else at the end of the line.
 void insertInFrontOfYOrI(std::string& line, char letter, std::string_view number);
 
+// Reports a number that lost digits to the ten-character cut to the run's warnings, if any.
+void reportCut(const std::optional<NumberCut>& cut, ConversionRun& run);
+
+// ReplaceWordValue / ReplaceWordValueFixed at the place of the last read, reporting their cuts.
+void replaceValue(std::string& line, double value, ConversionRun& run);
+void replaceValueFixed(std::string& line, double value, ConversionRun& run);
+
+// The number text of a composed word whose step cuts it to ten characters; a cut that takes
+// digits is reported like those of the Replace routines.
+std::string cutComposedText(std::string text, ConversionRun& run);
+
+// Comments (text in parentheses, to the closing one or the end of the line) are read as words
+// like the rest of the block: each that holds an address letter followed by a number ("X0",
+// "G42") is reported to the run's warnings with the first such word.
+void warnCommentsReadAsWords(std::string_view line, ConversionRun& run);
+
+// Runs `read`, which reads numbers of the next block only; a number it cannot read is reported
+// as standing in the next block.
+template <typename Read> void readingNextBlock(Read&& read)
+{
+    try {
+        read();
+    } catch (ConversionError& error) {
+        error.setInNextBlock();
+        throw;
+    }
+}
+
 // Writes an I or J word of a compensation block: into the word when the line has one (a bare
 // letter gets the number right after it), else as a new word in front of the first F, else the
-// first M; with none of those the composed word (letter and `appended` text) goes to the end.
+// first M; with none of those the composed word (letter and appendedText(value)) goes to the end.
 // `fixed` chooses ReplaceWordValueFixed over ReplaceWordValue.
-void writeOrAddWord(std::string& line, char letter, double value, bool fixed, std::string_view appended,
+using ComposedText = std::string (*)(double value, ConversionRun& run);
+void writeOrAddWord(std::string& line, char letter, double value, bool fixed, ComposedText appendedText,
                     ConversionRun& run);
 
 // The VM dialect calls the rotary word U: the first A of the line becomes U.

@@ -12,13 +12,17 @@ namespace prelvan {
 // The conversion chosen for a run (the radio buttons of the parameters window).
 enum class ConversionKind { None, PcToMayak, PcToVm, VmToMayak, MayakToVm };
 
+class RunWarnings;
+
 // What a conversion sees of the processing run it is called from.
 struct ConversionRun {
-    WorkLineList& WorkLines;       // the next block is WorkLines.at(LineIndex + 1) when it exists
-    int32_t LineIndex;             // logical index of the block being converted
-    std::string& ValueText;        // working text kept from line to line within the run
-    ConversionState& state;        // lives as long as the program
-    ConversionKind chosen;         // decides the VM mode of the next-move helper
+    WorkLineList& WorkLines;         // the next block is WorkLines.at(LineIndex + 1) when it exists
+    int32_t LineIndex;               // logical index of the block being converted
+    std::string& ValueText;          // working text kept from line to line within the run
+    ConversionState& state;          // lives as long as the program
+    ConversionKind chosen;           // decides the VM mode of the next-move helper
+    RunWarnings* warnings = nullptr; // where digits lost to a cut and comments read as words go
+    int64_t lineNumber = 0;          // of the block in the text the run was given, for warnings
 };
 
 // Rewrites one block in place; may append lines to WorkLines; throws ConversionError.

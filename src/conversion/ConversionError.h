@@ -6,17 +6,21 @@
 namespace prelvan {
 
 // A value text that is not a number (a lone sign, blanks, a number out of the range of a double).
-// Raised by the conversions; it ends the processing run at the block being converted.
+// Raised by the conversions; it ends the processing run at the block being converted, or at the
+// block after it when a compensation block read the number there.
 class ConversionError : public std::runtime_error {
 public:
-    explicit ConversionError(std::string valueText)
-        : std::runtime_error("'" + valueText + "' is not a valid number"), valueText_(std::move(valueText))
-    {
-    }
+    explicit ConversionError(std::string valueText);
+    // The value text as it was read, padding included.
     const std::string& valueText() const { return valueText_; }
+
+    // Whether the number stands in the block after the one being converted.
+    bool inNextBlock() const { return inNextBlock_; }
+    void setInNextBlock() { inNextBlock_ = true; }
 
 private:
     std::string valueText_;
+    bool inNextBlock_ = false;
 };
 
 } // namespace prelvan

@@ -17,7 +17,7 @@ bool convertWord(std::string& line, char letter, double origin, double& stored, 
     if (!contains(line, letter) || !readWord(line, letter, run))
         return false;
     stored = exactResult(exactTimes1000TruncatedMinus(exactValue(wordText(run)), origin), wordText(run));
-    ReplaceWordValue(line, stored, run.state);
+    replaceValue(line, stored, run);
     return true;
 }
 
@@ -28,9 +28,38 @@ double centreFromCurrent(const std::string& next, char letter, double current, C
     return exactResult(exactTimes1000Minus(exactValue(text), current), text);
 }
 
+// Words this conversion composes in a compensation block are written whole.
+std::string composedText(double value, ConversionRun&)
+{
+    return formatGeneral(value);
+}
+
 void writeCentreWord(std::string& line, char letter, double value, ConversionRun& run)
 {
-    writeOrAddWord(line, letter, value, false, cutToTen(formatGeneral(value)), run);
+    writeOrAddWord(line, letter, value, false, &composedText, run);
+}
+
+// Steps of a compensation block from the next block on; every number they read is the next
+// block's.
+void compensationBlock(std::string& line, const std::string& next, ConversionRun& run)
+{
+    ConversionState& s = run.state;
+    if (contains(next, 'I') && contains(next, 'J')) {
+        s.ArcI = centreFromCurrent(next, 'I', s.CurX, s);
+        s.ArcJ = centreFromCurrent(next, 'J', s.CurY, s);
+        ResolveArcSigns(next, s);
+        // The tangent at the arc's start is perpendicular to its radius: the centre's Y
+        // offset gives this block's I and its X offset this block's J.
+        s.ArcJ = signedBy(s.ArcJ, s.ArcSignA);
+        writeCentreWord(line, 'I', s.ArcJ, run);
+        s.ArcI = signedBy(s.ArcI, s.ArcSignB);
+        writeCentreWord(line, 'J', s.ArcI, run);
+        return;
+    }
+
+    ReadNextMoveDelta(next, run);
+    writeCentreWord(line, 'I', s.NextDX, run);
+    writeCentreWord(line, 'J', s.NextDY, run);
 }
 
 } // namespace
@@ -40,12 +69,13 @@ void ConvertMayakToVm(std::string& line, ConversionRun& run)
     ConversionState& s = run.state;
     if (contains(line, '%') || contains(line, '$'))
         return;
+    warnCommentsReadAsWords(line, run);
     const bool arcBlock = contains(line, 'I');
 
     if (!convertWord(line, 'X', 0.0, s.CurX, run) && !contains(line, 'X') && arcBlock)
-        insertInFrontOfYOrI(line, 'X', cutToTen(formatGeneral(s.PrevX)));
+        insertInFrontOfYOrI(line, 'X', cutComposedText(formatGeneral(s.PrevX), run));
     if (!convertWord(line, 'Y', 0.0, s.CurY, run) && !contains(line, 'Y') && arcBlock)
-        insertInFrontOfYOrI(line, 'Y', cutToTen(formatGeneral(s.PrevY)));
+        insertInFrontOfYOrI(line, 'Y', cutComposedText(formatGeneral(s.PrevY), run));
 
     if (contains(line, "G42") || contains(line, "G41")) {
         const std::string next = nextBlock(run);
@@ -53,28 +83,14 @@ void ConvertMayakToVm(std::string& line, ConversionRun& run)
             if (contains(line, letter))
                 continue;
             std::string word(1, letter);
-            word += cutToTen(formatGeneral(letter == 'X' ? s.CurX : s.CurY));
+            word += formatGeneral(letter == 'X' ? s.CurX : s.CurY);
             insertAt(line, FindWordInsertPos(letter, line), word);
         }
-
-        if (contains(next, 'I') && contains(next, 'J')) {
-            s.ArcI = centreFromCurrent(next, 'I', s.CurX, s);
-            s.ArcJ = centreFromCurrent(next, 'J', s.CurY, s);
-            ResolveArcSigns(next, s);
-            // The tangent at the arc's start is perpendicular to its radius: the centre's Y
-            // offset gives this block's I and its X offset this block's J.
-            s.ArcJ = signedBy(s.ArcJ, s.ArcSignA);
-            writeCentreWord(line, 'I', s.ArcJ, run);
-            s.ArcI = signedBy(s.ArcI, s.ArcSignB);
-            writeCentreWord(line, 'J', s.ArcI, run);
-            s.PrevX = s.CurX;
-            s.PrevY = s.CurY;
-            return;
-        }
-
-        ReadNextMoveDelta(next, run);
-        writeCentreWord(line, 'I', s.NextDX, run);
-        writeCentreWord(line, 'J', s.NextDY, run);
+        readingNextBlock([&] { compensationBlock(line, next, run); });
+        // Whatever follows starts where this block ends: an arc after it that leaves out I or J,
+        // or after a "%" line, measures its centre from here.
+        s.PrevX = s.CurX;
+        s.PrevY = s.CurY;
         return;
     }
 

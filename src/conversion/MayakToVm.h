@@ -14,12 +14,13 @@ namespace prelvan {
 // I word) gets a missing X or Y from PrevX/PrevY. A compensation block (one containing "G41" or
 // "G42") gets a missing X or Y from CurX/CurY and I/J words from the next block: the tangent at
 // the start of a following arc, or the increment to the end of a following straight move, both
-// exact and not truncated. Its Z, A and K are left alone.
+// exact and not truncated; the next block starts where it ends. Its Z, A and K are left alone.
+// The X/Y and I/J words it composes are written whole, not cut to ten characters.
 //   after G1X10Y0:  G2X20Y0I15J0  ->  G2X20000Y0I5000J0
 //   G41X5Y2 followed by G3X15Y12I5J12  ->  G41X5000Y2000I10000J0
 // Lines holding "%" or "$" are left alone. A compensation block that is the last line gets an
 // empty line appended behind it in WorkLines. Throws ConversionError for a word whose value text
-// is no number or whose result leaves the range of a double, also in the next block.
+// is no number or whose result leaves the range of a double, also in the next block (the error then says so).
 void ConvertMayakToVm(std::string& line, ConversionRun& run);
 
 } // namespace prelvan

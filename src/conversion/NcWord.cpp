@@ -49,6 +49,14 @@ std::size_t scanFailOffset(std::string_view t)
     return i == n ? std::string_view::npos : i;
 }
 
+// "1234567.891" from "1234567.891", "12.3" from "12.300", "12." from "12.000".
+std::string fixedWithoutTrailingZeros(std::string text)
+{
+    while (text.size() > 1 && text.back() == '0' && text.find('.') != std::string::npos)
+        text.pop_back();
+    return text;
+}
+
 void deleteValue(std::string& line, const ConversionState& state)
 {
     const int64_t pos = state.ValuePos;
@@ -86,9 +94,10 @@ std::string ExtractWordValue(std::string_view line, char letter, ConversionState
         windowChars[windowSize++] = k < line.size() ? line[k] : ' ';
     const std::string_view window(windowChars, windowSize);
     const std::size_t fail = scanFailOffset(window);
-    if (fail == std::string_view::npos) {
-        // The number fills the whole window and may go on: take it to its end, so that a Replace
-        // does not leave its tail behind as stray digits.
+    if (fail == std::string_view::npos || fail == sizeof windowChars) {
+        // The window ended inside the number (it took all ten characters, or it failed just past
+        // them after an exponent mark, a sign or blanks): take the number to its end, so that a
+        // Replace does not leave its tail behind as stray digits.
         std::string copy;
         copy.reserve(paddedSize);
         copy.append(line);
@@ -121,15 +130,29 @@ void insertAt(std::string& line, int64_t position, std::string_view text)
     line.insert(static_cast<std::size_t>(at), text);
 }
 
-void ReplaceWordValue(std::string& line, double value, const ConversionState& state)
+std::optional<NumberCut> ReplaceWordValue(std::string& line, double value, const ConversionState& state)
 {
     deleteValue(line, state);
-    insertAt(line, state.ValuePos, cutToTen(formatGeneral(value)));
+    std::string text = formatGeneral(value);
+    if (text.size() <= 10) {
+        insertAt(line, state.ValuePos, text);
+        return std::nullopt;
+    }
+    NumberCut cut{text, cutToTen(text)};
+    insertAt(line, state.ValuePos, cut.written);
+    return cut;
 }
 
-void ReplaceWordValueFixed(std::string& line, double value, const ConversionState& state)
+std::optional<NumberCut> ReplaceWordValueFixed(std::string& line, double value, const ConversionState& state)
 {
     deleteValue(line, state);
+    std::optional<NumberCut> cut;
+    insertAt(line, state.ValuePos, fixedValueText(value, &cut));
+    return cut;
+}
+
+std::string fixedValueText(double value, std::optional<NumberCut>* cut)
+{
     std::string text;
     if (value == 0.0) {
         text = "0";
@@ -146,14 +169,26 @@ void ReplaceWordValueFixed(std::string& line, double value, const ConversionStat
         const auto few = ExactDecimal::fewDecimalsOf(value, 12);
         if (few && few->exponent >= -3 &&
             (few->negative ? 1 : 0) + std::max<int64_t>(few->topExponent() + 1, 1) + 4 <= 10) {
-            text = cutToTen(EnsureDecimalPoint(cutToTen(few->toFixedText(static_cast<int>(-std::min<int64_t>(few->exponent, 0))))));
+            text = cutToTen(EnsureDecimalPoint(
+                cutToTen(few->toFixedText(static_cast<int>(-std::min<int64_t>(few->exponent, 0))))));
         } else {
-            const auto reread = ExactDecimal::parse(cutToTen(formatFixed3(value)));
+            const std::string fixed = formatFixed3(value);
+            const auto reread = ExactDecimal::parse(cutToTen(fixed));
             const auto rounded = reread ? reread->toDouble() : std::nullopt;
             text = rounded ? cutToTen(EnsureDecimalPoint(cutToTen(formatGeneral(*rounded)))) : "0";
+            // The text read back has at most ten characters, so it comes out whole: digits are
+            // lost only where the first cut changed the value.
+            if (fixed.size() > 10) {
+                const auto whole = ExactDecimal::parse(fixed);
+                if (reread && whole &&
+                    (reread->negative != whole->negative || reread->digits != whole->digits ||
+                     reread->exponent != whole->exponent) &&
+                    cut)
+                    *cut = NumberCut{fixedWithoutTrailingZeros(fixed), text};
+            }
         }
     }
-    insertAt(line, state.ValuePos, text);
+    return text;
 }
 
 int32_t FindWordInsertPos(char letter, std::string_view line)
@@ -198,12 +233,26 @@ std::string_view trimTrailingBlanks(std::string_view text)
     return end == std::string_view::npos ? std::string_view() : text.substr(0, end + 1);
 }
 
+std::string pointedWholeText(double value)
+{
+    std::string text = formatGeneral(value);
+    if (value != 0.0)
+        text = EnsureDecimalPoint(std::move(text));
+    return text;
+}
+
 std::string pointedGeneralText(double value)
 {
     std::string text = cutToTen(formatGeneral(value));
     if (value != 0.0)
         text = cutToTen(EnsureDecimalPoint(std::move(text)));
     return text;
+}
+
+bool cutTakesDigits(std::string_view text)
+{
+    const std::string_view tail = text.size() > 10 ? text.substr(10) : std::string_view();
+    return std::any_of(tail.begin(), tail.end(), [](char c) { return c >= '0' && c <= '9'; });
 }
 
 void insertLetterBefore(std::string& line, char letter, char before, ConversionState& state)

@@ -3,6 +3,7 @@
 #include "conversion/ConversionState.h"
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -28,22 +29,37 @@ int32_t scanNumber(std::string_view text);
 // number follows, otherwise n where the number and the blanks in front of it take n - 1
 // characters; 11 when all ten characters after the letter belong to it.
 //   "G1X10.5Y3", 'X'  ->  "10.5      ", ValuePos 4, ValueCode 5
-// A number that runs on past the ten characters is read to its end so that a Replace removes all
-// of it: ValueCode - 1 is then its full length and the returned text is the whole number, longer
-// than ten characters.
+// When the ten characters do not end the number (the scan takes them all, or fails just past them:
+// after an exponent mark, a sign or blanks), it is read on to its end so that a Replace removes
+// all of it: ValueCode - 1 is then its full length and the returned text is the whole number,
+// unpadded and possibly longer than ten characters.
+//   "X12345678E-3", 'X'  ->  "12345678E-3", ValuePos 2, ValueCode 12
 std::string ExtractWordValue(std::string_view line, char letter, ConversionState& state);
 
 // The text with "." appended when it holds none ("100" -> "100."); may become eleven characters.
 std::string EnsureDecimalPoint(std::string text);
 
+// A number that lost digits to the ten-character cut: the text it has without the cut, and the
+// text written.
+struct NumberCut {
+    std::string full;
+    std::string written;
+};
+
 // Removes the ValueCode - 1 characters at ValuePos (nothing when that count is below 1 or the
 // position lies outside the line; never past its end) and inserts the value there in the general
 // format, cut to ten characters. A position past the end appends; one below 1 inserts at the start.
-void ReplaceWordValue(std::string& line, double value, const ConversionState& state);
+// Returns what the cut took when it took digits (1234567.8912 is written 1234567.89).
+std::optional<NumberCut> ReplaceWordValue(std::string& line, double value, const ConversionState& state);
 
 // As ReplaceWordValue, but the value is rounded to three decimals and always carries a point
 // ("100."), except that exact zero is written "0"; a non-zero value that rounds to zero is "0.".
-void ReplaceWordValueFixed(std::string& line, double value, const ConversionState& state);
+// A cut that takes only the point (1234567890) takes no digits.
+std::optional<NumberCut> ReplaceWordValueFixed(std::string& line, double value, const ConversionState& state);
+
+// The number text that ReplaceWordValueFixed writes; `cut`, when given, receives what the cut took
+// when it took digits.
+std::string fixedValueText(double value, std::optional<NumberCut>* cut = nullptr);
 
 // Where a word with `letter` is to be inserted: in front of the first occurrence of the first
 // letter of a fixed order that the line holds (X: Y I J F M; Y: I J F M; I: J F M; J: F M), a
@@ -60,10 +76,15 @@ double readValueText(std::string_view text);
 // The text without its trailing blanks.
 std::string_view trimTrailingBlanks(std::string_view text);
 
-// The number text of a word that a conversion composes itself: the general format cut to ten
-// characters, then, unless the value is exactly 0, a "." appended and the text cut again.
-// 12.3456 -> "12.3456", 100 -> "100.", 0 -> "0".
+// The general format with a "." appended unless the value is exactly 0 or the text holds one:
+// 12.3456 -> "12.3456", 100 -> "100.", 0 -> "0". Not cut.
+std::string pointedWholeText(double value);
+
+// The same cut to ten characters (the general text cut, the point appended, cut again).
 std::string pointedGeneralText(double value);
+
+// Whether cutting the text to ten characters takes a digit from it.
+bool cutTakesDigits(std::string_view text);
 
 // Whether the line holds the character / the text anywhere.
 inline bool contains(std::string_view line, char c)

@@ -3,7 +3,6 @@
 #include "conversion/BlockSteps.h"
 #include "conversion/MotionHelpers.h"
 #include "conversion/NcWord.h"
-#include "conversion/NumberFormat.h"
 
 namespace prelvan {
 
@@ -14,10 +13,16 @@ double valueOfWord(const ConversionRun& run)
     return readValueText(wordText(run));
 }
 
-void insertComposedWord(std::string& line, char letter, double value)
+// The number text of a word this conversion composes: unrounded, pointed, cut to ten characters.
+std::string composedText(double value, ConversionRun& run)
+{
+    return cutComposedText(pointedWholeText(value), run);
+}
+
+void insertComposedWord(std::string& line, char letter, double value, ConversionRun& run)
 {
     std::string word(1, letter);
-    word += pointedGeneralText(value);
+    word += composedText(value, run);
     insertAt(line, FindWordInsertPos(letter, line), word);
 }
 
@@ -25,7 +30,46 @@ void insertComposedWord(std::string& line, char letter, double value)
 // unrounded pointed text, as every word this conversion composes.
 void writeCompensationWord(std::string& line, char letter, double value, ConversionRun& run)
 {
-    writeOrAddWord(line, letter, value, true, pointedGeneralText(value), run);
+    writeOrAddWord(line, letter, value, true, &composedText, run);
+}
+
+// Steps of a compensation block from the next block on; every number they read is the next
+// block's.
+void compensationBlock(std::string& line, const std::string& next, ConversionRun& run)
+{
+    ConversionState& s = run.state;
+    if (contains(next, 'I') && contains(next, 'J')) {
+        const std::string iText = ExtractWordValue(next, 'I', s);
+        s.ArcI = readValueText(iText);
+        const std::string jText = ExtractWordValue(next, 'J', s);
+        s.ArcJ = readValueText(jText);
+        ResolveArcSigns(next, s);
+        // The tangent at the arc's start is perpendicular to its radius, so the next arc's J
+        // goes into this block's I and its I into this block's J.
+        s.ArcJ = signedBy(checkedResult(s.ArcJ + s.CurY, jText), s.ArcSignA);
+        writeCompensationWord(line, 'I', s.ArcJ, run);
+        s.ArcI = signedBy(checkedResult(s.ArcI + s.CurX, iText), s.ArcSignB);
+        writeCompensationWord(line, 'J', s.ArcI, run);
+        return;
+    }
+
+    ReadNextMoveDelta(next, run);
+    // A straight move needs no I of its own: an existing I word is updated, none is added.
+    readWord(line, 'I', run);
+    if (contains(line, 'I'))
+        replaceValueFixed(line, s.NextDX, run);
+    readWord(line, 'J', run);
+    if (contains(line, 'J') || contains(line, 'F') || contains(line, 'M')) {
+        writeCompensationWord(line, 'J', s.NextDY, run);
+    } else {
+        // Appended words carry the unrounded general text, so the increment is rounded to
+        // the three decimals the block would otherwise have received.
+        std::optional<NumberCut> cut;
+        s.NextDY = readValueText(fixedValueText(s.NextDY, &cut));
+        reportCut(cut, run);
+        line += 'J';
+        line += pointedGeneralText(s.NextDY);
+    }
 }
 
 } // namespace
@@ -35,73 +79,43 @@ void ConvertPcToMayak(std::string& line, ConversionRun& run)
     ConversionState& s = run.state;
     if (contains(line, '%') || contains(line, '$'))
         return;
+    warnCommentsReadAsWords(line, run);
     const bool arcBlock = contains(line, 'I');
 
     if (contains(line, 'X')) {
         if (readWord(line, 'X', run))
             s.CurX = valueOfWord(run);
     } else if (arcBlock) {
-        insertComposedWord(line, 'X', s.CurX);
+        insertComposedWord(line, 'X', s.CurX, run);
     }
     if (contains(line, 'Y')) {
         if (readWord(line, 'Y', run))
             s.CurY = valueOfWord(run);
     } else if (arcBlock) {
-        insertComposedWord(line, 'Y', s.CurY);
+        insertComposedWord(line, 'Y', s.CurY, run);
     }
 
     if (contains(line, "G42") || contains(line, "G41")) {
         const std::string next = nextBlock(run);
         if (!contains(line, 'X'))
-            insertComposedWord(line, 'X', s.CurX);
+            insertComposedWord(line, 'X', s.CurX, run);
         if (!contains(line, 'Y'))
-            insertComposedWord(line, 'Y', s.CurY);
-
-        if (contains(next, 'I') && contains(next, 'J')) {
-            const std::string iText = ExtractWordValue(next, 'I', s);
-            s.ArcI = readValueText(iText);
-            const std::string jText = ExtractWordValue(next, 'J', s);
-            s.ArcJ = readValueText(jText);
-            ResolveArcSigns(next, s);
-            // The tangent at the arc's start is perpendicular to its radius, so the next arc's J
-            // goes into this block's I and its I into this block's J.
-            s.ArcJ = signedBy(checkedResult(s.ArcJ + s.CurY, jText), s.ArcSignA);
-            writeCompensationWord(line, 'I', s.ArcJ, run);
-            s.ArcI = signedBy(checkedResult(s.ArcI + s.CurX, iText), s.ArcSignB);
-            writeCompensationWord(line, 'J', s.ArcI, run);
-            s.PrevX = s.CurX;
-            s.PrevY = s.CurY;
-            return;
-        }
-
-        ReadNextMoveDelta(next, run);
-        // A straight move needs no I of its own: an existing I word is updated, none is added.
-        readWord(line, 'I', run);
-        if (contains(line, 'I'))
-            ReplaceWordValueFixed(line, s.NextDX, s);
-        readWord(line, 'J', run);
-        if (contains(line, 'J') || contains(line, 'F') || contains(line, 'M')) {
-            writeCompensationWord(line, 'J', s.NextDY, run);
-        } else {
-            // Appended words carry the unrounded general text, so the increment is rounded to
-            // the three decimals the block would otherwise have received.
-            const auto rounded = cutToTen(formatFixed3(s.NextDY));
-            s.NextDY = readValueText(rounded);
-            line += 'J';
-            line += pointedGeneralText(s.NextDY);
-        }
-        // A compensation block followed by a straight move is not the start of anything the next
-        // block measures from, so PrevX/PrevY stay.
+            insertComposedWord(line, 'Y', s.CurY, run);
+        readingNextBlock([&] { compensationBlock(line, next, run); });
+        // Whatever follows starts where this block ends: an arc after it that leaves out I or J,
+        // or after a "%" line, measures its centre from here.
+        s.PrevX = s.CurX;
+        s.PrevY = s.CurY;
         return;
     }
 
     if (contains(line, 'I') && readWord(line, 'I', run)) {
         s.ArcI = checkedResult(s.PrevX + valueOfWord(run), wordText(run));
-        ReplaceWordValueFixed(line, s.ArcI, s);
+        replaceValueFixed(line, s.ArcI, run);
     }
     if (contains(line, 'J') && readWord(line, 'J', run)) {
         s.ArcJ = checkedResult(s.PrevY + valueOfWord(run), wordText(run));
-        ReplaceWordValueFixed(line, s.ArcJ, s);
+        replaceValueFixed(line, s.ArcJ, run);
     }
     s.PrevX = s.CurX;
     s.PrevY = s.CurY;

@@ -11,14 +11,14 @@ namespace prelvan {
 // PC arc centres are relative to the arc's start point, MAYAK ones absolute; a MAYAK arc block
 // carries explicit X and Y; a compensation block (one containing "G41" or "G42") carries
 // explicit X and Y and I/J words derived from the next block: for a following arc the tangent
-// direction built from its centre, for a straight move the increment to its end point. Coordinates
-// keep their unit. Words this routine rewrites in place are written rounded to three decimals with
-// a point; words it composes itself carry the unrounded pointed general text.
+// direction built from its centre, for a straight move the increment to its end point; the next
+// block starts where it ends. Coordinates keep their unit. Words this routine rewrites in place are written
+// rounded to three decimals with a point; words it composes itself carry the unrounded pointed general text.
 //   PrevX 10, PrevY 5:  G2X20Y5I5J0  ->  G2X20Y5I15.J5.
 //   G41G1X10Y5F200 followed by G2X20Y5I5J0  ->  G41G1X10Y5I5.J15.F200
 // Lines holding "%" or "$" are left alone. A compensation block that is the last line gets an
 // empty line appended behind it in WorkLines. Throws ConversionError for a word whose value text
-// is no number (a lone sign, blanks), also in the next block where it is read.
+// is no number (a lone sign, blanks), also in the next block where it is read (the error then says so).
 void ConvertPcToMayak(std::string& line, ConversionRun& run);
 
 } // namespace prelvan

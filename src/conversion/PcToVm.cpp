@@ -24,39 +24,70 @@ bool scaleWord(std::string& line, char letter, double& stored, ConversionRun& ru
     if (!contains(line, letter) || !readWord(line, letter, run))
         return false;
     stored = readValueTimes1000(wordText(run), true);
-    ReplaceWordValue(line, stored, run.state);
+    replaceValue(line, stored, run);
     return true;
 }
 
-// A coordinate that a compensation block lacks is where the next block goes (exact thousandths,
-// not truncated, so that the increment written with it comes out 0), or where the last block
-// ended when the next one does not say.
+// A coordinate that a compensation block lacks is where the next straight move goes (exact
+// thousandths, not truncated, so that the increment written with it comes out 0), or where the
+// last block ended when the next one does not say or is an arc: an arc's end point would turn
+// the arc into a full circle.
 void addCompensationCoordinate(std::string& line, char letter, const std::string& next, double previous,
                                double& current, ConversionRun& run)
 {
     if (contains(line, letter))
         return;
-    if (contains(next, letter) && readWord(next, letter, run))
+    if (contains(next, letter) && readWord(next, letter, run) && !contains(next, 'I') && !contains(next, 'J'))
         current = readValueTimes1000(wordText(run), false);
     else
         current = previous;
     std::string word(1, letter);
-    word += cutToTen(formatGeneral(current));
+    word += formatGeneral(current);
     insertAt(line, FindWordInsertPos(letter, line), word);
 }
 
 // Writes an I or J word of a compensation block: into the word when there is one, otherwise
-// where the word routines place a new word of that letter.
+// where the word routines place a new word of that letter, written whole.
 void writeCentreWord(std::string& line, char letter, double value, ConversionRun& run)
 {
     if (contains(line, letter)) {
         readWord(line, letter, run);
-        ReplaceWordValue(line, value, run.state);
+        replaceValue(line, value, run);
         return;
     }
     std::string word(1, letter);
-    word += cutToTen(formatGeneral(value));
+    word += formatGeneral(value);
     insertAt(line, FindWordInsertPos(letter, line), word);
+}
+
+// Steps of a compensation block from the next block on; every number they read is the next
+// block's.
+void compensationBlock(std::string& line, const std::string& next, ConversionRun& run)
+{
+    ConversionState& s = run.state;
+    addCompensationCoordinate(line, 'X', next, s.PrevX, s.CurX, run);
+    addCompensationCoordinate(line, 'Y', next, s.PrevY, s.CurY, run);
+
+    if (contains(next, 'I') && contains(next, 'J')) {
+        const std::string iText = ExtractWordValue(next, 'I', s);
+        s.ArcI = readValueText(iText);
+        const std::string jText = ExtractWordValue(next, 'J', s);
+        s.ArcJ = readValueText(jText);
+        ResolveArcSigns(next, s);
+        // The tangent at the arc's start is perpendicular to its radius: the next arc's J
+        // gives this block's I and its I this block's J, each scaled from its own text.
+        s.ArcJ = signedBy(readValueTimes1000(jText, true), s.ArcSignA);
+        writeCentreWord(line, 'I', s.ArcJ, run);
+        s.ArcI = signedBy(readValueTimes1000(iText, true), s.ArcSignB);
+        writeCentreWord(line, 'J', s.ArcI, run);
+        return;
+    }
+
+    ReadNextMoveDelta(next, run);
+    s.NextDX = truncatedTowardZero(s.NextDX);
+    writeCentreWord(line, 'I', s.NextDX, run);
+    s.NextDY = truncatedTowardZero(s.NextDY);
+    writeCentreWord(line, 'J', s.NextDY, run);
 }
 
 } // namespace
@@ -66,38 +97,19 @@ void ConvertPcToVm(std::string& line, ConversionRun& run)
     ConversionState& s = run.state;
     if (contains(line, '%') || contains(line, '$'))
         return;
+    warnCommentsReadAsWords(line, run);
     const bool arcBlock = contains(line, 'I');
 
     if (!scaleWord(line, 'X', s.CurX, run) && !contains(line, 'X') && arcBlock)
-        insertInFrontOfYOrI(line, 'X', cutToTen(formatGeneral(s.PrevX)));
+        insertInFrontOfYOrI(line, 'X', cutComposedText(formatGeneral(s.PrevX), run));
     if (!scaleWord(line, 'Y', s.CurY, run) && !contains(line, 'Y') && arcBlock)
-        insertInFrontOfYOrI(line, 'Y', cutToTen(formatGeneral(s.PrevY)));
+        insertInFrontOfYOrI(line, 'Y', cutComposedText(formatGeneral(s.PrevY), run));
 
     if (contains(line, "G42") || contains(line, "G41")) {
         const std::string next = nextBlock(run);
-        addCompensationCoordinate(line, 'X', next, s.PrevX, s.CurX, run);
-        addCompensationCoordinate(line, 'Y', next, s.PrevY, s.CurY, run);
-
-        if (contains(next, 'I') && contains(next, 'J')) {
-            const std::string iText = ExtractWordValue(next, 'I', s);
-            s.ArcI = readValueText(iText);
-            const std::string jText = ExtractWordValue(next, 'J', s);
-            s.ArcJ = readValueText(jText);
-            ResolveArcSigns(next, s);
-            // The tangent at the arc's start is perpendicular to its radius: the next arc's J
-            // gives this block's I and its I this block's J, each scaled from its own text.
-            s.ArcJ = signedBy(readValueTimes1000(jText, true), s.ArcSignA);
-            writeCentreWord(line, 'I', s.ArcJ, run);
-            s.ArcI = signedBy(readValueTimes1000(iText, true), s.ArcSignB);
-            writeCentreWord(line, 'J', s.ArcI, run);
-            return;
-        }
-
-        ReadNextMoveDelta(next, run);
-        s.NextDX = truncatedTowardZero(s.NextDX);
-        writeCentreWord(line, 'I', s.NextDX, run);
-        s.NextDY = truncatedTowardZero(s.NextDY);
-        writeCentreWord(line, 'J', s.NextDY, run);
+        readingNextBlock([&] { compensationBlock(line, next, run); });
+        // Whatever follows starts where this block ends: an arc after it that leaves out I or J,
+        // or after a "%" line, measures its centre from here.
         s.PrevX = s.CurX;
         s.PrevY = s.CurY;
         return;

@@ -12,14 +12,16 @@ namespace prelvan {
 // their decimal text and truncated toward zero (X1.001 -> X1001, X-0.0004 -> X0); A becomes U.
 // Both dialects write arc centres relative to the start point. An arc block (one with an I word)
 // gets a missing X or Y from PrevX/PrevY. A compensation block (one containing "G41" or "G42")
-// gets a missing X or Y from the next block (scaled, not truncated), else from PrevX/PrevY, and
-// I/J words from the next block: the tangent at the start of a following arc, or the increment
-// to the end of a following straight move. Its Z, A and K are left alone.
+// gets a missing X or Y from the next block (scaled, not truncated) when that block has neither I
+// nor J, else from PrevX/PrevY, and I/J words from the next block: the tangent at the start of a
+// following arc, or the increment to the end of a following straight move; the next block starts
+// where it ends. Its Z, A and K are left alone. Words it composes are written whole, not cut.
 //   G41X10Y5 followed by G1X20Y5  ->  G41X10000Y5000I10000J0
 //   G41X0Y0 followed by G3X1Y1I0J1.001  ->  G41X0Y0I1001J0
 // Lines holding "%" or "$" are left alone. A compensation block that is the last line gets an
 // empty line appended behind it in WorkLines. Throws ConversionError for a word whose value text
-// is no number or whose scaled value leaves the range of a double, also in the next block.
+// is no number or whose scaled value leaves the range of a double, also in the next block (the error then
+// says so).
 void ConvertPcToVm(std::string& line, ConversionRun& run);
 
 } // namespace prelvan

@@ -16,7 +16,7 @@ bool convertWord(std::string& line, char letter, double origin, double& stored, 
     if (!contains(line, letter) || !readWord(line, letter, run))
         return false;
     stored = exactResult(exactDiv1000Plus(exactValue(wordText(run)), origin), wordText(run));
-    ReplaceWordValueFixed(line, stored, run.state);
+    replaceValueFixed(line, stored, run);
     return true;
 }
 
@@ -28,9 +28,43 @@ double nextValuePlus(const std::string& next, char letter, double origin, Conver
     return exactResult(exactDiv1000Plus(exactValue(text), origin), text);
 }
 
+// Words this conversion composes are written whole, unrounded and pointed.
+std::string composedText(double value, ConversionRun&)
+{
+    return pointedWholeText(value);
+}
+
 void writeCentreWord(std::string& line, char letter, double value, ConversionRun& run)
 {
-    writeOrAddWord(line, letter, value, true, pointedGeneralText(value), run);
+    writeOrAddWord(line, letter, value, true, &composedText, run);
+}
+
+// Steps of a compensation block from the next block on; every number they read is the next
+// block's.
+void compensationBlock(std::string& line, const std::string& next, ConversionRun& run)
+{
+    ConversionState& s = run.state;
+    if (contains(next, 'I') && contains(next, 'J')) {
+        const std::string iText = ExtractWordValue(next, 'I', s);
+        s.ArcI = readValueText(iText);
+        const std::string jText = ExtractWordValue(next, 'J', s);
+        s.ArcJ = readValueText(jText);
+        ResolveArcSigns(next, s);
+        // The tangent at the arc's start is perpendicular to its radius: the next arc's J
+        // gives this block's I and its I this block's J.
+        s.ArcJ = signedBy(exactResult(exactDiv1000Plus(exactValue(jText), s.CurY), jText), s.ArcSignA);
+        writeCentreWord(line, 'I', s.ArcJ, run);
+        s.ArcI = signedBy(exactResult(exactDiv1000Plus(exactValue(iText), s.CurX), iText), s.ArcSignB);
+        writeCentreWord(line, 'J', s.ArcI, run);
+        return;
+    }
+
+    // The next block is still in thousandths while CurX/CurY are whole units, which is why
+    // the shared next-move helper does not serve here.
+    s.NextDX = contains(next, 'X') ? nextValuePlus(next, 'X', -s.CurX, s) : 0.0;
+    s.NextDY = contains(next, 'Y') ? nextValuePlus(next, 'Y', -s.CurY, s) : 0.0;
+    writeCentreWord(line, 'I', s.NextDX, run);
+    writeCentreWord(line, 'J', s.NextDY, run);
 }
 
 } // namespace
@@ -40,12 +74,13 @@ void ConvertVmToMayak(std::string& line, ConversionRun& run)
     ConversionState& s = run.state;
     if (contains(line, '%') || contains(line, '$'))
         return;
+    warnCommentsReadAsWords(line, run);
     const bool arcBlock = contains(line, 'I');
 
     if (!convertWord(line, 'X', 0.0, s.CurX, run) && !contains(line, 'X') && arcBlock)
-        insertInFrontOfYOrI(line, 'X', pointedGeneralText(s.CurX));
+        insertInFrontOfYOrI(line, 'X', pointedWholeText(s.CurX));
     if (!convertWord(line, 'Y', 0.0, s.CurY, run) && !contains(line, 'Y') && arcBlock)
-        insertInFrontOfYOrI(line, 'Y', pointedGeneralText(s.CurY));
+        insertInFrontOfYOrI(line, 'Y', pointedWholeText(s.CurY));
 
     if (contains(line, "G42") || contains(line, "G41")) {
         const std::string next = nextBlock(run);
@@ -53,33 +88,14 @@ void ConvertVmToMayak(std::string& line, ConversionRun& run)
             if (contains(line, letter))
                 continue;
             std::string word(1, letter);
-            word += pointedGeneralText(letter == 'X' ? s.CurX : s.CurY);
+            word += pointedWholeText(letter == 'X' ? s.CurX : s.CurY);
             insertAt(line, FindWordInsertPos(letter, line), word);
         }
-
-        if (contains(next, 'I') && contains(next, 'J')) {
-            const std::string iText = ExtractWordValue(next, 'I', s);
-            s.ArcI = readValueText(iText);
-            const std::string jText = ExtractWordValue(next, 'J', s);
-            s.ArcJ = readValueText(jText);
-            ResolveArcSigns(next, s);
-            // The tangent at the arc's start is perpendicular to its radius: the next arc's J
-            // gives this block's I and its I this block's J.
-            s.ArcJ = signedBy(exactResult(exactDiv1000Plus(exactValue(jText), s.CurY), jText), s.ArcSignA);
-            writeCentreWord(line, 'I', s.ArcJ, run);
-            s.ArcI = signedBy(exactResult(exactDiv1000Plus(exactValue(iText), s.CurX), iText), s.ArcSignB);
-            writeCentreWord(line, 'J', s.ArcI, run);
-            s.PrevX = s.CurX;
-            s.PrevY = s.CurY;
-            return;
-        }
-
-        // The next block is still in thousandths while CurX/CurY are whole units, which is why
-        // the shared next-move helper does not serve here.
-        s.NextDX = contains(next, 'X') ? nextValuePlus(next, 'X', -s.CurX, s) : 0.0;
-        s.NextDY = contains(next, 'Y') ? nextValuePlus(next, 'Y', -s.CurY, s) : 0.0;
-        writeCentreWord(line, 'I', s.NextDX, run);
-        writeCentreWord(line, 'J', s.NextDY, run);
+        readingNextBlock([&] { compensationBlock(line, next, run); });
+        // Whatever follows starts where this block ends: an arc after it that leaves out I or J,
+        // or after a "%" line, measures its centre from here.
+        s.PrevX = s.CurX;
+        s.PrevY = s.CurY;
         return;
     }
 

@@ -14,13 +14,14 @@ namespace prelvan {
 // I and J also get PrevX/PrevY added. An arc block (one with an I word) gets a missing X or Y from
 // CurX/CurY. A compensation block (one containing "G41" or "G42") gets a missing X or Y from
 // CurX/CurY and I/J words from the next block: the tangent at the start of a following arc, or
-// the increment to the end of a following straight move. Its Z, U and K are left alone. Words this
-// routine composes carry the unrounded general text with a point.
+// the increment to the end of a following straight move; the next block starts where it ends. Its
+// Z, U and K are left alone. Words this routine composes carry the whole, unrounded general text
+// with a point.
 //   after G1X10000Y0:  G2X20000Y0I5000J0  ->  G2X20.Y0I15.J0
 //   G41X5000Y2000F100 followed by G3X15000Y12000I0J10000  ->  G41X5.Y2.I12.J5.F100
 // Lines holding "%" or "$" are left alone. A compensation block that is the last line gets an
 // empty line appended behind it in WorkLines. Throws ConversionError for a word whose value text
-// is no number or whose result leaves the range of a double, also in the next block.
+// is no number or whose result leaves the range of a double, also in the next block (the error then says so).
 void ConvertVmToMayak(std::string& line, ConversionRun& run);
 
 } // namespace prelvan

@@ -49,6 +49,7 @@ WorkLineList::Result ProcessingRun::run(std::string_view text)
     LineCount = N;
     ValueText.clear();
     removed_ = 0;
+    warnings_ = RunWarnings();
 
     regimeA_ = N < 100;
     D_ = N / 100;
@@ -68,11 +69,23 @@ WorkLineList::Result ProcessingRun::run(std::string_view text)
             if (options_.NomerKadra)
                 RenumberBlock(line, BlockCounter);
             if (convert_) {
-                ConversionRun context{WorkLines, LineIndex, ValueText, state_, options_.conversion};
+                ConversionRun context{WorkLines,
+                                      LineIndex,
+                                      ValueText,
+                                      state_,
+                                      options_.conversion,
+                                      &warnings_,
+                                      int64_t(LineIndex) + removed_ + 1};
                 convert_(line, context);
             }
         } catch (const ConversionError& error) {
-            throw ProcessingFailed(LineIndex + removed_ + 1, error.what());
+            const int32_t lineNumber = LineIndex + removed_ + 1;
+            if (!error.inNextBlock())
+                throw ProcessingFailed(lineNumber, error.what());
+            // The lines after the current one are untouched, so the next block is the next line.
+            throw ProcessingFailed(lineNumber + 1, std::string(error.what()) +
+                                                       ", read by the block before it (line " +
+                                                       std::to_string(lineNumber) + ")");
         }
         updateProgress();
         WorkLines.storeCurrent(line);

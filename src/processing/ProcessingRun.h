@@ -3,6 +3,7 @@
 #include "common/WorkLineList.h"
 #include "conversion/Conversion.h"
 #include "conversion/ConversionState.h"
+#include "conversion/RunWarnings.h"
 
 #include <cstdint>
 #include <optional>
@@ -66,8 +67,13 @@ public:
 
     // Runs over a program text (code page 1251; lines end at CR LF, lone CR or lone LF) and gives
     // the result text, every line followed by CR LF. Throws ProcessingFailed; the conversion state
-    // then keeps what the blocks before the failure left.
+    // then keeps what the blocks before the failure left. A number that a compensation block reads
+    // in the block after it fails at the line that holds it.
     WorkLineList::Result run(std::string_view text);
+
+    // What the last run's conversion has to say about a result that it still gives (lines
+    // numbered as in the text the run was given).
+    const RunWarnings& warnings() const { return warnings_; }
 
     int32_t LineIndex = 0;    // logical index of the line being handled
     int32_t LineCount = 0;    // lines the loop covers; lowered by every removal
@@ -88,6 +94,7 @@ private:
     double D_ = 0, T_ = 0;
     int32_t P_ = 0, S_ = 0, Q_ = 0;
     int32_t removed_ = 0; // lines removed so far, to name a failing line as the caller knows it
+    RunWarnings warnings_;
 };
 
 } // namespace prelvan

@@ -309,6 +309,59 @@ private slots:
         QVERIFY(f.dialogs.errors.isEmpty());
         QCOMPARE(QByteArray::fromStdString(f.text()), output);
     }
+
+    // The conversion state carries on from run to run of one conversion (parts of one program),
+    // and starts from zero for another conversion, whose units differ.
+    void conversionStateBetweenRuns_data()
+    {
+        QTest::addColumn<QString>("firstButton");
+        QTest::addColumn<QByteArray>("firstInput");
+        QTest::addColumn<bool>("cleanupRunBetween");
+        QTest::addColumn<QString>("secondButton");
+        QTest::addColumn<QByteArray>("output");
+        QTest::newRow("same conversion carries the point")
+            << "PC_MAYAK" << QByteArray("G1X50Y0") << false << "PC_MAYAK" << QByteArray("\r\nG2X50.Y0I55.J0\r\n");
+        QTest::newRow("a clean-up run between changes nothing")
+            << "PC_MAYAK" << QByteArray("G1X50Y0") << true << "PC_MAYAK" << QByteArray("\r\nG2X50.Y0I55.J0\r\n");
+        QTest::newRow("another conversion starts from zero")
+            << "MAYAK_VM" << QByteArray("G1X50.Y0") << false << "PC_MAYAK" << QByteArray("\r\nG2X0Y0I5.J0\r\n");
+        QTest::newRow("and back again from zero")
+            << "PC_MAYAK" << QByteArray("G1X50Y0") << false << "MAYAK_VM" << QByteArray("\r\nG2X0Y0I5000J0\r\n");
+    }
+    void conversionStateBetweenRuns()
+    {
+        QFETCH(QString, firstButton);
+        QFETCH(QByteArray, firstInput);
+        QFETCH(bool, cleanupRunBetween);
+        QFETCH(QString, secondButton);
+        QFETCH(QByteArray, output);
+        GuiFixture f;
+        TForm2& parameters = *f.app->Form2;
+        auto runWith = [&](const QString& button, const QByteArray& input) {
+            parameters.enableConversions(); // as Open and Clear do
+            parameters.findChild<QRadioButton*>(button)->setChecked(true);
+            f.setText(input.toStdString());
+            f.form().ObrabotkaClick();
+        };
+        runWith(firstButton, firstInput);
+        if (cleanupRunBetween)
+            runWith(QStringLiteral("Ne_obrabatyvat"), "G1X1");
+        runWith(secondButton, "G2I5J0");
+        QVERIFY(f.dialogs.errors.isEmpty());
+        QCOMPARE(QByteArray::fromStdString(f.text()), output);
+    }
+
+    void warningsShownAfterTheRun()
+    {
+        GuiFixture f;
+        f.app->Form2->PC_VM->setChecked(true);
+        f.setText("G1X12345678.9(Y0)\r\n");
+        f.form().ObrabotkaClick();
+        QVERIFY(f.dialogs.errors.isEmpty());
+        QCOMPARE(QByteArray::fromStdString(f.text()), QByteArray("\r\nG1X1234567890(Y0)\r\n"));
+        QCOMPARE(f.dialogs.messages,
+                 QStringList{"line 1: the comment is read as words: Y0\n(2 warnings in all)"});
+    }
 };
 
 QTEST_MAIN(tst_MainWindow)

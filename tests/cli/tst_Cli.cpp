@@ -87,6 +87,52 @@ private slots:
         QCOMPARE(readFile(output), QByteArray("old"));
     }
 
+    // The result stands and the exit status stays 0; what was cut or read from a comment is said
+    // on standard error, the first 20 in full.
+    void warningsGoToStandardError_data()
+    {
+        QTest::addColumn<QByteArray>("input");
+        QTest::addColumn<QByteArray>("out");
+        QTest::addColumn<QByteArray>("err");
+        QTest::newRow("number cut")
+            << QByteArray("G1X1\nG1X12345678.9\n") << QByteArray("\r\nG1X1000\r\nG1X1234567890\r\n")
+            << QByteArray("line 2: number cut to ten characters: 12345678900 -> 1234567890\n");
+        QTest::newRow("nothing lost, nothing said")
+            << QByteArray("G1X1234567.89\n") << QByteArray("\r\nG1X1234567890\r\n") << QByteArray();
+        QByteArray many;
+        QByteArray manyOut = "\r\n";
+        QByteArray manyErr;
+        for (int i = 1; i <= 22; ++i) {
+            many += "(X" + QByteArray::number(i) + ")\n";
+            manyOut += "(X" + QByteArray::number(i * 1000) + ")\r\n"; // read and converted
+            if (i <= 20)
+                manyErr += "line " + QByteArray::number(i) + ": the comment is read as words: X" +
+                           QByteArray::number(i) + "\n";
+        }
+        manyErr += "22 warnings in all\n";
+        QTest::newRow("more than twenty") << many << manyOut << manyErr;
+    }
+    void warningsGoToStandardError()
+    {
+        QFETCH(QByteArray, input);
+        QFETCH(QByteArray, out);
+        QFETCH(QByteArray, err);
+        const CliResult r = runCliWith({"process", "--conversion", "mayak-vm"}, input.toStdString());
+        QCOMPARE(r.code, 0);
+        QCOMPARE(QByteArray::fromStdString(r.out), out);
+        QCOMPARE(QByteArray::fromStdString(r.err), err);
+    }
+
+    void badNumberInTheNextBlockNamesItsLine()
+    {
+        const CliResult r = runCliWith({"process", "--conversion", "pc-vm"}, "G41X1Y1\nG2I+J1\n");
+        QCOMPARE(r.code, 1);
+        QCOMPARE(
+            r.err,
+            std::string(
+                "prelvan-cli: line 2: '+' is not a valid number, read by the block before it (line 1)\n"));
+    }
+
     void fileInputAndOutput()
     {
         QTemporaryDir dir;

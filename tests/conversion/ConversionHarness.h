@@ -4,6 +4,7 @@
 #include "common/WorkLineList.h"
 #include "conversion/Conversion.h"
 #include "conversion/ConversionError.h"
+#include "conversion/RunWarnings.h"
 
 #include "TestText.h"
 
@@ -20,8 +21,9 @@ Q_DECLARE_METATYPE(Points)
 struct BlockResult {
     std::string line;
     prelvan::ConversionState state;
-    int32_t lineCount = 0; // of WorkLines afterwards
-    std::string lastLine;  // of WorkLines afterwards (the block itself as it was read)
+    int32_t lineCount = 0;         // of WorkLines afterwards
+    std::string lastLine;          // of WorkLines afterwards (the block itself as it was read)
+    prelvan::RunWarnings warnings; // the block is line 1
 };
 
 inline BlockResult convertBlock(prelvan::ConvertBlockRoutine routine, prelvan::ConversionKind kind,
@@ -38,7 +40,7 @@ inline BlockResult convertBlock(prelvan::ConvertBlockRoutine routine, prelvan::C
     r.state.CurY = before.CurY;
     r.state.PrevX = before.PrevX;
     r.state.PrevY = before.PrevY;
-    ConversionRun run{lines, 0, valueText, r.state, kind};
+    ConversionRun run{lines, 0, valueText, r.state, kind, &r.warnings, 1};
     r.line = str(line);
     routine(r.line, run);
     r.lineCount = lines.size();

@@ -63,28 +63,28 @@ private slots:
 
         QTest::newRow("compensation, straight")
             << Points{0, 0, 7, 8} << QByteArray("G41X10Y5") << QByteArray("G1X20Y5")
-            << QByteArray("G41X10000Y5000I10000J0") << Points{10000, 5000, 7, 8};
+            << QByteArray("G41X10000Y5000I10000J0") << Points{10000, 5000, 10000, 5000};
         QTest::newRow("compensation, straight: I and J in front of F")
             << origin << QByteArray("G41X10Y5F100") << QByteArray("G1X20Y5")
-            << QByteArray("G41X10000Y5000I10000J0F100") << Points{10000, 5000, 0, 0};
+            << QByteArray("G41X10000Y5000I10000J0F100") << Points{10000, 5000, 10000, 5000};
         QTest::newRow("compensation, straight: I and J in front of M")
             << origin << QByteArray("G41X10Y5M3") << QByteArray("G1X12Y6")
-            << QByteArray("G41X10000Y5000I2000J1000M3") << Points{10000, 5000, 0, 0};
+            << QByteArray("G41X10000Y5000I2000J1000M3") << Points{10000, 5000, 10000, 5000};
         QTest::newRow("compensation, straight: a missing I goes to the end")
             << origin << QByteArray("G41X10Y5J7") << QByteArray("G1X12Y6")
-            << QByteArray("G41X10000Y5000J1000I2000") << Points{10000, 5000, 0, 0};
+            << QByteArray("G41X10000Y5000J1000I2000") << Points{10000, 5000, 10000, 5000};
         QTest::newRow("compensation, straight: fraction kept")
             << origin << QByteArray("G41X0Y0") << QByteArray("G1X0.0015Y-0.0004")
             << QByteArray("G41X0Y0I1.5J-0.4") << origin;
         QTest::newRow("compensation without X takes CurX")
             << Points{10000, 0, 10000, 0} << QByteArray("G42Y5") << QByteArray("G1X20Y5")
-            << QByteArray("G42X10000Y5000I10000J0") << Points{10000, 5000, 10000, 0};
+            << QByteArray("G42X10000Y5000I10000J0") << Points{10000, 5000, 10000, 5000};
         QTest::newRow("compensation, last line")
             << Points{3000, 4000, 7, 8} << QByteArray("G41") << QByteArray()
-            << QByteArray("G41X3000Y4000I0J0") << Points{3000, 4000, 7, 8};
+            << QByteArray("G41X3000Y4000I0J0") << Points{3000, 4000, 3000, 4000};
         QTest::newRow("compensation: Z, A, K left alone")
             << origin << QByteArray("G41X10Y5Z-2A3K1") << QByteArray("G1X10Y5")
-            << QByteArray("G41X10000Y5000Z-2A3K1I0J0") << Points{10000, 5000, 0, 0};
+            << QByteArray("G41X10000Y5000Z-2A3K1I0J0") << Points{10000, 5000, 10000, 5000};
         QTest::newRow("compensation, arc: centre measured from the current point")
             << Points{0, 0, 7, 8} << QByteArray("G41X5Y2") << QByteArray("G3X15Y12I5J12")
             << QByteArray("G41X5000Y2000I10000J0") << Points{5000, 2000, 5000, 2000};
@@ -94,6 +94,21 @@ private slots:
         QTest::newRow("compensation, arc G2: sign turns the I value")
             << origin << QByteArray("G42X0Y0") << QByteArray("G2X10Y-10I0J-10")
             << QByteArray("G42X0Y0I10000J0") << origin;
+        QTest::newRow("number running past the window after its exponent")
+            << origin << QByteArray("G1X12345678E-3") << QByteArray() << QByteArray("G1X12345678")
+            << Points{12345678, 0, 12345678, 0};
+        QTest::newRow("blanks to the end of the window, then the number")
+            << origin << QByteArray("G1Y          1") << QByteArray() << QByteArray("G1Y1000")
+            << Points{0, 1000, 0, 1000};
+        QTest::newRow("compensation overwrites the whole of a long I")
+            << origin << QByteArray("G41X0Y0I000000000E1") << QByteArray() << QByteArray("G41X0Y0I0J0")
+            << origin;
+        QTest::newRow("compensation: X from CurX written whole")
+            << Points{12345678900, 0, 0, 0} << QByteArray("G41Y0") << QByteArray()
+            << QByteArray("G41X12345678900Y0I0J0") << Points{12345678900, 0, 12345678900, 0};
+        QTest::newRow("compensation, arc: appended J written whole")
+            << origin << QByteArray("G41X0Y0") << QByteArray("G3I1.23456789J0")
+            << QByteArray("G41X0Y0I0J-1234.56789") << origin;
     }
     void block()
     {
@@ -143,7 +158,7 @@ private slots:
         QCOMPARE(first,
                  (std::vector<std::string>{"G1X5000Y2000", "G41X5000Y2000I10000J0", "G3X15000Y12000I0J10000",
                                            "G2X20000Y0I5000J-7000", "G41X20000Y0I0J0", ""}));
-        QCOMPARE(state.PrevX, 20000.0); // from the arc block; the compensation block moved nothing
+        QCOMPARE(state.PrevX, 20000.0); // where the last block, a compensation block, ends
         // A first arc block measures its relative centre from where the last run ended.
         const auto second =
             convertProgram(&ConvertMayakToVm, ConversionKind::MayakToVm, {"G3I25J0", "G1X1Y1"}, state);

@@ -117,8 +117,18 @@ private slots:
         QTest::newRow("only blanks to the end")
             << QByteArray("X  ") << 'X' << QByteArray("   ") + QByteArray(7, ' ') << 2 << 4;
         QTest::newRow("lone sign") << QByteArray("X-Y1") << 'X' << QByteArray("-         ") << 2 << 2;
-        QTest::newRow("window fails at its end keeps ten")
-            << QByteArray("X123456789E5") << 'X' << QByteArray("123456789E") << 2 << 11;
+        QTest::newRow("window ends after the exponent mark")
+            << QByteArray("X123456789E5") << 'X' << QByteArray("123456789E5") << 2 << 12;
+        QTest::newRow("window ends after the exponent sign")
+            << QByteArray("X12345678E-3Y1") << 'X' << QByteArray("12345678E-3") << 2 << 12;
+        QTest::newRow("window ends after a lone sign")
+            << QByteArray("X         -5Y1") << 'X' << QByteArray("         -5") << 2 << 12;
+        QTest::newRow("window holds only blanks")
+            << QByteArray("Y          1") << 'Y' << QByteArray("          1") << 2 << 12;
+        QTest::newRow("blanks past the window to the end of the line")
+            << QByteArray("X            ") << 'X' << QByteArray(13, ' ') << 2 << 14;
+        QTest::newRow("exponent mark ends the window, no digit after it")
+            << QByteArray("X123456789EY") << 'X' << QByteArray("123456789E") << 2 << 11;
         QTest::newRow("long number read to its end")
             << QByteArray("X123456789012.5Y1") << 'X' << QByteArray("123456789012.5") << 2 << 15;
         QTest::newRow("long number at end of line")
@@ -246,6 +256,8 @@ private slots:
             << QByteArray("X-1234.5678Y1") << 'X' << 1.0 << QByteArray("X1Y1") << QByteArray("X1.Y1");
         QTest::newRow("long number replaced to its end")
             << QByteArray("X123456789012.5Y1") << 'X' << 1.0 << QByteArray("X1Y1") << QByteArray("X1.Y1");
+        QTest::newRow("number running on after its exponent mark replaced whole")
+            << QByteArray("I000000000E1J0") << 'I' << 0.0 << QByteArray("I0J0") << QByteArray("I0J0");
         QTest::newRow("only first occurrence")
             << QByteArray("X1X2") << 'X' << 5.0 << QByteArray("X5X2") << QByteArray("X5.X2");
         QTest::newRow("bare letter keeps following word")
@@ -293,6 +305,59 @@ private slots:
         std::string line = "ABCD";
         ReplaceWordValue(line, 7.0, s);
         QCOMPARE_TEXT(line, str(result));
+    }
+
+    // What the ten-character cut takes is reported only when it takes digits; empty texts: none.
+    void cutsThatLoseDigits_data()
+    {
+        QTest::addColumn<double>("value");
+        QTest::addColumn<QByteArray>("generalFull");
+        QTest::addColumn<QByteArray>("generalWritten");
+        QTest::addColumn<QByteArray>("fixedFull");
+        QTest::addColumn<QByteArray>("fixedWritten");
+        QTest::newRow("fraction cut")
+            << 1234567.8912 << QByteArray("1234567.8912") << QByteArray("1234567.89")
+            << QByteArray("1234567.891") << QByteArray("1234567.89");
+        QTest::newRow("fits") << 12345.678 << QByteArray() << QByteArray() << QByteArray() << QByteArray();
+        QTest::newRow("fixed text loses only zeros")
+            << 12345678.9 << QByteArray() << QByteArray() << QByteArray() << QByteArray();
+        QTest::newRow("only the point cut")
+            << 1234567890.0 << QByteArray() << QByteArray() << QByteArray() << QByteArray();
+        QTest::newRow("negative ten digits")
+            << -1234567890.0 << QByteArray("-1234567890") << QByteArray("-123456789")
+            << QByteArray("-1234567890.") << QByteArray("-123456789");
+        QTest::newRow("scientific fits, fixed does not")
+            << 1e20 << QByteArray() << QByteArray() << QByteArray("100000000000000000000.")
+            << QByteArray("1000000000");
+        QTest::newRow("rounds to zero")
+            << 0.00002 << QByteArray() << QByteArray() << QByteArray() << QByteArray();
+    }
+    void cutsThatLoseDigits()
+    {
+        QFETCH(double, value);
+        QFETCH(QByteArray, generalFull);
+        QFETCH(QByteArray, generalWritten);
+        QFETCH(QByteArray, fixedFull);
+        QFETCH(QByteArray, fixedWritten);
+        ConversionState s;
+        s.ValuePos = 1;
+        s.ValueCode = 1;
+        std::string line;
+        const auto general = ReplaceWordValue(line, value, s);
+        QCOMPARE(general.has_value(), !generalFull.isEmpty());
+        if (general) {
+            QCOMPARE_TEXT(general->full, str(generalFull));
+            QCOMPARE_TEXT(general->written, str(generalWritten));
+            QCOMPARE_TEXT(line, str(generalWritten));
+        }
+        line.clear();
+        const auto fixed = ReplaceWordValueFixed(line, value, s);
+        QCOMPARE(fixed.has_value(), !fixedFull.isEmpty());
+        if (fixed) {
+            QCOMPARE_TEXT(fixed->full, str(fixedFull));
+            QCOMPARE_TEXT(fixed->written, str(fixedWritten));
+            QCOMPARE_TEXT(line, str(fixedWritten));
+        }
     }
 
     void EnsureDecimalPoint()

@@ -62,24 +62,24 @@ private slots:
 
         QTest::newRow("compensation, straight: J added, no I")
             << origin << QByteArray("G41G1X10Y5") << QByteArray("G1X30Y5") << QByteArray("G41G1X10Y5J0")
-            << Points{10, 5, 0, 0};
+            << Points{10, 5, 10, 5};
         QTest::newRow("compensation, straight: I and J replaced")
             << origin << QByteArray("G41G1X10Y5I0J0") << QByteArray("G1X30Y5")
-            << QByteArray("G41G1X10Y5I20.J0") << Points{10, 5, 0, 0};
+            << QByteArray("G41G1X10Y5I20.J0") << Points{10, 5, 10, 5};
         QTest::newRow("compensation, straight: J in front of M")
             << origin << QByteArray("G41X10Y5M3") << QByteArray("G1X20Y7") << QByteArray("G41X10Y5J2.M3")
-            << Points{10, 5, 0, 0};
+            << Points{10, 5, 10, 5};
         QTest::newRow("compensation, straight: appended J rounded")
             << origin << QByteArray("G41X10Y5") << QByteArray("G1X20Y5.00049") << QByteArray("G41X10Y5J0")
-            << Points{10, 5, 0, 0};
+            << Points{10, 5, 10, 5};
         QTest::newRow("compensation, straight: appended J keeps three decimals")
             << origin << QByteArray("G41X10Y5") << QByteArray("G1Y17.34567") << QByteArray("G41X10Y5J12.346")
-            << Points{10, 5, 0, 0};
+            << Points{10, 5, 10, 5};
         QTest::newRow("compensation without X and Y, words appended")
             << Points{10, 5, 0, 0} << QByteArray("G41") << QByteArray("G1X10Y5") << QByteArray("G41X10.Y5.J0")
-            << Points{10, 5, 0, 0};
+            << Points{10, 5, 10, 5};
         QTest::newRow("compensation, last line") << origin << QByteArray("G41X10Y5") << QByteArray()
-                                                 << QByteArray("G41X10Y5J0") << Points{10, 5, 0, 0};
+                                                 << QByteArray("G41X10Y5J0") << Points{10, 5, 10, 5};
         QTest::newRow("compensation, arc: I and J appended")
             << origin << QByteArray("G42G1X10Y0") << QByteArray("G2X20Y0I5J0")
             << QByteArray("G42G1X10Y0I0J15.") << Points{10, 0, 10, 0};
@@ -92,6 +92,12 @@ private slots:
         QTest::newRow("compensation, arc: existing words replaced")
             << origin << QByteArray("G41X1Y2I9J9") << QByteArray("G3X1Y4I0J1") << QByteArray("G41X1Y2I3.J1.")
             << Points{1, 2, 1, 2};
+        QTest::newRow("number running past the window after its exponent")
+            << origin << QByteArray("G1X12345678E-3") << QByteArray() << QByteArray("G1X12345678E-3")
+            << Points{12345.678, 0, 12345.678, 0};
+        QTest::newRow("compensation overwrites the whole of a long I")
+            << origin << QByteArray("G41X0Y0I000000000E1") << QByteArray() << QByteArray("G41X0Y0I0J0")
+            << origin;
     }
     void block()
     {
@@ -168,7 +174,7 @@ private slots:
         const auto first = convertProgram({"G1X10Y2", "G2X50Y0I20J-2", "G41X50Y0"}, state);
         QCOMPARE(first, (std::vector<std::string>{"G1X10Y2", "G2X50Y0I30.J0", "G41X50Y0J0", ""}));
         QCOMPARE(state.CurX, 50.0);
-        QCOMPARE(state.PrevX, 50.0); // from the arc block; the compensation block moved nothing
+        QCOMPARE(state.PrevX, 50.0); // where the last block, a compensation block, ends
         const auto second = convertProgram({"G2I5J0", "G1X1Y1"}, state);
         QCOMPARE(second, (std::vector<std::string>{"G2X50.Y0I55.J0", "G1X1Y1"}));
     }

@@ -103,10 +103,10 @@ private slots:
             << QByteArray("G41X1000Y2000I5000J5000") << origin;
         QTest::newRow("compensation, arc G3")
             << Points{0, 0, 7, 8} << QByteArray("G41X0Y0") << QByteArray("G3X10Y10I0J10")
-            << QByteArray("G41X0Y0I10000J0") << Points{0, 0, 7, 8};
+            << QByteArray("G41X0Y0I10000J0") << origin;
         QTest::newRow("compensation, arc G2: sign turns the I value")
             << Points{0, 0, 7, 8} << QByteArray("G42X0Y0") << QByteArray("G2X10Y-10I0J-10")
-            << QByteArray("G42X0Y0I10000J0") << Points{0, 0, 7, 8};
+            << QByteArray("G42X0Y0I10000J0") << origin;
         QTest::newRow("compensation, arc: exact scaling")
             << origin << QByteArray("G41X0Y0") << QByteArray("G3X1Y1I0J1.001") << QByteArray("G41X0Y0I1001J0")
             << origin;
@@ -115,7 +115,25 @@ private slots:
             << QByteArray("G41X0Y0I1001J0") << origin;
         QTest::newRow("compensation, arc: existing words replaced")
             << Points{0, 0, 7, 8} << QByteArray("G41X1Y2I9J9F5") << QByteArray("G3X1Y4I0J2")
-            << QByteArray("G41X1000Y2000I2000J0F5") << Points{1000, 2000, 7, 8};
+            << QByteArray("G41X1000Y2000I2000J0F5") << Points{1000, 2000, 1000, 2000};
+        QTest::newRow("number running past the window after its exponent")
+            << origin << QByteArray("G1X12345678E-3") << QByteArray() << QByteArray("G1X12345678")
+            << Points{12345678, 0, 12345678, 0};
+        QTest::newRow("compensation overwrites the whole of a long I")
+            << origin << QByteArray("G41X0Y0I000000000E1") << QByteArray() << QByteArray("G41X0Y0I0J0")
+            << origin;
+        QTest::newRow("compensation: coordinate from the next block written whole")
+            << origin << QByteArray("G41") << QByteArray("G1X12345678.9")
+            << QByteArray("G41X12345678900Y0I0J0") << Points{12345678900, 0, 12345678900, 0};
+        QTest::newRow("compensation: I and J written whole")
+            << origin << QByteArray("G41X0Y0") << QByteArray("G1X12345678.9Y-12345678.9")
+            << QByteArray("G41X0Y0I12345678900J-12345678900") << origin;
+        QTest::newRow("compensation before an arc keeps the current point")
+            << Points{7000, 8000, 7000, 8000} << QByteArray("G41") << QByteArray("G2X10Y8I1.5J0")
+            << QByteArray("G41X7000Y8000I0J1500") << Points{7000, 8000, 7000, 8000};
+        QTest::newRow("compensation before a block with an I keeps the current point")
+            << Points{7000, 8000, 7000, 8000} << QByteArray("G41") << QByteArray("G1X10Y9I5")
+            << QByteArray("G41X7000Y8000I3000J1000") << Points{7000, 8000, 7000, 8000};
     }
     void block()
     {

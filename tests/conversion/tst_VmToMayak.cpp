@@ -64,13 +64,13 @@ private slots:
 
         QTest::newRow("compensation, straight")
             << Points{0, 0, 7, 8} << QByteArray("G41X10000Y5000") << QByteArray("G1X20000Y5000")
-            << QByteArray("G41X10.Y5.I10.J0") << Points{10, 5, 7, 8};
+            << QByteArray("G41X10.Y5.I10.J0") << Points{10, 5, 10, 5};
         QTest::newRow("compensation, straight: I and J in front of F")
             << origin << QByteArray("G41X10000Y5000F100") << QByteArray("G1X20000Y5000")
-            << QByteArray("G41X10.Y5.I10.J0F100") << Points{10, 5, 0, 0};
+            << QByteArray("G41X10.Y5.I10.J0F100") << Points{10, 5, 10, 5};
         QTest::newRow("compensation, straight: I and J in front of M")
             << origin << QByteArray("G41X10000Y5000M3") << QByteArray("G1X12500Y5000")
-            << QByteArray("G41X10.Y5.I2.5J0M3") << Points{10, 5, 0, 0};
+            << QByteArray("G41X10.Y5.I2.5J0M3") << Points{10, 5, 10, 5};
         QTest::newRow("compensation, straight: existing words replaced, rounded")
             << origin << QByteArray("G41X0Y0I1J1") << QByteArray("G1X1.6Y-2")
             << QByteArray("G41X0Y0I0.002J-0.002") << origin;
@@ -82,19 +82,34 @@ private slots:
             << origin;
         QTest::newRow("compensation without coordinates, from CurX and CurY")
             << Points{10, 5, 0, 0} << QByteArray("G41") << QByteArray("G1X10000Y5000")
-            << QByteArray("G41X10.Y5.I0J0") << Points{10, 5, 0, 0};
+            << QByteArray("G41X10.Y5.I0J0") << Points{10, 5, 10, 5};
         QTest::newRow("compensation, last line")
             << Points{0, 0, 7, 8} << QByteArray("G41X10000Y5000") << QByteArray()
-            << QByteArray("G41X10.Y5.I0J0") << Points{10, 5, 7, 8};
+            << QByteArray("G41X10.Y5.I0J0") << Points{10, 5, 10, 5};
         QTest::newRow("compensation: Z and U left alone")
             << origin << QByteArray("G41X10000Y5000Z-2000U5") << QByteArray("G1X10000Y5000")
-            << QByteArray("G41X10.Y5.Z-2000U5I0J0") << Points{10, 5, 0, 0};
+            << QByteArray("G41X10.Y5.Z-2000U5I0J0") << Points{10, 5, 10, 5};
         QTest::newRow("compensation, arc at the origin")
             << Points{0, 0, 7, 8} << QByteArray("G41X0Y0") << QByteArray("G3X10000Y10000I0J10000")
             << QByteArray("G41X0Y0I10.J0") << origin;
         QTest::newRow("compensation, arc away from the origin")
             << origin << QByteArray("G41X5000Y2000F100") << QByteArray("G3X15000Y12000I0J10000")
             << QByteArray("G41X5.Y2.I12.J5.F100") << Points{5, 2, 5, 2};
+        QTest::newRow("number running past the window after its exponent")
+            << origin << QByteArray("G1X12345678E-3") << QByteArray() << QByteArray("G1X12.346")
+            << Points{12.345678, 0, 12.345678, 0};
+        QTest::newRow("compensation overwrites the whole of a long I")
+            << origin << QByteArray("G41X0Y0I000000000E1") << QByteArray() << QByteArray("G41X0Y0I0J0")
+            << origin;
+        QTest::newRow("compensation: X from CurX written whole")
+            << Points{123456789.012, 0, 0, 0} << QByteArray("G41Y0") << QByteArray()
+            << QByteArray("G41X123456789.012Y0I0J0") << Points{123456789.012, 0, 123456789.012, 0};
+        QTest::newRow("arc: composed coordinate written whole")
+            << Points{123456789.012, 0, 0, 0} << QByteArray("G3I0J0") << QByteArray()
+            << QByteArray("G3X123456789.012Y0I0J0") << Points{123456789.012, 0, 123456789.012, 0};
+        QTest::newRow("compensation: appended I written whole")
+            << origin << QByteArray("G41X0Y0") << QByteArray("G1X123456789012Y0")
+            << QByteArray("G41X0Y0I123456789.012J0") << origin;
     }
     void block()
     {
@@ -144,7 +159,7 @@ private slots:
                                           state);
         QCOMPARE(first, (std::vector<std::string>{"G1X5.Y2.", "G41X5.Y2.I12.J5.F100", "G3X15.Y12.I5.J12.",
                                                   "G2X20.Y0I20.J12.", "G41X20.Y0I0J0", ""}));
-        QCOMPARE(state.PrevX, 20.0); // from the arc block; the compensation block moved nothing
+        QCOMPARE(state.PrevX, 20.0); // where the last block, a compensation block, ends
         // A first arc block measures its absolute centre from where the last run ended.
         const auto second =
             convertProgram(&ConvertVmToMayak, ConversionKind::VmToMayak, {"G3Y5000I1000J0", "G1X1Y1"}, state);

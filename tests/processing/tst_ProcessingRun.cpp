@@ -248,6 +248,53 @@ private slots:
         }
         QCOMPARE(display.processedLine, 3); // two lines removed before it
     }
+
+    // A failure names the line that holds the number, as it can be found in the text, and the
+    // number as far as it can be read in a message line.
+    void failureNamesTheNumberAndItsLine_data()
+    {
+        QTest::addColumn<int>("kind");
+        QTest::addColumn<Lines>("input");
+        QTest::addColumn<int>("lineNumber");
+        QTest::addColumn<QByteArray>("message");
+        const std::string longNumber = "1" + std::string(100000, '0');
+        QTest::newRow("next arc's I, PC to MAYAK")
+            << int(ConversionKind::PcToMayak) << Lines{"G1X1", "", "G41X1Y1", "G2I+J1"} << 4
+            << QByteArray("'+' is not a valid number, read by the block before it (line 3)");
+        QTest::newRow("next move's X, PC to VM")
+            << int(ConversionKind::PcToVm) << Lines{"G42", "G1X"} << 2
+            << QByteArray("'' is not a valid number, read by the block before it (line 1)");
+        QTest::newRow("next arc's J, VM to MAYAK")
+            << int(ConversionKind::VmToMayak) << Lines{"G41X0Y0", "G3I1J-"} << 2
+            << QByteArray("'-' is not a valid number, read by the block before it (line 1)");
+        QTest::newRow("next move's Y, MAYAK to VM")
+            << int(ConversionKind::MayakToVm) << Lines{"G41X0Y0", "G1X1Y-"} << 2
+            << QByteArray("'-' is not a valid number, read by the block before it (line 1)");
+        QTest::newRow("the block's own number") << int(ConversionKind::MayakToVm) << Lines{"G41X+", "G1X1"}
+                                                << 1 << QByteArray("'+' is not a valid number");
+        QTest::newRow("a 100,000-digit number shows 40 characters")
+            << int(ConversionKind::PcToMayak) << Lines{"G1X" + longNumber} << 1
+            << QByteArray("'1" + QByteArray(39, '0') + "\u2026' is not a valid number");
+    }
+    void failureNamesTheNumberAndItsLine()
+    {
+        QFETCH(int, kind);
+        QFETCH(Lines, input);
+        QFETCH(int, lineNumber);
+        QFETCH(QByteArray, message);
+        ConversionState state;
+        RecordingDisplay display;
+        ProcessingOptions options;
+        options.conversion = static_cast<ConversionKind>(kind);
+        ProcessingRun run(options, state, display);
+        try {
+            runOver(run, input);
+            QFAIL("the run must fail");
+        } catch (const ProcessingFailed& failure) {
+            QCOMPARE(failure.lineNumber(), lineNumber);
+            QCOMPARE(QByteArray(failure.what()), message);
+        }
+    }
 };
 
 QTEST_APPLESS_MAIN(tst_ProcessingRun)

@@ -1,0 +1,38 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace prelvan {
+
+// What a conversion run did exactly as written but not as a machinist would expect: a number
+// that lost digits to the ten-character cut, a comment whose words were read as the block's.
+// The run still succeeds. Only the first kListed are kept as text (UTF-8), the rest are counted,
+// so a program that warns on every line costs no memory; nothing is allocated while there is
+// nothing to say.
+class RunWarnings {
+public:
+    static constexpr std::size_t kListed = 20;
+
+    // "line N: number cut to ten characters: <full> -> <written>"
+    void numberCut(int64_t lineNumber, std::string_view full, std::string_view written);
+    // "line N: the comment is read as words: <word>"
+    void commentReadAsWords(int64_t lineNumber, std::string_view word);
+
+    const std::vector<std::string>& listed() const { return listed_; }
+    int64_t count() const { return count_; }
+    bool empty() const { return count_ == 0; }
+    // "N warnings in all", for the line that follows the listed ones.
+    std::string countText() const;
+
+private:
+    bool counted(); // true when the warning is to be listed
+
+    std::vector<std::string> listed_;
+    int64_t count_ = 0;
+};
+
+} // namespace prelvan
