@@ -1,9 +1,12 @@
 // Times the main window's commands on a large program, headless, each against the time the editor
 // widget itself needs to take the same text.
-//   prelvan-gui-bench --input FILE [--rounds N] [--raw] [--save-only] [--screenshot PNG]
+//   prelvan-gui-bench --input FILE [--rounds N] [--raw] [--save-only] [--view] [--screenshot PNG]
 // Each round opens the file afresh and then runs, replaces, upper-cases and saves it; every figure
 // is the median over the rounds. With --raw the rows are printed as "action|seconds|editor seconds";
-// with --save-only a round only opens the file, untimed, and times its saving.
+// with --save-only a round only opens the file, untimed, and times its saving. With --view a round
+// opens the file and scrolls through it, once in the plain editor and once with line numbers and
+// NC colouring, and the rows compare the two, by median and by fastest round
+// ("action|plain|decorated|plain fastest|decorated fastest" in seconds with --raw).
 #include "ScriptedDialogs.h"
 #include "platform/MemoEditor.h"
 #include "app/ProgramBody.h"
@@ -23,10 +26,12 @@
 #include <QTemporaryDir>
 
 #include <algorithm>
+#include <cstdint>
 #include <cstdio>
 #include <functional>
 #include <map>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -47,6 +52,40 @@ double median(std::vector<double> values)
     return n % 2 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2;
 }
 
+// Paints the editor with the given line at the top, as scrolling there would.
+void showFrom(MemoEditor& memo, int line)
+{
+    memo.setFirstVisibleLine(line);
+    memo.viewport()->repaint();
+}
+
+// What a reader does with a long program: pages down from the top, jumps about with the scroll
+// bar, goes to the end and pages up, goes back to the top.
+void scrollThrough(MemoEditor& memo)
+{
+    const int lines = memo.lines();
+    const int page = std::max(1, int(memo.SendScintilla(QsciScintillaBase::SCI_LINESONSCREEN)));
+    for (int i = 0; i < 200; ++i)
+        showFrom(memo, i * page);
+    for (int i = 0; i <= 200; ++i)
+        showFrom(memo, int(std::int64_t(lines) * i / 200));
+    for (int i = 0; i < 200; ++i)
+        showFrom(memo, std::max(0, lines - (i + 1) * page));
+    showFrom(memo, 0);
+}
+
+// Whether painting really asked for styles: some byte of the first screen is not plain.
+bool firstScreenStyled(MemoEditor& memo)
+{
+    const long end = memo.SendScintilla(
+        QsciScintillaBase::SCI_POSITIONFROMLINE,
+        static_cast<unsigned long>(memo.SendScintilla(QsciScintillaBase::SCI_LINESONSCREEN)));
+    for (long at = 0; at < end; ++at)
+        if (memo.SendScintilla(QsciScintillaBase::SCI_GETSTYLEAT, static_cast<unsigned long>(at)) != 0)
+            return true;
+    return false;
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -56,6 +95,7 @@ int main(int argc, char** argv)
     int rounds = 3;
     bool raw = false;
     bool saveOnly = false;
+    bool view = false;
     for (int i = 1; i < argc; ++i) {
         const QByteArray arg(argv[i]);
         const bool hasValue = i + 1 < argc;
@@ -69,12 +109,14 @@ int main(int argc, char** argv)
             raw = true;
         else if (arg == "--save-only")
             saveOnly = true;
+        else if (arg == "--view")
+            view = true;
         else
             input.clear(), i = argc;
     }
     if (input.isEmpty()) {
-        std::fprintf(stderr,
-                     "usage: prelvan-gui-bench --input FILE [--rounds N] [--raw] [--save-only] [--screenshot PNG]\n");
+        std::fprintf(stderr, "usage: prelvan-gui-bench --input FILE [--rounds N] [--raw] [--save-only] "
+                             "[--view] [--screenshot PNG]\n");
         return 2;
     }
     QTemporaryDir dir;
@@ -98,6 +140,40 @@ int main(int argc, char** argv)
         form.memo1->SendScintilla(QsciScintillaBase::SCI_APPENDTEXT, static_cast<unsigned long>(utf8.size()),
                                   utf8.constData());
     };
+
+    if (view) {
+        // Plain and decorated take turns in going first, so neither gains from the other's warm caches.
+        std::map<bool, std::vector<double>> opens, scrolls;
+        for (int round = 0; round < rounds; ++round) {
+            for (bool decorated : {round % 2 == 0, round % 2 != 0}) {
+                form.memo1->setDecorated(decorated);
+                dialogs.openNames = {input};
+                opens[decorated].push_back(secondsOf([&] { form.ToolButton1Click(); }));
+                scrolls[decorated].push_back(secondsOf([&] { scrollThrough(*form.memo1); }));
+                if (decorated && !firstScreenStyled(*form.memo1)) {
+                    std::fprintf(stderr, "prelvan-gui-bench: the editor was not painted\n");
+                    return 1;
+                }
+            }
+        }
+        // The fastest round shows the cost itself when other work shares the machine.
+        if (!raw)
+            std::printf("%-30s %10s %10s %7s %10s %10s %7s\n", "GUI action", "plain", "decorated", "ratio",
+                        "fastest", "fastest", "ratio");
+        for (const auto& [action, times] :
+             {std::pair{"Open", &opens}, std::pair{"Scroll 600 screens", &scrolls}}) {
+            const double plain = median((*times)[false]);
+            const double decorated = median((*times)[true]);
+            const double plainMin = *std::min_element((*times)[false].begin(), (*times)[false].end());
+            const double decoratedMin = *std::min_element((*times)[true].begin(), (*times)[true].end());
+            if (raw)
+                std::printf("%s|%.4f|%.4f|%.4f|%.4f\n", action, plain, decorated, plainMin, decoratedMin);
+            else
+                std::printf("%-30s %9.3fs %9.3fs %6.2fx %9.3fs %9.3fs %6.2fx\n", action, plain, decorated,
+                            decorated / plain, plainMin, decoratedMin, decoratedMin / plainMin);
+        }
+        return 0;
+    }
 
     std::vector<std::string> order;
     std::map<std::string, std::vector<double>> times;

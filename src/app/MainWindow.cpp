@@ -66,6 +66,7 @@ TForm1::TForm1(Project1& app, QWidget* parent) : QMainWindow(parent), app_(app)
     setCentralWidget(client_);
     createControls();
     createMenu();
+    createKeys();
     client_->installEventFilter(this);
     resize(kDesignWidth, kDesignHeight + menuBar()->sizeHint().height());
     setMinimumSize(620, 450);
@@ -208,31 +209,31 @@ void TForm1::createMenu()
         connect(item, &QAction::triggered, this, handler);
         return item;
     };
-    fayl = menuBar()->addMenu(QStringLiteral("Файл"));
+    fayl = menuBar()->addMenu(QStringLiteral("&Файл"));
     fayl->setObjectName(QStringLiteral("fayl"));
-    Vyhod = action(fayl, "Vyhod", QStringLiteral("Выход"), &TForm1::VyhodClick, "application-exit",
+    Vyhod = action(fayl, "Vyhod", QStringLiteral("&Выход"), &TForm1::VyhodClick, "application-exit",
                    QStyle::SP_DialogCloseButton);
-    Save = action(fayl, "Save", QStringLiteral("Сохранить"), &TForm1::SaveClick, "document-save",
+    Save = action(fayl, "Save", QStringLiteral("&Сохранить"), &TForm1::SaveClick, "document-save",
                   QStyle::SP_DialogSaveButton);
-    Open = action(fayl, "Open", QStringLiteral("Открыть"), &TForm1::OpenClick, "document-open",
+    Open = action(fayl, "Open", QStringLiteral("&Открыть"), &TForm1::OpenClick, "document-open",
                   QStyle::SP_DialogOpenButton);
-    Print = action(fayl, "Print", QStringLiteral("Печать"), &TForm1::PrintClick, "document-print",
+    Print = action(fayl, "Print", QStringLiteral("&Печать"), &TForm1::PrintClick, "document-print",
                    QStyle::SP_FileIcon);
     fayl->addSeparator();
-    RecentFiles = fayl->addMenu(QStringLiteral("Последние файлы"));
+    RecentFiles = fayl->addMenu(QStringLiteral("&Последние файлы"));
     RecentFiles->setObjectName(QStringLiteral("RecentFiles"));
     RecentFiles->menuAction()->setObjectName(QStringLiteral("RecentFiles"));
     RecentFiles->setToolTipsVisible(true);
     rebuildRecentFilesMenu();
-    Nastroyki = menuBar()->addMenu(QStringLiteral("Настройки"));
+    Nastroyki = menuBar()->addMenu(QStringLiteral("&Настройки"));
     Nastroyki->setObjectName(QStringLiteral("Nastroyki"));
-    fond = action(Nastroyki, "fond", QStringLiteral("Шрифт"), &TForm1::fondClick);
-    Printery = action(Nastroyki, "Printery", QStringLiteral("Принтер"), &TForm1::PrinteryClick);
-    Parametry = action(Nastroyki, "Parametry", QStringLiteral("Параметры"), &TForm1::ParametryClick,
+    fond = action(Nastroyki, "fond", QStringLiteral("&Шрифт"), &TForm1::fondClick);
+    Printery = action(Nastroyki, "Printery", QStringLiteral("&Принтер"), &TForm1::PrinteryClick);
+    Parametry = action(Nastroyki, "Parametry", QStringLiteral("П&араметры"), &TForm1::ParametryClick,
                        "preferences-system", QStyle::SP_FileDialogDetailedView);
-    Help = menuBar()->addMenu(QStringLiteral("Справка"));
+    Help = menuBar()->addMenu(QStringLiteral("&Справка"));
     Help->setObjectName(QStringLiteral("Help"));
-    Versia = action(Help, "Versia", QStringLiteral("Версия"), &TForm1::VersiaClick);
+    Versia = action(Help, "Versia", QStringLiteral("&Версия"), &TForm1::VersiaClick);
 }
 
 void TForm1::FormCreate()

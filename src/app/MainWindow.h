@@ -87,6 +87,15 @@ public:
     QMenu* Help;
     QAction* Versia;
 
+    // Keyboard access beyond the menus above: the "Правка" menu and the key of "Обработка".
+    QMenu* editMenu;
+    QAction* undoAction;
+    QAction* redoAction;
+    QAction* replaceAction;
+    QAction* findNextAction;
+    QAction* goToLineAction;
+    QAction* runAction;
+
     ReplaceDialog* ReplaceDialog1 = nullptr;
 
     // The application's printer: printer set-up and the print dialog configure it, print jobs use it.
@@ -121,6 +130,10 @@ public slots:
     void VyhodClick();
     void ObrabotkaClick();
     void memo1KeyDown(int key, Qt::KeyboardModifiers shift);
+    // Asks for a line number and puts the caret on that line.
+    void goToLine();
+    // The next occurrence of the replace dialog's search text; the dialog itself while it has none.
+    void findNext();
 
 protected:
     void closeEvent(QCloseEvent* event) override;
@@ -132,6 +145,7 @@ protected:
 private:
     void createControls();
     void createMenu();
+    void createKeys();
     QToolButton* addToolButton(const char* name, const QString& hint, const char* themeIcon, int standardIcon);
 
     // Yes saves, No goes on without saving, "Отмена" stops. true when the caller may go on.

@@ -80,9 +80,12 @@ void TForm1::ObrabotkaClick()
     const prelvan::Cp1251Text text = memo1->programText();
     if (text.firstUnmappable) {
         const int line = memo1->lineNumberAt(*text.firstUnmappable);
-        app_.dialogs().showMessage(
-            this, QStringLiteral(" Строка %1 содержит символы, которых нет в кодировке 1251. Обработка не выполнена ")
-                      .arg(line));
+        const QString message =
+            QStringLiteral(
+                " Строка %1 содержит символы, которых нет в кодировке 1251. Обработка не выполнена ")
+                .arg(line);
+        if (app_.dialogs().reportAtLine(this, message, false))
+            memo1->goToLine(line);
         return;
     }
 
@@ -95,8 +98,10 @@ void TForm1::ObrabotkaClick()
     } catch (const prelvan::ProcessingFailed& failure) {
         // The editor keeps the text it had before the run.
         display.paint();
-        app_.dialogs().reportError(
-            this, QStringLiteral("Строка %1: %2").arg(failure.lineNumber()).arg(QString::fromUtf8(failure.what())));
+        const QString message =
+            QStringLiteral("Строка %1: %2").arg(failure.lineNumber()).arg(QString::fromUtf8(failure.what()));
+        if (app_.dialogs().reportAtLine(this, message, true))
+            memo1->goToLine(failure.lineNumber());
         return;
     }
     display.paint();

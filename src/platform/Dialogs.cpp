@@ -4,10 +4,12 @@
 #include <QApplication>
 #include <QFileDialog>
 #include <QFontDialog>
+#include <QInputDialog>
 #include <QMessageBox>
 #include <QPageSetupDialog>
 #include <QPrintDialog>
 #include <QPrinter>
+#include <QPushButton>
 
 namespace prelvan {
 
@@ -65,6 +67,25 @@ void QtDialogs::reportError(QWidget* parent, const QString& text)
 {
     QMessageBox box(QMessageBox::Critical, title(), text, QMessageBox::Ok, parent);
     box.exec();
+}
+
+bool QtDialogs::reportAtLine(QWidget* parent, const QString& text, bool error)
+{
+    QMessageBox box(error ? QMessageBox::Critical : QMessageBox::NoIcon, title(), text, QMessageBox::Ok,
+                    parent);
+    const QPushButton* goTo = box.addButton(QStringLiteral("Перейти к строке"), QMessageBox::ActionRole);
+    box.setDefaultButton(QMessageBox::Ok);
+    box.exec();
+    return box.clickedButton() == goTo;
+}
+
+std::optional<int> QtDialogs::getLineNumber(QWidget* parent, int current, int last)
+{
+    bool ok = false;
+    const int line =
+        QInputDialog::getInt(parent, QStringLiteral("Перейти к строке"),
+                             QStringLiteral("Номер строки (1 - %1):").arg(last), current, 1, last, 1, &ok);
+    return ok ? std::optional<int>(line) : std::nullopt;
 }
 
 QString QtDialogs::getOpenFileName(QWidget* parent, const QString& folder)

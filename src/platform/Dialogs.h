@@ -26,6 +26,11 @@ public:
     virtual Answer askYesNoCancel(QWidget* parent, const QString& text) = 0;
     // The general error report: a message box with the error's own text.
     virtual void reportError(QWidget* parent, const QString& text) = 0;
+    // A message (error true: the general error report) that names a line of the editor, with a
+    // button "Перейти к строке" beside OK; true when that button was pressed.
+    virtual bool reportAtLine(QWidget* parent, const QString& text, bool error) = 0;
+    // Asks for a line number from 1 to last, offering current; nothing when cancelled.
+    virtual std::optional<int> getLineNumber(QWidget* parent, int current, int last) = 0;
 
     // File dialogs without filters; an empty name when cancelled. The open dialog starts in
     // `folder`; the save dialog in the folder of `initialName` with its file name filled in (a
@@ -50,6 +55,8 @@ public:
     bool askYesNo(QWidget* parent, const QString& text) override;
     Answer askYesNoCancel(QWidget* parent, const QString& text) override;
     void reportError(QWidget* parent, const QString& text) override;
+    bool reportAtLine(QWidget* parent, const QString& text, bool error) override;
+    std::optional<int> getLineNumber(QWidget* parent, int current, int last) override;
     QString getOpenFileName(QWidget* parent, const QString& folder) override;
     QString getSaveFileName(QWidget* parent, const QString& initialName) override;
     std::optional<QFont> getFont(QWidget* parent, const QFont& initial) override;

@@ -1,6 +1,10 @@
 #include "platform/MemoEditor.h"
 
+#include "platform/NcHighlighter.h"
+
 #include <QKeyEvent>
+
+#include <algorithm>
 
 namespace {
 
@@ -35,7 +39,9 @@ MemoEditor::MemoEditor(QWidget* parent) : QsciScintilla(parent)
     setEolMode(QsciScintilla::EolWindows);
     setEolVisibility(false);
     setWrapMode(QsciScintilla::WrapNone);
-    setMarginWidth(0, 0);
+    setMarginType(0, QsciScintilla::NumberMargin);
+    setMarginsForegroundColor(QColor(128, 128, 128));
+    setMarginsBackgroundColor(QColor(240, 240, 240));
     setMarginWidth(1, 0);
     setMarginWidth(2, 0);
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
@@ -44,6 +50,12 @@ MemoEditor::MemoEditor(QWidget* parent) : QsciScintilla(parent)
     SendScintilla(SCI_SETSCROLLWIDTH, 1);
     // Long programs: lay out lines only as they are shown.
     SendScintilla(SCI_SETLAYOUTCACHE, SC_CACHE_PAGE);
+    highlighter_ = new prelvan::NcHighlighter(*this);
+    highlighter_->applyFont(font());
+    // Typing and undo announce their line changes; the whole-text changes below are made quietly
+    // and update the margin themselves.
+    connect(this, &QsciScintilla::linesChanged, this, &MemoEditor::updateLineNumberWidth);
+    updateLineNumberWidth();
     connect(this, &QsciScintillaBase::SCN_MODIFIED, this,
             [this](int, int type, const char*, int, int, int, int, int, int token, int) {
                 if (type & SC_MOD_CONTAINER)
@@ -77,12 +89,16 @@ void MemoEditor::setProgramText(std::string_view cp1251, bool undoable, int undo
         SendScintilla(SCI_ENDUNDOACTION);
     }
     SendScintilla(SCI_GOTOPOS, 0);
+    updateLineNumberWidth();
 }
 
 void MemoEditor::clearText()
 {
-    const QuietWholeTextChange quiet(*this);
-    SendScintilla(SCI_CLEARALL);
+    {
+        const QuietWholeTextChange quiet(*this);
+        SendScintilla(SCI_CLEARALL);
+    }
+    updateLineNumberWidth();
 }
 
 bool MemoEditor::isEmpty() const { return SendScintilla(SCI_GETLENGTH) == 0; }
@@ -120,11 +136,76 @@ void MemoEditor::replaceUtf8Text(std::string_view utf8)
     SendScintilla(SCI_SETTARGETRANGE, 0UL, SendScintilla(SCI_GETLENGTH));
     SendScintilla(SCI_REPLACETARGET, static_cast<unsigned long>(utf8.size()), utf8.data());
     SendScintilla(SCI_ENDUNDOACTION);
+    updateLineNumberWidth();
 }
 
 void MemoEditor::selectRange(std::size_t from, std::size_t to)
 {
     SendScintilla(SCI_SETSEL, static_cast<unsigned long>(from), static_cast<long>(to));
+}
+
+void MemoEditor::goToLine(int number)
+{
+    const int line = std::clamp(number, 1, std::max(1, lines())) - 1;
+    const int onScreen = static_cast<int>(SendScintilla(SCI_LINESONSCREEN));
+    const int first = firstVisibleLine();
+    if (line < first || line >= first + onScreen)
+        setFirstVisibleLine(std::max(0, line - onScreen / 3));
+    SendScintilla(SCI_GOTOLINE, static_cast<unsigned long>(line));
+    setFocus();
+}
+
+int MemoEditor::caretLine() const
+{
+    return static_cast<int>(SendScintilla(SCI_LINEFROMPOSITION,
+                                          static_cast<unsigned long>(SendScintilla(SCI_GETCURRENTPOS)))) +
+           1;
+}
+
+void MemoEditor::setDecorated(bool on)
+{
+    highlighter_->setEnabled(on);
+    lineNumberDigits_ = -1;
+    updateLineNumberWidth();
+}
+
+bool MemoEditor::isDecorated() const
+{
+    return highlighter_->isEnabled();
+}
+
+void MemoEditor::updateLineNumberWidth()
+{
+    const int digits = isDecorated() ? static_cast<int>(QString::number(lines()).size()) : 0;
+    if (digits == lineNumberDigits_)
+        return;
+    lineNumberDigits_ = digits;
+    if (digits == 0)
+        setMarginWidth(0, 0);
+    else // one digit more than the count needs leaves room on both sides
+        setMarginWidth(0, QString(digits + 1, QLatin1Char('9')));
+}
+
+bool MemoEditor::event(QEvent* event)
+{
+    // A window shortcut takes its key before keyPressEvent; the key still went down in the editor.
+    if (event->type() == QEvent::ShortcutOverride) {
+        const auto* key = static_cast<QKeyEvent*>(event);
+        emit keyDown(key->key(), key->modifiers());
+    }
+    return QsciScintilla::event(event);
+}
+
+void MemoEditor::changeEvent(QEvent* event)
+{
+    QsciScintilla::changeEvent(event);
+    if (event->type() == QEvent::FontChange) {
+        // The widget gives a new font to its plain style only; the colours and the margin follow.
+        highlighter_->applyFont(font());
+        setMarginsFont(font());
+        lineNumberDigits_ = -1;
+        updateLineNumberWidth();
+    }
 }
 
 void MemoEditor::keyPressEvent(QKeyEvent* event)

@@ -7,9 +7,14 @@
 #include <string>
 #include <string_view>
 
+namespace prelvan {
+class NcHighlighter;
+}
+
 // The main window's multi-line editor. It holds the program text in UTF-8 with CR LF line ends and
 // gives the rest of the program the memo it expects: the whole text as code page 1251 bytes, a line
 // count that ignores an empty last line, selection by position, and the hide-selection setting.
+// Line numbers stand in its left margin and the NC words are coloured as they are shown.
 class MemoEditor : public QsciScintilla {
     Q_OBJECT
 public:
@@ -41,18 +46,35 @@ public:
     // Selection by position (offsets into utf8Text()); the caret goes to `to` and is kept in view.
     void selectRange(std::size_t from, std::size_t to);
 
+    // Puts the caret at the start of a 1-based line (clamped to the text), shows the line with some
+    // text around it and gives the editor the focus.
+    void goToLine(int number);
+    // 1-based line of the caret.
+    int caretLine() const;
+
+    // Line numbers and NC colouring, both on at start; off gives the plain editor.
+    void setDecorated(bool on);
+    bool isDecorated() const;
+
 signals:
-    // A key went down, before it changes the text.
+    // A key went down, before it changes the text. A key that is also a shortcut of the window may
+    // be announced twice (once before the window takes it).
     void keyDown(int key, Qt::KeyboardModifiers modifiers);
     // The undo step carrying the marker was undone (undone true) or redone.
     void undoMarkerPassed(int marker, bool undone);
 
 protected:
+    bool event(QEvent* event) override;
+    void changeEvent(QEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
     void focusInEvent(QFocusEvent* event) override;
     void focusOutEvent(QFocusEvent* event) override;
 
 private:
     void applySelectionVisibility(bool focused);
+    void updateLineNumberWidth();
+
     bool hideSelection_ = true;
+    prelvan::NcHighlighter* highlighter_;
+    int lineNumberDigits_ = 0;
 };

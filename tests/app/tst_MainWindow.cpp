@@ -89,12 +89,16 @@ private slots:
             QCOMPARE(order[i], buttons[i].first);
             QCOMPARE(form.findChild<QToolButton*>(buttons[i].first)->toolTip(), buttons[i].second);
         }
+        // The captions as shown: "&" only marks the underlined letter.
+        auto shown = [](const QAction* action) { return QString(action->text()).remove('&'); };
         QStringList menus, items;
         for (QAction* menu : form.menuBar()->actions()) {
-            menus << menu->text();
+            if (menu->menu() == form.editMenu)
+                continue;
+            menus << shown(menu);
             for (QAction* item : menu->menu()->actions())
                 if (!item->isSeparator())
-                    items << item->objectName() + "=" + item->text();
+                    items << item->objectName() + "=" + shown(item);
         }
         QCOMPARE(menus, (QStringList{"Файл", "Настройки", "Справка"}));
         QCOMPARE(items, (QStringList{"Vyhod=Выход", "Save=Сохранить", "Open=Открыть", "Print=Печать",

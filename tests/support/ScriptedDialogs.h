@@ -8,6 +8,7 @@
 #include <deque>
 #include <functional>
 #include <optional>
+#include <utility>
 
 // Answers the program's dialogs from a script and records what they showed. Nothing here opens a
 // window or runs a modal loop.
@@ -30,6 +31,10 @@ public:
     std::deque<QString> saveNames;     // for getSaveFileName; cancelled when empty
     std::deque<std::optional<QFont>> fonts;
     std::deque<bool> printAnswers;     // for printSetup; cancelled when empty
+    // for reportAtLine: true presses "Перейти к строке"; OK when empty
+    std::deque<bool> goToLineAnswers;
+    std::deque<std::optional<int>> lineNumbers;       // for getLineNumber; cancelled when empty
+    std::optional<std::pair<int, int>> lastLineOffer; // current and last of the last getLineNumber
     // What the user does in a modal window of the program; the window is shown meanwhile.
     std::deque<std::function<void(QDialog&)>> modalActions;
 
@@ -45,6 +50,16 @@ public:
         return take(choices, Answer::Cancel);
     }
     void reportError(QWidget*, const QString& text) override { errors << text; }
+    bool reportAtLine(QWidget*, const QString& text, bool error) override
+    {
+        (error ? errors : messages) << text;
+        return take(goToLineAnswers, false);
+    }
+    std::optional<int> getLineNumber(QWidget*, int current, int last) override
+    {
+        lastLineOffer = {current, last};
+        return take(lineNumbers, std::optional<int>());
+    }
     QString getOpenFileName(QWidget*, const QString& folder) override
     {
         ++openDialogs;
