@@ -220,7 +220,7 @@ void TForm1::createMenu()
     Print = action(fayl, "Print", QStringLiteral("&Печать"), &TForm1::PrintClick, "document-print",
                    QStyle::SP_FileIcon);
     fayl->addSeparator();
-    RecentFiles = fayl->addMenu(QStringLiteral("&Последние файлы"));
+    RecentFiles = fayl->addMenu(QStringLiteral("Последн&ие файлы"));
     RecentFiles->setObjectName(QStringLiteral("RecentFiles"));
     RecentFiles->menuAction()->setObjectName(QStringLiteral("RecentFiles"));
     RecentFiles->setToolTipsVisible(true);
