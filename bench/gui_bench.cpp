@@ -8,10 +8,10 @@
 // NC colouring, and the rows compare the two, by median and by fastest round
 // ("action|plain|decorated|plain fastest|decorated fastest" in seconds with --raw).
 #include "ScriptedDialogs.h"
-#include "platform/MemoEditor.h"
-#include "app/ProgramBody.h"
 #include "app/MainWindow.h"
+#include "app/ProgramBody.h"
 #include "platform/Cp1251.h"
+#include "platform/MemoEditor.h"
 #include "platform/TextFile.h"
 #include "processing/ParametersWindow.h"
 

@@ -5,6 +5,9 @@
 #   bash bench/run.sh [LINES ...]     default 1000000
 #   bash bench/run.sh --scaling       250000, 1000000 and 4000000 lines, then time per line
 #
+# Conversions run on the generator's default programs and on an arc-heavy variant of each dialect
+# (45 % arcs, 8 % compensation blocks, at least 6 words a block).
+#
 # Environment: REPS (runs per CLI figure, default 5), GUI_ROUNDS (default 3), NO_GUI=1 skips the
 # GUI rows, NO_BUILD=1 uses the existing build/ as it is.
 set -euo pipefail
@@ -12,6 +15,7 @@ cd "$(dirname "$0")/.."
 root=$PWD
 build=$root/build
 reps=${REPS:-5}
+arc_heavy="--arcs 45 --compensation 8 --words 6"
 gui_rounds=${GUI_ROUNDS:-3}
 
 sizes=()
@@ -63,22 +67,18 @@ peak_of() {
 # number renumbered from 1, empty lines dropped (CR LF kept as it came).
 cleanup_awk='{ gsub(/ /, ""); if (match($0, /N[0-9]+/)) { n++; $0 = substr($0, 1, RSTART) n substr($0, RSTART + RLENGTH) } if ($0 != "" && $0 != "\r") print }'
 
-available() { # conversion name: does prelvan-cli know it yet?
-  local said
-  said=$("$cli" process --conversion "$1" /dev/null 2>&1 || true)
-  [[ $said != *"not available yet"* ]]
-}
-
 run_size() {
-  local lines=$1 d size mb ours plain peak last_args=""
+  local lines=$1 d size mb mb_arcs ours plain peak last_args=""
   for d in pc vm mayak; do
     "$generate" --dialect "$d" --lines "$lines" --seed 1 -o "$work/$d.nc"
+    "$generate" --dialect "$d" --lines "$lines" --seed 1 $arc_heavy -o "$work/$d-arcs.nc"
   done
   size=$(stat -c %s "$work/pc.nc")
   mb=$(awk -v s="$size" 'BEGIN { printf "%.0f", s / 1048576 }')
+  mb_arcs=$(awk -v s="$(stat -c %s "$work/pc-arcs.nc")" 'BEGIN { printf "%.0f", s / 1048576 }')
 
   echo
-  echo "== $lines lines (PC program $mb MB); medians of $reps runs; prelvan = as the user gets it," \
+  echo "== $lines lines (PC program $mb MB, arc-heavy $mb_arcs MB); medians of $reps runs; prelvan = as the user gets it," \
        "no-fsync = the same with fsync made a no-op =="
   printf '%-30s %9s %9s %-15s %9s %7s %7s %6s %8s\n' job prelvan no-fsync reference "" ratio "w/o fs" budget "peak mem"
 
@@ -103,19 +103,17 @@ run_size() {
   }
 
   local tr_pc="tr -d ' ' < '$work/pc.nc' > '$work/ref.nc'"
-  row "clean-up run" 3 "tr -d ' '" "$tr_pc" "$work/pc.nc" process "$work/pc.nc" -o "$work/out.nc"
+  row "clean-up run" 2 "tr -d ' '" "$tr_pc" "$work/pc.nc" process "$work/pc.nc" -o "$work/out.nc"
   row "clean-up run" 1 "awk 3 passes" "awk '$cleanup_awk' '$work/pc.nc' > '$work/ref.nc'" "$work/pc.nc" \
     process "$work/pc.nc" -o "$work/out.nc"
 
-  local conversion source
-  for conversion in pc-mayak pc-vm vm-mayak mayak-vm; do
-    source=${conversion%%-*}
-    if ! available "$conversion"; then
-      printf '%-30s %s\n' "conversion $conversion" "(not available yet in prelvan-cli: skipped)"
-      continue
-    fi
-    row "conversion $conversion" 6 "tr -d ' '" "tr -d ' ' < '$work/$source.nc' > '$work/ref.nc'" "$work/$source.nc" \
-      process --conversion "$conversion" "$work/$source.nc" -o "$work/out.nc"
+  local conversion source variant
+  for variant in "" -arcs; do
+    for conversion in pc-mayak pc-vm vm-mayak mayak-vm; do
+      source=${conversion%%-*}$variant.nc
+      row "conversion $conversion${variant:+ arc-heavy}" 3 "tr -d ' '" "tr -d ' ' < '$work/$source' > '$work/ref.nc'" \
+        "$work/$source" process --conversion "$conversion" "$work/$source" -o "$work/out.nc"
+    done
   done
 
   mkdir -p "$work/parts" "$work/refparts"

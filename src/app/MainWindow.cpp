@@ -1,13 +1,9 @@
 #include "app/MainWindow.h"
 
-#include "platform/MemoEditor.h"
-#include "app/ProgramBody.h"
-#include "app/AboutBox.h"
 #include "platform/DesignFont.h"
-#include "platform/ElidedLabel.h"
 #include "platform/Dialogs.h"
-#include "processing/ParametersWindow.h"
-#include "splitting/SplitWindow.h"
+#include "platform/ElidedLabel.h"
+#include "platform/MemoEditor.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -56,7 +52,11 @@ QIcon themeIcon(const char* name, int standardPixmap)
 
 } // namespace
 
-TForm1::TForm1(Project1& app, QWidget* parent) : QMainWindow(parent), app_(app)
+TForm1::TForm1(prelvan::Dialogs& dialogs, prelvan::ConversionMemory& conversionMemory, QString title,
+               QString settingsFile, std::function<prelvan::ConversionKind()> chosenConversion,
+               QWidget* parent)
+    : QMainWindow(parent), dialogs_(dialogs), conversionMemory_(conversionMemory), title_(std::move(title)),
+      settingsFile_(std::move(settingsFile)), chosenConversion_(std::move(chosenConversion))
 {
     setAcceptDrops(true);
     setObjectName(QStringLiteral("Form1"));
@@ -94,17 +94,20 @@ void TForm1::createControls()
     ToolBar1->setIconSize(QSize(16, 16));
     ToolBar1->setContentsMargins(0, 0, 0, 0);
     ToolBar1->setGeometry(0, 0, kDesignWidth, 30);
-    ToolButton1 = addToolButton("ToolButton1", QStringLiteral("Открыть"), "document-open", QStyle::SP_DialogOpenButton);
-    ToolButton2 = addToolButton("ToolButton2", QStringLiteral("Сохранить"), "document-save", QStyle::SP_DialogSaveButton);
-    ToolButton3 = addToolButton("ToolButton3", QStringLiteral("Печать"), "document-print", QStyle::SP_FileIcon);
+    ToolButton1 =
+        addToolButton("ToolButton1", QStringLiteral("Открыть"), "document-open", QStyle::SP_DialogOpenButton);
+    ToolButton2 = addToolButton("ToolButton2", QStringLiteral("Сохранить"), "document-save",
+                                QStyle::SP_DialogSaveButton);
+    ToolButton3 =
+        addToolButton("ToolButton3", QStringLiteral("Печать"), "document-print", QStyle::SP_FileIcon);
     ToolButton4 = addToolButton("ToolButton4", QStringLiteral("Параметры"), "preferences-system",
                                 QStyle::SP_FileDialogDetailedView);
     ToolButton6 = addToolButton("ToolButton6", QStringLiteral("Очистить поле"), "edit-clear",
                                 QStyle::SP_DialogResetButton);
     ToolButton9 = addToolButton("ToolButton9", QStringLiteral("Найти и заменить"), "edit-find-replace",
                                 QStyle::SP_FileDialogContentsView);
-    ToolButton5 = addToolButton("ToolButton5", QStringLiteral("Привести к верхнему регистру"), "format-text-uppercase",
-                                QStyle::SP_ArrowUp);
+    ToolButton5 = addToolButton("ToolButton5", QStringLiteral("Привести к верхнему регистру"),
+                                "format-text-uppercase", QStyle::SP_ArrowUp);
     ToolButton8 = addToolButton("ToolButton8", QStringLiteral("Разделить файл"), "edit-cut",
                                 QStyle::SP_FileDialogListView);
     connect(ToolButton1, &QToolButton::clicked, this, &TForm1::ToolButton1Click);
@@ -238,7 +241,7 @@ void TForm1::createMenu()
 
 void TForm1::FormCreate()
 {
-    // Numbers are read and written with "." everywhere in the core, whatever the locale says.
+    // No decimal separator to set: the core reads and writes numbers with "." whatever the locale.
     TextChanged = false;
     showDocumentState();
     memo1->clearText();
@@ -289,11 +292,20 @@ void TForm1::showEvent(QShowEvent* event)
     }
 }
 
-QString TForm1::statusPanelText(int index) const { return statusPanels_[index]->text(); }
+QString TForm1::statusPanelText(int index) const
+{
+    return statusPanels_[index]->text();
+}
 
-void TForm1::setStatusPanelText(int index, const QString& text) { statusPanels_[index]->setText(text); }
+void TForm1::setStatusPanelText(int index, const QString& text)
+{
+    statusPanels_[index]->setText(text);
+}
 
-bool TForm1::FormCloseQuery() { return askToSaveChanges(); }
+bool TForm1::FormCloseQuery()
+{
+    return askToSaveChanges();
+}
 
 void TForm1::closeEvent(QCloseEvent* event)
 {
@@ -306,17 +318,30 @@ void TForm1::closeEvent(QCloseEvent* event)
     QApplication::quit();
 }
 
-void TForm1::CancelClick() { close(); }
-void TForm1::VyhodClick() { close(); }
+void TForm1::CancelClick()
+{
+    close();
+}
+void TForm1::VyhodClick()
+{
+    close();
+}
 
-void TForm1::ToolButton4Click() { app_.dialogs().showModal(*app_.Form2); }
-void TForm1::ParametryClick() { ToolButton4Click(); }
+void TForm1::ToolButton4Click()
+{
+    emit parametersRequested();
+}
+void TForm1::ParametryClick()
+{
+    ToolButton4Click();
+}
 
 void TForm1::ToolButton8Click()
 {
-    app_.Form5->show();
-    app_.Form5->raise();
-    app_.Form5->activateWindow();
+    emit splitRequested();
 }
 
-void TForm1::VersiaClick() { app_.dialogs().showModal(*app_.AboutBox); }
+void TForm1::VersiaClick()
+{
+    emit aboutRequested();
+}

@@ -1,13 +1,14 @@
 #pragma once
 
+#include "conversion/Conversion.h"
 #include "platform/ElidedLabel.h"
 
 #include <QMainWindow>
 
+#include <functional>
 #include <memory>
 
 class MemoEditor;
-class Project1;
 class QAction;
 class QCheckBox;
 class QLabel;
@@ -20,17 +21,26 @@ class QToolButton;
 class QPrinter;
 class ReplaceDialog;
 namespace prelvan {
+class Dialogs;
 class PrinterChannel;
-}
+class ConversionMemory;
+} // namespace prelvan
 
-// The main window: the editor with the NC program, the tool bar and menu that reach every
+// TForm1, the main window: the editor with the NC program, the tool bar and menu that reach every
 // command, the three clean-up options, the processing button, two line counters, a progress bar
 // and a status bar. Controls sit at their design places inside the client area; FormResize keeps
 // the editor filling it and the column of options, buttons and counters at the right edge.
+// It knows no other window: the commands that open one, and the changes the parameters window
+// follows, go out as signals; the program body connects them.
 class TForm1 : public QMainWindow {
     Q_OBJECT
 public:
-    explicit TForm1(Project1& app, QWidget* parent = nullptr);
+    // The dialogs and the program's conversion memory are borrowed; the recent files are kept in
+    // settingsFile (empty: the default settings); chosenConversion tells a run which conversion to
+    // apply.
+    TForm1(prelvan::Dialogs& dialogs, prelvan::ConversionMemory& conversionMemory, QString title,
+           QString settingsFile, std::function<prelvan::ConversionKind()> chosenConversion,
+           QWidget* parent = nullptr);
     ~TForm1() override;
 
     // Set by the first processing run that gets past its refusals; never cleared. The close
@@ -135,6 +145,17 @@ public slots:
     // The next occurrence of the replace dialog's search text; the dialog itself while it has none.
     void findNext();
 
+signals:
+    void parametersRequested(); // the parameters window, shown modally
+    void splitRequested();      // the split window
+    void aboutRequested();      // the About box, shown modally
+    // The editor got a new text (Open, Clear): the conversions are offered again.
+    void documentReplaced();
+    // A run applied a conversion: the choice goes back to none, so a text is not converted twice.
+    void conversionApplied();
+    // The undo of a conversion run: the text is unconverted again, the conversions are offered.
+    void conversionUndone();
+
 protected:
     void closeEvent(QCloseEvent* event) override;
     void dragEnterEvent(QDragEnterEvent* event) override;
@@ -146,7 +167,8 @@ private:
     void createControls();
     void createMenu();
     void createKeys();
-    QToolButton* addToolButton(const char* name, const QString& hint, const char* themeIcon, int standardIcon);
+    QToolButton* addToolButton(const char* name, const QString& hint, const char* themeIcon,
+                               int standardIcon);
 
     // Yes saves, No goes on without saving, "Отмена" stops. true when the caller may go on.
     bool askToSaveChanges();
@@ -167,7 +189,11 @@ private:
     // Rides in the undo step of a conversion run: undoing it makes the text unconverted again.
     static constexpr int kConversionRunMarker = 1;
 
-    Project1& app_;
+    prelvan::Dialogs& dialogs_;
+    prelvan::ConversionMemory& conversionMemory_;
+    QString title_;
+    QString settingsFile_;
+    std::function<prelvan::ConversionKind()> chosenConversion_;
     QWidget* client_;
     QLabel* statusPanels_[3];
     bool centred_ = false;

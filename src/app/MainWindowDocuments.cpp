@@ -1,18 +1,19 @@
 // The document commands of the main window: Open, Save, Clear, the total-lines counter, and what
 // the window shows of the document (its file, whether it is saved).
 #include "app/MainWindow.h"
-#include "app/ProgramBody.h"
+#include "common/UserMessages.h"
 #include "platform/Cp1251.h"
 #include "platform/Dialogs.h"
 #include "platform/ElidedLabel.h"
 #include "platform/MemoEditor.h"
 #include "platform/TextFile.h"
-#include "processing/ParametersWindow.h"
 
 #include <QDir>
 #include <QFileInfo>
 #include <QLabel>
 #include <QProgressBar>
+
+#include <new>
 
 bool TForm1::hasUnsavedChanges() const
 {
@@ -23,7 +24,7 @@ bool TForm1::askToSaveChanges()
 {
     if (!hasUnsavedChanges())
         return true;
-    switch (app_.dialogs().askYesNoCancel(
+    switch (dialogs_.askYesNoCancel(
         this, QStringLiteral(" Содержимое редактора изменилось \n\r Хотите сохранить данные?"))) {
     case prelvan::Dialogs::Answer::Yes:
         return saveDocument();
@@ -40,7 +41,7 @@ void TForm1::ToolButton1Click()
     if (!askToSaveChanges())
         return;
     const QString folder = currentFile_.isEmpty() ? lastFolder_ : QFileInfo(currentFile_).absolutePath();
-    const QString fileName = app_.dialogs().getOpenFileName(this, folder);
+    const QString fileName = dialogs_.getOpenFileName(this, folder);
     if (!fileName.isEmpty())
         loadFile(fileName);
 }
@@ -59,22 +60,29 @@ bool TForm1::openDocument(const QString& path)
 // undo history and the counters as they were.
 bool TForm1::loadFile(const QString& path)
 {
-    std::string bytes;
-    const prelvan::FileResult read = prelvan::readBytes(path, bytes);
-    if (!read.ok) {
-        app_.dialogs().reportError(this, read.error);
+    try {
+        std::string bytes;
+        const prelvan::FileResult read = prelvan::readBytes(path, bytes);
+        if (!read.ok) {
+            dialogs_.reportError(this, read.message());
+            return false;
+        }
+        memo1->setProgramText(prelvan::normalizeLineBreaks(bytes), false);
+    } catch (const std::bad_alloc&) {
+        // The editor may hold part of the text by now: better none than a piece of it.
+        memo1->clearText();
+        setCurrentFile(QString());
+        dialogs_.reportError(this, QString::fromUtf8(prelvan::kOutOfMemoryMessage));
         return false;
     }
     Indikator->setValue(0);
     setStatusPanelText(1, QString());
-    memo1->setProgramText(prelvan::normalizeLineBreaks(bytes), false);
     memo1->setModified(false);
     setCurrentFile(path);
     rememberRecentFile(currentFile_);
     Panel2->setText(QStringLiteral("0"));
     Panel1->setText(QString::number(memo1->lineCount() - 1));
-    app_.Form2->enableConversions();
-    app_.Form2->FormActivate();
+    emit documentReplaced();
     return true;
 }
 
@@ -89,7 +97,7 @@ void TForm1::setCurrentFile(const QString& path)
 
 void TForm1::showDocumentState()
 {
-    QString title = Project1::Title();
+    QString title = title_;
     if (!currentFile_.isEmpty())
         title += QStringLiteral(" — ") + QFileInfo(currentFile_).fileName();
     setWindowTitle(title + QStringLiteral("[*]"));
@@ -106,35 +114,42 @@ bool TForm1::saveDocument()
     QString start = currentFile_.isEmpty() ? lastFolder_ : currentFile_;
     QString fileName;
     for (;;) {
-        fileName = app_.dialogs().getSaveFileName(this, start);
+        fileName = dialogs_.getSaveFileName(this, start);
         if (fileName.isEmpty())
             return false;
         if (!QFileInfo::exists(fileName))
             break;
         const QString question = QStringLiteral(" Файл %1 уже существует. \n Заменить его? ")
                                      .arg(QDir::toNativeSeparators(fileName));
-        if (app_.dialogs().askYesNo(this, question))
+        if (dialogs_.askYesNo(this, question))
             break;
         start = fileName; // back to the dialog, as a desktop save dialog does
     }
-    const prelvan::Cp1251Text text = memo1->programText();
-    if (text.firstUnmappable) {
-        const int line = memo1->lineNumberAt(*text.firstUnmappable);
-        const QString question =
-            QStringLiteral(" Строка %1 содержит символы, которых нет в кодировке 1251. \n"
-                           " Записать их в файл как \"?\"? ")
-                .arg(line);
-        if (!app_.dialogs().askYesNo(this, question))
+    try {
+        const prelvan::Cp1251Text text = memo1->programText();
+        if (text.firstUnmappable) {
+            const int line = memo1->lineNumberAt(*text.firstUnmappable);
+            const QString question =
+                QStringLiteral(" Строка %1 содержит символы, которых нет в кодировке 1251. \n"
+                               " Записать их в файл как \"?\"? ")
+                    .arg(line);
+            if (!dialogs_.askYesNo(this, question))
+                return false;
+        }
+        // A device or a FIFO under the chosen name is refused, not fed and not replaced.
+        const prelvan::FileResult written =
+            prelvan::writeBytes(fileName, text.bytes, prelvan::SpecialTarget::Refuse);
+        if (!written.ok) {
+            dialogs_.reportError(this, written.message());
             return false;
-    }
-    const prelvan::FileResult written = prelvan::writeBytes(fileName, text.bytes);
-    if (!written.ok) {
-        app_.dialogs().reportError(this, written.error);
+        }
+        // A character written as "?" is not what the editor holds: the text stays unsaved.
+        if (!text.firstUnmappable)
+            memo1->setModified(false);
+    } catch (const std::bad_alloc&) {
+        dialogs_.reportError(this, QString::fromUtf8(prelvan::kOutOfMemoryMessage));
         return false;
     }
-    // A character written as "?" is not what the editor holds: the text stays unsaved.
-    if (!text.firstUnmappable)
-        memo1->setModified(false);
     setCurrentFile(fileName);
     rememberRecentFile(currentFile_);
     return true;
@@ -151,9 +166,8 @@ void TForm1::ToolButton6Click()
     memo1->clearText();
     Panel1->setText(QStringLiteral("0"));
     Panel2->setText(QStringLiteral("0"));
-    app_.Form2->enableConversions();
     setCurrentFile(QString());
-    app_.Form2->FormActivate();
+    emit documentReplaced();
     memo1->setFocus();
     Indikator->setValue(0);
 }
@@ -161,9 +175,9 @@ void TForm1::ToolButton6Click()
 void TForm1::conversionRunUndone(bool undone)
 {
     if (undone)
-        app_.Form2->enableConversions();
+        emit conversionUndone();
     else
-        app_.Form2->conversionRunDone();
+        emit conversionApplied();
 }
 
 void TForm1::memo1KeyDown(int, Qt::KeyboardModifiers)

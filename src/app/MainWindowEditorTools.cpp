@@ -1,10 +1,9 @@
 // Editor tools of the main window: find and replace, upper case, font and printer set-up.
-#include "platform/MemoEditor.h"
-#include "app/ProgramBody.h"
 #include "app/MainWindow.h"
 #include "common/ReplaceAll.h"
 #include "platform/Dialogs.h"
 #include "platform/FontChoice.h"
+#include "platform/MemoEditor.h"
 #include "platform/ReplaceDialog.h"
 
 #include <QApplication>
@@ -92,7 +91,7 @@ void TForm1::ToolButton5Click()
 void TForm1::fondClick()
 {
     const QFont current = memo1->font();
-    const std::optional<QFont> chosen = app_.dialogs().getFont(this, prelvan::fontForFontDialog(current));
+    const std::optional<QFont> chosen = dialogs_.getFont(this, prelvan::fontForFontDialog(current));
     if (!chosen)
         return;
     const QFont next = prelvan::fontAfterFontDialog(current, *chosen);
@@ -102,5 +101,5 @@ void TForm1::fondClick()
 
 void TForm1::PrinteryClick()
 {
-    app_.dialogs().printerSetup(this, printer());
+    dialogs_.printerSetup(this, printer());
 }

@@ -1,7 +1,6 @@
 // Ways a file comes into the main window besides the Open dialog: the recent files of the "Файл"
 // menu, and a file dropped on the window (the editor included).
 #include "app/MainWindow.h"
-#include "app/ProgramBody.h"
 #include "platform/Dialogs.h"
 #include "platform/MemoEditor.h"
 #include "platform/RecentFiles.h"
@@ -32,7 +31,7 @@ QString draggedFile(const QMimeData* data)
 void TForm1::rebuildRecentFilesMenu()
 {
     RecentFiles->clear();
-    const QStringList files = prelvan::SettingsStore(app_.places().settingsFile).readRecentFiles();
+    const QStringList files = prelvan::SettingsStore(settingsFile_).readRecentFiles();
     for (int i = 0; i < files.size(); ++i) {
         const QString shown = QDir::toNativeSeparators(files[i]);
         QString caption = fontMetrics().elidedText(shown, Qt::ElideMiddle, 420);
@@ -47,7 +46,7 @@ void TForm1::rebuildRecentFilesMenu()
 
 void TForm1::rememberRecentFile(const QString& path)
 {
-    const prelvan::SettingsStore store(app_.places().settingsFile);
+    const prelvan::SettingsStore store(settingsFile_);
     // A failure to store the list costs only the list: the file itself is open or saved.
     store.writeRecentFiles(prelvan::withRecentFile(store.readRecentFiles(), path));
     rebuildRecentFilesMenu();
@@ -55,7 +54,7 @@ void TForm1::rememberRecentFile(const QString& path)
 
 void TForm1::forgetRecentFile(const QString& path)
 {
-    const prelvan::SettingsStore store(app_.places().settingsFile);
+    const prelvan::SettingsStore store(settingsFile_);
     store.writeRecentFiles(prelvan::withoutRecentFile(store.readRecentFiles(), path));
     rebuildRecentFilesMenu();
 }
@@ -64,9 +63,9 @@ void TForm1::openRecentFile(const QString& path)
 {
     if (!QFileInfo::exists(path)) {
         forgetRecentFile(path);
-        app_.dialogs().showMessage(
-            this, QStringLiteral(" Файл %1 не найден. \n Он убран из списка последних файлов. ")
-                      .arg(QDir::toNativeSeparators(path)));
+        dialogs_.showMessage(this,
+                             QStringLiteral(" Файл %1 не найден. \n Он убран из списка последних файлов. ")
+                                 .arg(QDir::toNativeSeparators(path)));
         return;
     }
     openDocument(path);

@@ -1,8 +1,7 @@
 // Printing the editor text as a plain listing.
-#include "platform/MemoEditor.h"
-#include "app/ProgramBody.h"
 #include "app/MainWindow.h"
 #include "platform/Dialogs.h"
+#include "platform/MemoEditor.h"
 #include "platform/PrinterChannel.h"
 
 #include <QDir>
@@ -33,14 +32,14 @@ void TForm1::ToolButton3Click()
         printer().setOutputFileName(
             source.absoluteDir().filePath(source.completeBaseName() + QStringLiteral(".pdf")));
     }
-    if (!app_.dialogs().printSetup(this, printer()))
+    if (!dialogs_.printSetup(this, printer()))
         return;
     try {
         prelvan::PrinterChannel channel(printer());
         printListing(channel);
         channel.close();
     } catch (const prelvan::PrintError& error) {
-        app_.dialogs().reportError(this, QString::fromUtf8(error.what()));
+        dialogs_.reportError(this, QString::fromUtf8(error.what()));
     }
 }
 

@@ -1,16 +1,19 @@
 // The processing run behind "Обработка".
-#include "platform/MemoEditor.h"
-#include "app/ProgramBody.h"
 #include "app/MainWindow.h"
+#include "common/UserMessages.h"
+#include "conversion/ConversionMemory.h"
 #include "platform/Dialogs.h"
+#include "platform/LargeBuffer.h"
+#include "platform/MemoEditor.h"
 #include "processing/ProcessingRun.h"
-#include "processing/ParametersWindow.h"
 
 #include <QCheckBox>
 #include <QElapsedTimer>
 #include <QLabel>
 #include <QProgressBar>
 #include <QStatusBar>
+
+#include <new>
 
 namespace {
 
@@ -21,9 +24,9 @@ class RunDisplay : public prelvan::ProcessingDisplay {
 public:
     explicit RunDisplay(TForm1& form) : form_(form) { clock_.start(); }
 
-    void setTotalLines(int32_t count) override { form_.Panel1->setText(QString::number(count)); }
+    void setTotalLines(int64_t count) override { form_.Panel1->setText(QString::number(count)); }
 
-    void setProcessedLine(int32_t number) override
+    void setProcessedLine(int64_t number) override
     {
         processedLine_ = number;
         if (clock_.elapsed() >= kPaintIntervalMs)
@@ -58,7 +61,7 @@ private:
     static constexpr qint64 kPaintIntervalMs = 30;
     TForm1& form_;
     QElapsedTimer clock_;
-    int32_t processedLine_ = 0;
+    int64_t processedLine_ = 0;
     QString progressText_;
     bool progressChanged_ = false;
 };
@@ -71,10 +74,10 @@ void TForm1::ObrabotkaClick()
     options.NomerKadra = NomerKadra->isChecked();
     options.Probel = Probel->isChecked();
     options.Pustostr = Pustostr->isChecked();
-    options.conversion = app_.Form2->chosenConversion();
+    options.conversion = chosenConversion_();
 
     if (const auto refusal = prelvan::processingRefusal(options, memo1->lineCount() > 0)) {
-        app_.dialogs().showMessage(this, QString::fromUtf8(refusal->data(), qsizetype(refusal->size())));
+        dialogs_.showMessage(this, QString::fromUtf8(refusal->data(), qsizetype(refusal->size())));
         return;
     }
     const prelvan::Cp1251Text text = memo1->programText();
@@ -84,31 +87,35 @@ void TForm1::ObrabotkaClick()
             QStringLiteral(
                 " Строка %1 содержит символы, которых нет в кодировке 1251. Обработка не выполнена ")
                 .arg(line);
-        if (app_.dialogs().reportAtLine(this, message, false))
+        if (dialogs_.reportAtLine(this, message, false))
             memo1->goToLine(line);
         return;
     }
 
     TextChanged = true;
     RunDisplay display(*this);
-    prelvan::ProcessingRun run(options, app_.conversionStateFor(options.conversion), display);
+    prelvan::ProcessingRun run(options, conversionMemory_.forRun(options.conversion), display);
     prelvan::WorkLineList::Result result;
     try {
-        result = run.run(text.bytes);
+        result = run.run(text.bytes, &prelvan::adviseLargeBuffer);
     } catch (const prelvan::ProcessingFailed& failure) {
         // The editor keeps the text it had before the run.
         display.paint();
         const QString message =
             QStringLiteral("Строка %1: %2").arg(failure.lineNumber()).arg(QString::fromUtf8(failure.what()));
-        if (app_.dialogs().reportAtLine(this, message, true))
+        if (dialogs_.reportAtLine(this, message, true))
             memo1->goToLine(failure.lineNumber());
+        return;
+    } catch (const std::bad_alloc&) {
+        display.paint();
+        dialogs_.reportError(this, QString::fromUtf8(prelvan::kOutOfMemoryMessage));
         return;
     }
     display.paint();
 
     const bool converted = options.conversion != prelvan::ConversionKind::None;
     if (converted)
-        app_.Form2->conversionRunDone();
+        emit conversionApplied();
     memo1->setProgramText(result.text, true, converted ? kConversionRunMarker : 0);
 
     // Digits lost to a cut, comments read as words: the result stands, but the user must know.
@@ -117,6 +124,6 @@ void TForm1::ObrabotkaClick()
         QString message = QString::fromStdString(warnings.listed().front());
         if (warnings.count() > 1)
             message += QStringLiteral("\n(%1)").arg(QString::fromStdString(warnings.countText()));
-        app_.dialogs().showMessage(this, message);
+        dialogs_.showMessage(this, message);
     }
 }

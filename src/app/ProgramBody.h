@@ -1,5 +1,6 @@
 #pragma once
 
+#include "common/UserMessages.h"
 #include "conversion/ConversionMemory.h"
 
 #include <QString>
@@ -23,8 +24,9 @@ struct ProgramPlaces {
     QString settingsFile; // the stored split output path
 };
 
-// The program body: the application title, the one conversion state, and the five windows,
-// created once in this order and living until the program ends.
+// Project1, the program body: the application title, the one conversion state, and the five
+// windows, created once in this order and living until the program ends. It is the one place that
+// knows every window: it hands each what it needs and connects their signals.
 class Project1 {
 public:
     // The dialogs are borrowed; tests hand in scripted ones.
@@ -37,7 +39,7 @@ public:
     // The start-up file: the first argument after the program's name, relative to the current folder.
     void openStartupFile(const QStringList& arguments);
 
-    static QString Title() { return QStringLiteral("Прелван 1.6"); }
+    static QString Title() { return QString::fromUtf8(prelvan::kProgramTitle); }
 
     prelvan::Dialogs& dialogs() { return dialogs_; }
     // The conversion state for a run of this conversion (zero when it differs from the last one).

@@ -1,7 +1,12 @@
 #include "common/ProgramLines.h"
 
+#include <bit>
 #include <cstdint>
 #include <cstring>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 namespace prelvan {
 
@@ -9,6 +14,19 @@ std::size_t findLineBreak(std::string_view text, std::size_t pos)
 {
     const std::size_t n = text.size();
     const char* data = text.data();
+#if defined(__SSE2__)
+    // Sixteen characters at a time: one compare for each break character gives a bit per byte.
+    const __m128i cr = _mm_set1_epi8('\r');
+    const __m128i lf = _mm_set1_epi8('\n');
+    while (pos + 16 <= n) {
+        const __m128i chunk = _mm_loadu_si128(reinterpret_cast<const __m128i*>(data + pos));
+        const auto breaks = static_cast<unsigned>(
+            _mm_movemask_epi8(_mm_or_si128(_mm_cmpeq_epi8(chunk, cr), _mm_cmpeq_epi8(chunk, lf))));
+        if (breaks != 0)
+            return pos + static_cast<std::size_t>(std::countr_zero(breaks));
+        pos += 16;
+    }
+#else
     // Eight characters at a time while none of them is a break: a byte equal to CR or LF leaves a
     // zero byte in the word XORed with that character repeated, and a zero byte is found by the
     // borrow it causes.
@@ -23,14 +41,15 @@ std::size_t findLineBreak(std::string_view text, std::size_t pos)
             break;
         pos += 8;
     }
+#endif
     while (pos < n && data[pos] != '\n' && data[pos] != '\r')
         ++pos;
     return pos;
 }
 
-int32_t countProgramLines(std::string_view text)
+int64_t countProgramLines(std::string_view text)
 {
-    int32_t count = 0;
+    int64_t count = 0;
     std::size_t pos = 0;
     while (pos < text.size()) {
         const std::size_t brk = findLineBreak(text, pos);
@@ -40,38 +59,6 @@ int32_t countProgramLines(std::string_view text)
         pos = afterLineBreak(text, brk);
     }
     return count;
-}
-
-std::vector<std::string> splitProgramLines(std::string_view text)
-{
-    std::vector<std::string> lines;
-    lines.reserve(static_cast<std::size_t>(countProgramLines(text)));
-    std::size_t start = 0;
-    const std::size_t n = text.size();
-    while (start < n) {
-        std::size_t end = findLineBreak(text, start);
-        if (end == n) {
-            lines.emplace_back(text.substr(start));
-            break;
-        }
-        lines.emplace_back(text.substr(start, end - start));
-        start = afterLineBreak(text, end);
-    }
-    return lines;
-}
-
-std::string joinProgramLines(const std::vector<std::string>& lines)
-{
-    std::size_t total = 0;
-    for (const auto& line : lines)
-        total += line.size() + 2;
-    std::string text;
-    text.reserve(total);
-    for (const auto& line : lines) {
-        text += line;
-        text += "\r\n";
-    }
-    return text;
 }
 
 } // namespace prelvan

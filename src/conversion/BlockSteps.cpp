@@ -1,8 +1,8 @@
 #include "conversion/BlockSteps.h"
 
-#include "conversion/ConversionError.h"
+#include "conversion/MotionHelpers.h"
 #include "conversion/NcWord.h"
-#include "conversion/NumberFormat.h"
+#include "conversion/NumberText.h"
 #include "conversion/RunWarnings.h"
 
 #include <algorithm>
@@ -18,21 +18,6 @@ bool readWord(std::string_view line, char letter, ConversionRun& run)
 std::string_view wordText(const ConversionRun& run)
 {
     return trimTrailingBlanks(run.ValueText);
-}
-
-ExactDecimal exactValue(std::string_view text)
-{
-    auto value = ExactDecimal::parse(text);
-    if (!value)
-        throw ConversionError(std::string(text));
-    return std::move(*value);
-}
-
-double exactResult(std::optional<double> result, std::string_view text)
-{
-    if (!result)
-        throw ConversionError(std::string(text));
-    return *result;
 }
 
 double signedBy(double value, double sign)
@@ -157,6 +142,17 @@ void renameRotaryWord(std::string& line)
     const std::size_t at = line.find('A');
     if (at != std::string::npos)
         line[at] = 'U';
+}
+
+NextArcOffsets readNextArcOffsets(std::string_view next, ConversionState& s)
+{
+    NextArcOffsets offsets;
+    offsets.iText = ExtractWordValue(next, 'I', s);
+    s.ArcI = readValueText(offsets.iText);
+    offsets.jText = ExtractWordValue(next, 'J', s);
+    s.ArcJ = readValueText(offsets.jText);
+    ResolveArcSigns(next, s);
+    return offsets;
 }
 
 } // namespace prelvan

@@ -2,7 +2,6 @@
 
 #include "conversion/Conversion.h"
 #include "conversion/ConversionError.h"
-#include "conversion/ExactDecimal.h"
 #include "conversion/NcWord.h"
 
 #include <optional>
@@ -19,13 +18,6 @@ bool readWord(std::string_view line, char letter, ConversionRun& run);
 
 // run.ValueText without its trailing blanks: the text an error names and the text to read.
 std::string_view wordText(const ConversionRun& run);
-
-// The value text as an exact decimal; throws ConversionError carrying the text when it is none.
-ExactDecimal exactValue(std::string_view text);
-
-// The double result of exact arithmetic on `text`; throws ConversionError carrying the text when
-// the result does not fit a double.
-double exactResult(std::optional<double> result, std::string_view text);
 
 // The value of a compensation block's I or J word: the sign of the tangent at the next arc's start.
 // -1 makes a positive value negative, +1 a negative one positive; any other sign leaves it.
@@ -70,6 +62,15 @@ template <typename Read> void readingNextBlock(Read&& read)
 using ComposedText = std::string (*)(double value, ConversionRun& run);
 void writeOrAddWord(std::string& line, char letter, double value, bool fixed, ComposedText appendedText,
                     ConversionRun& run);
+
+// Reads the next block's arc offsets I and J into ArcI and ArcJ and resolves the arc's signs, as
+// a compensation block does before it points along the arc; the value texts stay for the exact
+// steps that follow.
+struct NextArcOffsets {
+    std::string iText;
+    std::string jText;
+};
+NextArcOffsets readNextArcOffsets(std::string_view next, ConversionState& s);
 
 // The VM dialect calls the rotary word U: the first A of the line becomes U.
 void renameRotaryWord(std::string& line);

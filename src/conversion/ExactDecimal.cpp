@@ -1,4 +1,5 @@
-#include "conversion/ExactDecimal.h"
+#include "conversion/ConversionError.h"
+#include "conversion/NumberText.h"
 
 #include <algorithm>
 #include <charconv>
@@ -12,9 +13,19 @@ namespace {
 // Doubles and their rounding midpoints have no digits below 10^-1075, so anything below this
 // exponent only tells on which side of a midpoint a value lies.
 constexpr int64_t kStickyExponent = -1200;
-// Saturation for exponents written in a text; far beyond any double, far from int64 overflow.
-constexpr int64_t kExponentLimit = 1'000'000'000'000LL;
 
+// Every power of ten that is an exact double.
+constexpr double kPowersOfTen[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8,  1e9,  1e10, 1e11,
+                                   1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+
+// x (from 0 on) rounded to the nearest whole number, ties to even, as std::nearbyint gives it in
+// the default rounding mode, without the library call: below 2^52 adding 2^52 leaves no fraction
+// bits, so the addition itself rounds; from 2^52 on every double is whole already.
+double roundedToWhole(double x)
+{
+    constexpr double kNoFraction = 4503599627370496.0; // 2^52
+    return x < kNoFraction ? (x + kNoFraction) - kNoFraction : x;
+}
 void normalize(ExactDecimal& d)
 {
     std::size_t lead = 0;
@@ -65,58 +76,42 @@ int digitAt(const ExactDecimal& d, int64_t position)
 
 } // namespace
 
+std::optional<ScaledWhole> scaledWholeOf(double value, int maxDigits)
+{
+    const double magnitude = std::fabs(value);
+    if (maxDigits < 1 || maxDigits > 15 || !(magnitude >= std::numeric_limits<double>::min()) ||
+        !(magnitude < 1e15))
+        return std::nullopt;
+    // Four decimals first: scaled by 10^4 a value of fewer decimals still lands within a third of
+    // its whole number, so one try settles it unless that number has too many digits.
+    for (int decimals = 4; decimals >= 0; --decimals) {
+        // Both operands of the division are exact, so it reads the decimal back correctly rounded.
+        const double scaled = roundedToWhole(magnitude * kPowersOfTen[decimals]);
+        if (scaled >= kPowersOfTen[maxDigits])
+            continue;
+        if (scaled / kPowersOfTen[decimals] != magnitude)
+            return std::nullopt;
+        return ScaledWhole{static_cast<uint64_t>(scaled), decimals}; // exact: below 10^15
+    }
+    return std::nullopt;
+}
+
 std::optional<ExactDecimal> ExactDecimal::parse(std::string_view text)
 {
-    std::size_t i = 0;
-    const std::size_t n = text.size();
-    while (i < n && text[i] == ' ')
-        ++i;
+    const NumberScan scan = scanNumberText(text);
+    if (scan.failed || (scan.integer.empty() && !scan.point))
+        return std::nullopt;
+    std::size_t end = scan.stop;
+    while (end < text.size() && text[end] == ' ')
+        ++end;
+    if (end != text.size())
+        return std::nullopt;
     ExactDecimal d;
-    if (i < n && (text[i] == '+' || text[i] == '-')) {
-        d.negative = text[i] == '-';
-        ++i;
-    }
-    bool mantissa = false;
-    int64_t fractionDigits = 0;
-    const std::size_t intStart = i;
-    while (i < n && text[i] >= '0' && text[i] <= '9')
-        ++i;
-    d.digits.assign(text.substr(intStart, i - intStart));
-    mantissa = i > intStart;
-    if (i < n && text[i] == '.') {
-        mantissa = true;
-        ++i;
-        const std::size_t fracStart = i;
-        while (i < n && text[i] >= '0' && text[i] <= '9')
-            ++i;
-        d.digits.append(text.substr(fracStart, i - fracStart));
-        fractionDigits = static_cast<int64_t>(i - fracStart);
-    }
-    if (!mantissa)
-        return std::nullopt;
-    int64_t exp = 0;
-    if (i < n && (text[i] == 'E' || text[i] == 'e')) {
-        ++i;
-        bool expNegative = false;
-        if (i < n && (text[i] == '+' || text[i] == '-')) {
-            expNegative = text[i] == '-';
-            ++i;
-        }
-        const std::size_t expStart = i;
-        while (i < n && text[i] >= '0' && text[i] <= '9') {
-            exp = std::min(exp * 10 + (text[i] - '0'), kExponentLimit);
-            ++i;
-        }
-        if (i == expStart)
-            return std::nullopt;
-        if (expNegative)
-            exp = -exp;
-    }
-    while (i < n && text[i] == ' ')
-        ++i;
-    if (i != n)
-        return std::nullopt;
-    d.exponent = exp - fractionDigits;
+    d.negative = scan.negative;
+    d.digits.reserve(scan.integer.size() + scan.fraction.size());
+    d.digits.assign(scan.integer);
+    d.digits.append(scan.fraction);
+    d.exponent = scan.exponent - static_cast<int64_t>(scan.fraction.size());
     normalize(d);
     return d;
 }
@@ -135,45 +130,20 @@ ExactDecimal ExactDecimal::fromDouble(double value)
 
 std::optional<ExactDecimal> ExactDecimal::fewDecimalsOf(double value, int maxDigits)
 {
-    static constexpr double kPowersOfTen[] = {1e0, 1e1, 1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
-                                              1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
-    const double magnitude = std::fabs(value);
-    if (maxDigits < 1 || maxDigits > 15 || !(magnitude >= std::numeric_limits<double>::min()) ||
-        !(magnitude < 1e15))
+    const auto scaled = scaledWholeOf(value, maxDigits);
+    if (!scaled)
         return std::nullopt;
-    // Four decimals first: scaled by 10^4 a value of fewer decimals still lands within a third of
-    // its whole number, so one try settles it unless that number has too many digits.
-    for (int decimals = 4; decimals >= 0; --decimals) {
-        // Both operands of the division are exact, so it reads the decimal back correctly rounded.
-        const double scaled = std::nearbyint(magnitude * kPowersOfTen[decimals]);
-        if (scaled >= kPowersOfTen[maxDigits])
-            continue;
-        if (scaled / kPowersOfTen[decimals] != magnitude)
-            return std::nullopt;
-        auto whole = static_cast<uint64_t>(scaled); // exact: below 10^15
-        ExactDecimal d;
-        d.exponent = -decimals;
-        while (whole % 10 == 0) {
-            whole /= 10;
-            ++d.exponent;
-        }
-        static constexpr char kPairs[] = "00010203040506070809101112131415161718192021222324252627282930313233343536373839"
-                                         "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
-                                         "8081828384858687888990919293949596979899";
-        char text[20];
-        char* p = text + sizeof text;
-        for (; whole >= 10; whole /= 100) {
-            const auto pair = static_cast<std::size_t>(whole % 100) * 2;
-            *--p = kPairs[pair + 1];
-            *--p = kPairs[pair];
-        }
-        if (whole > 0)
-            *--p = static_cast<char>('0' + whole);
-        d.digits.assign(p, text + sizeof text);
-        d.negative = value < 0;
-        return d;
+    uint64_t whole = scaled->whole;
+    ExactDecimal d;
+    d.exponent = -scaled->decimals;
+    while (whole % 10 == 0) {
+        whole /= 10;
+        ++d.exponent;
     }
-    return std::nullopt;
+    char text[20];
+    d.digits.assign(text, std::to_chars(text, text + sizeof text, whole).ptr);
+    d.negative = value < 0;
+    return d;
 }
 
 ExactDecimal ExactDecimal::scaled(int power) const
@@ -240,13 +210,11 @@ std::optional<double> ExactDecimal::toDouble() const
     // Up to 15 digits and a power of ten up to 10^22 are both exact doubles, so one correctly
     // rounded multiplication or division gives the nearest double, as the full reading would.
     if (digits.size() <= 15 && exponent >= -22 && exponent <= 22) {
-        static constexpr double kPowersOfTen[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
-                                                  1e8,  1e9,  1e10, 1e11, 1e12, 1e13, 1e14, 1e15,
-                                                  1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
         double mantissa = 0.0;
         for (const char c : digits)
             mantissa = mantissa * 10.0 + (c - '0');
-        const double value = exponent >= 0 ? mantissa * kPowersOfTen[exponent] : mantissa / kPowersOfTen[-exponent];
+        const double value =
+            exponent >= 0 ? mantissa * kPowersOfTen[exponent] : mantissa / kPowersOfTen[-exponent];
         return negative ? -value : value;
     }
     std::string text = digits;
@@ -268,23 +236,32 @@ std::optional<double> ExactDecimal::toDouble() const
 
 std::string ExactDecimal::toFixedText(int decimals) const
 {
-    const ExactDecimal d = roundedToDecimals(decimals);
-    std::string out;
-    if (d.negative && !d.isZero())
-        out += '-';
-    // Integer part: digits at exponents top..0.
-    if (d.isZero() || d.topExponent() < 0) {
-        out += '0';
-    } else if (d.exponent >= 0) {
-        out += d.digits;
-        out.append(static_cast<std::size_t>(d.exponent), '0');
-    } else {
-        out.append(d.digits, 0, static_cast<std::size_t>(d.topExponent() + 1));
+    if (!isZero() && exponent < -decimals)
+        return roundedToDecimals(decimals).toFixedText(decimals); // no digit below 10^-decimals then
+    const int64_t top = topExponent();
+    const auto count = static_cast<std::size_t>(isZero() ? 0 : digits.size());
+    // Integer part: digits at exponents top..0, or "0".
+    const std::size_t intDigits = isZero() || top < 0 ? 1 : static_cast<std::size_t>(top + 1);
+    const std::size_t length =
+        (negative ? 1 : 0) + intDigits + (decimals > 0 ? 1 + static_cast<std::size_t>(decimals) : 0);
+    std::string out(length, '0');
+    char* p = out.data();
+    if (negative)
+        *p++ = '-';
+    if (!isZero() && top >= 0) {
+        // The digits down to 10^0; zeros below the last digit are already there.
+        const std::size_t integral = std::min(count, intDigits);
+        std::copy_n(digits.data(), integral, p);
     }
+    p += intDigits;
     if (decimals > 0) {
-        out += '.';
-        for (int64_t p = -1; p >= -decimals; --p)
-            out += static_cast<char>('0' + digitAt(d, p));
+        *p++ = '.';
+        if (!isZero() && exponent < 0) {
+            // Fraction digits sit at 10^-1 .. 10^exponent; zeros above the leading digit stay.
+            const std::size_t fractionDigits = static_cast<std::size_t>(-exponent);
+            const std::size_t shown = std::min(count, fractionDigits);
+            std::copy_n(digits.data() + (count - shown), shown, p + (fractionDigits - shown));
+        }
     }
     return out;
 }
@@ -341,26 +318,106 @@ ExactDecimal operator+(const ExactDecimal& a, const ExactDecimal& b)
 
 namespace {
 
-// d * 10^power when that is a whole number below 10^15 in magnitude.
-std::optional<int64_t> wholeTimesPowerOfTen(const ExactDecimal& d, int64_t power)
+// A decimal of at most 15 significant digits, (-1)^negative * mantissa * 10^exponent, held in a
+// machine word: what most value texts and most exact sums need, without a digit text.
+struct ShortDecimal {
+    bool negative = false;
+    uint64_t mantissa = 0; // no trailing zeros; 0 for zero
+    int64_t exponent = 0;
+    int digits = 0;
+};
+
+std::optional<ShortDecimal> shortOf(const ExactDecimal& d)
 {
-    if (d.isZero())
+    if (d.digits.size() > 15)
+        return std::nullopt;
+    ShortDecimal s;
+    for (const char c : d.digits)
+        s.mantissa = s.mantissa * 10 + static_cast<uint64_t>(c - '0');
+    s.negative = d.negative;
+    s.exponent = d.exponent;
+    s.digits = static_cast<int>(d.digits.size());
+    return s;
+}
+
+// A value text read straight into a short decimal; nullopt when it is no number or holds more than
+// 15 significant digits (those take the exact route, which also names the bad ones).
+std::optional<ShortDecimal> readShort(std::string_view text)
+{
+    const NumberScan scan = scanNumberText(text);
+    if (scan.failed || (scan.integer.empty() && !scan.point))
+        return std::nullopt;
+    std::size_t end = scan.stop;
+    while (end < text.size() && text[end] == ' ')
+        ++end;
+    if (end != text.size())
+        return std::nullopt;
+    ShortDecimal s;
+    int count = 0;
+    for (const std::string_view part : {scan.integer, scan.fraction})
+        for (const char c : part) {
+            if (count == 0 && c == '0')
+                continue;
+            if (++count > 19)
+                return std::nullopt;
+            s.mantissa = s.mantissa * 10 + static_cast<uint64_t>(c - '0');
+        }
+    if (s.mantissa == 0)
+        return ShortDecimal{};
+    s.exponent = scan.exponent - static_cast<int64_t>(scan.fraction.size());
+    while (s.mantissa % 10 == 0) {
+        s.mantissa /= 10;
+        ++s.exponent;
+        --count;
+    }
+    if (count > 15)
+        return std::nullopt;
+    s.negative = scan.negative;
+    s.digits = count;
+    return s;
+}
+
+// The nearest double when one correctly rounded operation gives it (the fast case of toDouble);
+// any mantissa below 10^15, trailing zeros or not, stands for the same value.
+std::optional<double> doubleOf(bool negative, uint64_t mantissa, int64_t exponent)
+{
+    if (mantissa == 0)
+        return 0.0;
+    if (mantissa >= 1'000'000'000'000'000ULL || exponent < -22 || exponent > 22)
+        return std::nullopt;
+    const auto m = static_cast<double>(mantissa);
+    const double value = exponent >= 0 ? m * kPowersOfTen[exponent] : m / kPowersOfTen[-exponent];
+    return negative ? -value : value;
+}
+
+// value * 1000, optionally truncated toward zero, when one operation gives its double.
+std::optional<double> shortTimes1000(const ShortDecimal& value, bool truncate)
+{
+    const int64_t exponent = value.exponent + 3;
+    if (!truncate || exponent >= 0 || value.mantissa == 0)
+        return doubleOf(value.negative, value.mantissa, exponent);
+    const int64_t drop = -exponent;
+    if (drop >= value.digits)
+        return 0.0;
+    return doubleOf(value.negative, value.mantissa / static_cast<uint64_t>(kPowersOfTen[drop]), 0);
+}
+
+// d * 10^power when that is a whole number below 10^15 in magnitude.
+std::optional<int64_t> wholeTimesPowerOfTen(const ShortDecimal& d, int64_t power)
+{
+    if (d.mantissa == 0)
         return 0;
     const int64_t zeros = d.exponent + power;
-    if (zeros < 0 || static_cast<int64_t>(d.digits.size()) + zeros > 15)
+    if (zeros < 0 || d.digits + zeros > 15)
         return std::nullopt;
-    int64_t whole = 0;
-    for (const char c : d.digits)
-        whole = whole * 10 + (c - '0');
-    for (int64_t k = 0; k < zeros; ++k)
-        whole *= 10;
+    const auto whole = static_cast<int64_t>(d.mantissa) * static_cast<int64_t>(kPowersOfTen[zeros]);
     return d.negative ? -whole : whole;
 }
 
 // value * 10^power + sign * stored, as the exact sum rounded once, when all of it can be counted
 // in ten-thousandths: the sum is then a whole number below 2^53, and one correctly rounded
 // division gives the double nearest to it. truncate drops the fraction of value * 10^power first.
-std::optional<double> sumOfFewDecimals(const ExactDecimal& value, int power, bool truncate, double stored,
+std::optional<double> sumOfFewDecimals(const ShortDecimal& value, int power, bool truncate, double stored,
                                        int sign)
 {
     constexpr int64_t kTenThousand = 10000;
@@ -371,11 +428,15 @@ std::optional<double> sumOfFewDecimals(const ExactDecimal& value, int power, boo
         *scaled = *scaled / kTenThousand * kTenThousand; // toward zero
     int64_t storedScaled = 0;
     if (stored != 0.0) {
-        const auto few = ExactDecimal::fewDecimalsOf(stored, 15);
-        const auto whole = few ? wholeTimesPowerOfTen(*few, 4) : std::nullopt;
-        if (!whole)
+        // Counted in ten-thousandths it must stay below 10^15 as well.
+        const auto few = scaledWholeOf(stored, 15);
+        if (!few)
             return std::nullopt;
-        storedScaled = *whole;
+        const uint64_t whole =
+            few->whole * static_cast<uint64_t>(kPowersOfTen[4 - few->decimals]); // below 10^19
+        if (whole >= 1'000'000'000'000'000ULL)
+            return std::nullopt;
+        storedScaled = stored < 0 ? -static_cast<int64_t>(whole) : static_cast<int64_t>(whole);
     }
     const int64_t sum = *scaled + sign * storedScaled;
     if (sum == 0)
@@ -383,10 +444,35 @@ std::optional<double> sumOfFewDecimals(const ExactDecimal& value, int power, boo
     return static_cast<double>(sum) / static_cast<double>(kTenThousand);
 }
 
+std::optional<double> sumOfFewDecimals(const ExactDecimal& value, int power, bool truncate, double stored,
+                                       int sign)
+{
+    const auto s = shortOf(value);
+    return s ? sumOfFewDecimals(*s, power, truncate, stored, sign) : std::nullopt;
+}
+
+ExactDecimal exactValue(std::string_view text)
+{
+    auto value = ExactDecimal::parse(text);
+    if (!value)
+        throw ConversionError(std::string(text));
+    return std::move(*value);
+}
+
+double resultOf(std::optional<double> result, std::string_view text)
+{
+    if (!result)
+        throw ConversionError(std::string(text));
+    return *result;
+}
+
 } // namespace
 
 std::optional<double> exactTimes1000(const ExactDecimal& value, bool truncate)
 {
+    if (const auto s = shortOf(value))
+        if (const auto fast = shortTimes1000(*s, truncate))
+            return fast;
     const ExactDecimal d = value.scaled(3);
     return truncate ? d.truncated().toDouble() : d.toDouble();
 }
@@ -416,6 +502,57 @@ std::optional<double> exactDiv1000Plus(const ExactDecimal& value, double stored)
     if (const auto fast = sumOfFewDecimals(value, -3, false, stored, 1))
         return fast;
     return (value.scaled(-3) + ExactDecimal::fromDouble(stored)).toDouble();
+}
+
+// The readers take the short route when the text allows it and the exact one otherwise; both give
+// the correctly rounded result, so which one served never shows.
+
+double readValueText(std::string_view text)
+{
+    if (const auto s = readShort(text))
+        if (const auto fast = doubleOf(s->negative, s->mantissa, s->exponent))
+            return *fast;
+    const auto parsed = ExactDecimal::parse(text);
+    return resultOf(parsed ? parsed->toDouble() : std::nullopt, text);
+}
+
+double readValueTimes1000(std::string_view text, bool truncate)
+{
+    if (const auto s = readShort(text))
+        if (const auto fast = shortTimes1000(*s, truncate))
+            return *fast;
+    return resultOf(exactTimes1000(exactValue(text), truncate), text);
+}
+
+double readTimes1000Minus(std::string_view text, double stored)
+{
+    if (const auto s = readShort(text))
+        if (const auto fast = sumOfFewDecimals(*s, 3, false, stored, -1))
+            return *fast;
+    return resultOf(exactTimes1000Minus(exactValue(text), stored), text);
+}
+
+double readTimes1000TruncatedMinus(std::string_view text, double stored)
+{
+    if (const auto s = readShort(text))
+        if (const auto fast = sumOfFewDecimals(*s, 3, true, stored, -1))
+            return *fast;
+    return resultOf(exactTimes1000TruncatedMinus(exactValue(text), stored), text);
+}
+
+double readDiv1000Plus(std::string_view text, double stored)
+{
+    if (const auto s = readShort(text))
+        if (const auto fast = sumOfFewDecimals(*s, -3, false, stored, 1))
+            return *fast;
+    return resultOf(exactDiv1000Plus(exactValue(text), stored), text);
+}
+
+double checkedResult(double value, std::string_view valueText)
+{
+    if (!std::isfinite(value))
+        throw ConversionError(std::string(valueText));
+    return value;
 }
 
 } // namespace prelvan

@@ -3,7 +3,6 @@
 #include "conversion/BlockSteps.h"
 #include "conversion/MotionHelpers.h"
 #include "conversion/NcWord.h"
-#include "conversion/NumberFormat.h"
 
 namespace prelvan {
 
@@ -16,7 +15,7 @@ bool convertWord(std::string& line, char letter, double origin, double& stored, 
 {
     if (!contains(line, letter) || !readWord(line, letter, run))
         return false;
-    stored = exactResult(exactTimes1000TruncatedMinus(exactValue(wordText(run)), origin), wordText(run));
+    stored = readTimes1000TruncatedMinus(wordText(run), origin);
     replaceValue(line, stored, run);
     return true;
 }
@@ -25,7 +24,7 @@ bool convertWord(std::string& line, char letter, double origin, double& stored, 
 double centreFromCurrent(const std::string& next, char letter, double current, ConversionState& s)
 {
     const std::string text = ExtractWordValue(next, letter, s);
-    return exactResult(exactTimes1000Minus(exactValue(text), current), text);
+    return readTimes1000Minus(text, current);
 }
 
 // Words this conversion composes in a compensation block are written whole.

@@ -1,18 +1,14 @@
 #include "conversion/MotionHelpers.h"
 
-#include "conversion/ConversionError.h"
-#include "conversion/ExactDecimal.h"
 #include "conversion/NcWord.h"
-
-#include <cmath>
 
 namespace prelvan {
 
 std::string nextBlock(ConversionRun& run)
 {
-    const int64_t next = static_cast<int64_t>(run.LineIndex) + 1;
+    const int64_t next = run.LineIndex + 1;
     if (next >= 0 && next < run.WorkLines.size())
-        return run.WorkLines.at(static_cast<int32_t>(next));
+        return run.WorkLines.at(next);
     run.WorkLines.append(std::string());
     return std::string();
 }
@@ -37,22 +33,6 @@ void ResolveArcSigns(std::string_view nextLine, ConversionState& s)
     }
 }
 
-double readValueTimes1000(std::string_view text, bool truncate)
-{
-    const auto parsed = ExactDecimal::parse(text);
-    const auto value = parsed ? exactTimes1000(*parsed, truncate) : std::nullopt;
-    if (!value)
-        throw ConversionError(std::string(text));
-    return *value;
-}
-
-double checkedResult(double value, std::string_view valueText)
-{
-    if (!std::isfinite(value))
-        throw ConversionError(std::string(valueText));
-    return value;
-}
-
 namespace {
 
 double deltaTo(std::string_view nextLine, char letter, double current, bool vmMode, ConversionRun& run)
@@ -62,11 +42,7 @@ double deltaTo(std::string_view nextLine, char letter, double current, bool vmMo
     const std::string text = ExtractWordValue(nextLine, letter, run.state);
     if (!vmMode)
         return checkedResult(readValueText(text) - current, text);
-    const auto parsed = ExactDecimal::parse(text);
-    const auto delta = parsed ? exactTimes1000Minus(*parsed, current) : std::nullopt;
-    if (!delta)
-        throw ConversionError(text);
-    return *delta;
+    return readTimes1000Minus(text, current);
 }
 
 } // namespace

@@ -2,6 +2,7 @@
 
 #include "conversion/Conversion.h"
 #include "conversion/ConversionState.h"
+#include "conversion/NumberText.h"
 
 #include <string>
 #include <string_view>
@@ -29,13 +30,5 @@ void ResolveArcSigns(std::string_view nextLine, ConversionState& state);
 // are read without a ValueCode test: a bare letter throws ConversionError. Leaves ValuePos and
 // ValueCode describing a word of the next line.
 void ReadNextMoveDelta(std::string_view nextLine, ConversionRun& run);
-
-// Reads a value text as a number scaled by 1000 exactly, optionally truncated toward zero;
-// throws ConversionError like readValueText, also when the product leaves the range of a double.
-double readValueTimes1000(std::string_view text, bool truncate);
-
-// A double result of a conversion's arithmetic; throws ConversionError carrying `valueText` when
-// it has left the range of a double.
-double checkedResult(double value, std::string_view valueText);
 
 } // namespace prelvan

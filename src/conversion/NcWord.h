@@ -1,6 +1,7 @@
 #pragma once
 
 #include "conversion/ConversionState.h"
+#include "conversion/NumberText.h"
 
 #include <cstdint>
 #include <optional>
@@ -9,19 +10,12 @@
 
 namespace prelvan {
 
-// The NC word toolkit. A block is one line of code page 1251 bytes; positions are 1-based and
-// length + 1 means "after the last character". A word is found by the FIRST occurrence of its
-// letter anywhere in the line (matched exactly, no case folding); nothing checks that the
-// character really starts a word. A read leaves the place of the number in state.ValuePos and
-// state.ValueCode, and the Replace routines write at exactly that place, so a conversion reads one
-// word and writes it back before it reads another.
-
-// How far a number reaches in `text`: optional blanks (code 32), optional sign, digits, optional
-// "." with digits, optional exponent ("E"/"e", optional sign, at least one digit). Returns 0 when
-// the whole text is one number, otherwise the 1-based position of the first character that does
-// not fit, or length + 1 when the text ends where something was still required. A mantissa needs
-// no digits: "." and "-." are complete numbers; "", "  " and "+" fail at their end.
-int32_t scanNumber(std::string_view text);
+// The NC word toolkit. The numbers in the words are read and written by NumberText. A block is one line of
+// code page 1251 bytes; positions are 1-based and length + 1 means "after the last character". A word is
+// found by the FIRST occurrence of its letter anywhere in the line (matched exactly, no case folding);
+// nothing checks that the character really starts a word. A read leaves the place of the number in
+// state.ValuePos and state.ValueCode, and the Replace routines write at exactly that place, so a conversion
+// reads one word and writes it back before it reads another.
 
 // The value text after `letter`, always exactly ten characters (padded with spaces; ten spaces
 // when there is no value). ValuePos := position just after the letter (1 when it is absent, so
@@ -36,16 +30,6 @@ int32_t scanNumber(std::string_view text);
 //   "X12345678E-3", 'X'  ->  "12345678E-3", ValuePos 2, ValueCode 12
 std::string ExtractWordValue(std::string_view line, char letter, ConversionState& state);
 
-// The text with "." appended when it holds none ("100" -> "100."); may become eleven characters.
-std::string EnsureDecimalPoint(std::string text);
-
-// A number that lost digits to the ten-character cut: the text it has without the cut, and the
-// text written.
-struct NumberCut {
-    std::string full;
-    std::string written;
-};
-
 // Removes the ValueCode - 1 characters at ValuePos (nothing when that count is below 1 or the
 // position lies outside the line; never past its end) and inserts the value there in the general
 // format, cut to ten characters. A position past the end appends; one below 1 inserts at the start.
@@ -57,34 +41,14 @@ std::optional<NumberCut> ReplaceWordValue(std::string& line, double value, const
 // A cut that takes only the point (1234567890) takes no digits.
 std::optional<NumberCut> ReplaceWordValueFixed(std::string& line, double value, const ConversionState& state);
 
-// The number text that ReplaceWordValueFixed writes; `cut`, when given, receives what the cut took
-// when it took digits.
-std::string fixedValueText(double value, std::optional<NumberCut>* cut = nullptr);
-
 // Where a word with `letter` is to be inserted: in front of the first occurrence of the first
 // letter of a fixed order that the line holds (X: Y I J F M; Y: I J F M; I: J F M; J: F M), a
 // later letter of the order never being preferred even when it stands earlier in the line;
 // length + 1 when none occurs or for any other letter.
 int32_t FindWordInsertPos(char letter, std::string_view line);
 
-// Reads a value text as a number: blanks around it are accepted, and at least a digit or the "."
-// must follow the optional sign ("." reads as 0). Throws ConversionError carrying the text when
-// it is no number or lies beyond the range of a double; a value too small for a double reads as 0
-// (or the nearest subnormal). Never returns -0.
-double readValueText(std::string_view text);
-
 // The text without its trailing blanks.
 std::string_view trimTrailingBlanks(std::string_view text);
-
-// The general format with a "." appended unless the value is exactly 0 or the text holds one:
-// 12.3456 -> "12.3456", 100 -> "100.", 0 -> "0". Not cut.
-std::string pointedWholeText(double value);
-
-// The same cut to ten characters (the general text cut, the point appended, cut again).
-std::string pointedGeneralText(double value);
-
-// Whether cutting the text to ten characters takes a digit from it.
-bool cutTakesDigits(std::string_view text);
 
 // Whether the line holds the character / the text anywhere.
 inline bool contains(std::string_view line, char c)

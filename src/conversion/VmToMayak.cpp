@@ -15,7 +15,7 @@ bool convertWord(std::string& line, char letter, double origin, double& stored, 
 {
     if (!contains(line, letter) || !readWord(line, letter, run))
         return false;
-    stored = exactResult(exactDiv1000Plus(exactValue(wordText(run)), origin), wordText(run));
+    stored = readDiv1000Plus(wordText(run), origin);
     replaceValueFixed(line, stored, run);
     return true;
 }
@@ -25,7 +25,7 @@ bool convertWord(std::string& line, char letter, double origin, double& stored, 
 double nextValuePlus(const std::string& next, char letter, double origin, ConversionState& s)
 {
     const std::string text = ExtractWordValue(next, letter, s);
-    return exactResult(exactDiv1000Plus(exactValue(text), origin), text);
+    return readDiv1000Plus(text, origin);
 }
 
 // Words this conversion composes are written whole, unrounded and pointed.
@@ -45,16 +45,14 @@ void compensationBlock(std::string& line, const std::string& next, ConversionRun
 {
     ConversionState& s = run.state;
     if (contains(next, 'I') && contains(next, 'J')) {
-        const std::string iText = ExtractWordValue(next, 'I', s);
-        s.ArcI = readValueText(iText);
-        const std::string jText = ExtractWordValue(next, 'J', s);
-        s.ArcJ = readValueText(jText);
-        ResolveArcSigns(next, s);
+        const NextArcOffsets offsets = readNextArcOffsets(next, s);
+        const std::string& iText = offsets.iText;
+        const std::string& jText = offsets.jText;
         // The tangent at the arc's start is perpendicular to its radius: the next arc's J
         // gives this block's I and its I this block's J.
-        s.ArcJ = signedBy(exactResult(exactDiv1000Plus(exactValue(jText), s.CurY), jText), s.ArcSignA);
+        s.ArcJ = signedBy(readDiv1000Plus(jText, s.CurY), s.ArcSignA);
         writeCentreWord(line, 'I', s.ArcJ, run);
-        s.ArcI = signedBy(exactResult(exactDiv1000Plus(exactValue(iText), s.CurX), iText), s.ArcSignB);
+        s.ArcI = signedBy(readDiv1000Plus(iText, s.CurX), s.ArcSignB);
         writeCentreWord(line, 'J', s.ArcI, run);
         return;
     }

@@ -15,7 +15,10 @@ namespace prelvan {
 
 namespace {
 
-QString title() { return QApplication::applicationName(); }
+QString title()
+{
+    return QApplication::applicationName();
+}
 
 // Russian button texts even when Qt's own translation is missing.
 void nameButtons(QMessageBox& box)
@@ -48,8 +51,8 @@ bool QtDialogs::askYesNo(QWidget* parent, const QString& text)
 
 Dialogs::Answer QtDialogs::askYesNoCancel(QWidget* parent, const QString& text)
 {
-    QMessageBox box(QMessageBox::Question, title(), text, QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel,
-                    parent);
+    QMessageBox box(QMessageBox::Question, title(), text,
+                    QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel, parent);
     box.setDefaultButton(QMessageBox::Yes);
     box.setEscapeButton(QMessageBox::Cancel);
     nameButtons(box);
@@ -122,6 +125,9 @@ bool QtDialogs::printSetup(QWidget* parent, QPrinter& printer)
     return dialog.exec() == QDialog::Accepted;
 }
 
-int QtDialogs::showModal(QDialog& window) { return window.exec(); }
+int QtDialogs::showModal(QDialog& window)
+{
+    return window.exec();
+}
 
 } // namespace prelvan

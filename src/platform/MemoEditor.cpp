@@ -101,7 +101,10 @@ void MemoEditor::clearText()
     updateLineNumberWidth();
 }
 
-bool MemoEditor::isEmpty() const { return SendScintilla(SCI_GETLENGTH) == 0; }
+bool MemoEditor::isEmpty() const
+{
+    return SendScintilla(SCI_GETLENGTH) == 0;
+}
 
 int MemoEditor::lineCount() const
 {

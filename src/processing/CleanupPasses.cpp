@@ -1,20 +1,30 @@
 #include "processing/CleanupPasses.h"
 
 #include <algorithm>
+#include <charconv>
 
 namespace prelvan {
 
 namespace {
 
-bool isDecimalDigit(char c) { return c >= '0' && c <= '9'; }
+bool isDecimalDigit(char c)
+{
+    return c >= '0' && c <= '9';
+}
 
-bool isHexDigit(char c) { return isDecimalDigit(c) || (c >= 'A' && c <= 'F') || (c >= 'a' && c <= 'f'); }
+bool isHexDigit(char c)
+{
+    return isDecimalDigit(c) || (c >= 'A' && c <= 'F') || (c >= 'a' && c <= 'f');
+}
 
 } // namespace
 
-void RemoveSpaces(std::string& line) { std::erase(line, ' '); }
+void RemoveSpaces(std::string& line)
+{
+    std::erase(line, ' ');
+}
 
-void RenumberBlock(std::string& line, int32_t& BlockCounter)
+void RenumberBlock(std::string& line, int64_t& BlockCounter)
 {
     const std::size_t letter = line.find('N');
     if (letter == std::string::npos)
@@ -43,7 +53,9 @@ void RenumberBlock(std::string& line, int32_t& BlockCounter)
         return;
 
     ++BlockCounter;
-    line.replace(start, p - start, std::to_string(BlockCounter));
+    char digits[16];
+    const auto written = std::to_chars(digits, digits + sizeof digits, BlockCounter);
+    line.replace(start, p - start, digits, static_cast<std::size_t>(written.ptr - digits));
 }
 
 } // namespace prelvan

@@ -43,29 +43,46 @@ SplitResult splitProgram(std::string_view text, int32_t sizeKb, PartSink& sink)
     if (text.empty())
         return {SplitResult::EmptyText, 0};
 
-    // The lines are walked where they stand in the text: nothing but the part being built is copied.
+    // The lines are walked where they stand in the text. While every line of a part ends in CR LF
+    // the part is a stretch of the text and is handed over as it stands; only a part with other
+    // line breaks (or none at the very end) is built as a copy.
     SplitResult result;
-    std::string part;      // reused from part to part, so it allocates only while it grows
+    std::string part;    // the copy, reused from part to part
+    bool inPlace = true; // the part is text[partStart, partEnd) as it stands
+    std::size_t partStart = 0;
+    std::size_t partEnd = 0;
     int64_t partChars = 0; // one line may be longer than any 32-bit total
-    int32_t number = 1;
+    int64_t number = 1;
+    auto bytesOfPart = [&] {
+        return inPlace ? text.substr(partStart, partEnd - partStart) : std::string_view(part);
+    };
     std::size_t pos = 0;
     while (pos < text.size()) {
         const std::size_t brk = findLineBreak(text, pos);
-        const std::string_view line = text.substr(pos, brk - pos);
-        pos = afterLineBreak(text, brk);
+        const std::size_t next = afterLineBreak(text, brk);
         if (partChars > threshold) {
-            if (!sink.writePart(number, part))
+            if (!sink.writePart(number, bytesOfPart()))
                 return {SplitResult::WriteFailed, result.partsWritten};
             ++result.partsWritten;
             ++number;
             part.clear();
+            inPlace = true;
+            partStart = partEnd = pos;
             partChars = 0;
         }
-        part += line;
-        part += "\r\n";
-        partChars += static_cast<int64_t>(line.size());
+        if (inPlace && next == brk + 2) { // CR LF: the only two-character break
+            partEnd = next;
+        } else {
+            if (inPlace)
+                part.assign(text.substr(partStart, partEnd - partStart));
+            inPlace = false;
+            part += text.substr(pos, brk - pos);
+            part += "\r\n";
+        }
+        partChars += static_cast<int64_t>(brk - pos);
+        pos = next;
     }
-    if (!sink.writePart(number, part))
+    if (!sink.writePart(number, bytesOfPart()))
         return {SplitResult::WriteFailed, result.partsWritten};
     ++result.partsWritten;
     return result;

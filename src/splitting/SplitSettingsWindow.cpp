@@ -1,6 +1,5 @@
 #include "splitting/SplitSettingsWindow.h"
 
-#include "app/ProgramBody.h"
 #include "platform/DesignFont.h"
 #include "platform/Dialogs.h"
 #include "platform/ElidedLabel.h"
@@ -12,8 +11,9 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 
-TForm6::TForm6(Project1& app, QWidget* parent)
-    : QWidget(parent, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint), app_(app)
+TForm6::TForm6(prelvan::Dialogs& dialogs, QString settingsFile, QString title, QWidget* parent)
+    : QWidget(parent, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint), dialogs_(dialogs),
+      settingsFile_(std::move(settingsFile)), title_(std::move(title))
 {
     setObjectName(QStringLiteral("Form6"));
     setFont(prelvan::designFont(QStringLiteral("MS Sans Serif"), 11));
@@ -50,13 +50,12 @@ TForm6::TForm6(Project1& app, QWidget* parent)
 
 void TForm6::FormActivate()
 {
-    setWindowTitle(Project1::Title());
-    const prelvan::SettingsStore::Reading reading =
-        prelvan::SettingsStore(app_.places().settingsFile).readSplitPath();
+    setWindowTitle(title_);
+    const prelvan::SettingsStore::Reading reading = prelvan::SettingsStore(settingsFile_).readSplitPath();
     if (!reading.error.isEmpty()) {
         if (reading.error != reportedReadError_) {
             reportedReadError_ = reading.error;
-            app_.dialogs().reportError(this, reading.error);
+            dialogs_.reportError(this, reading.error);
         }
         return;
     }
@@ -66,13 +65,13 @@ void TForm6::FormActivate()
 
 void TForm6::ButtonRedPapkuClick()
 {
-    const QString fileName = app_.dialogs().getSaveFileName(this, SaveDialog1FileName_);
+    const QString fileName = dialogs_.getSaveFileName(this, SaveDialog1FileName_);
     if (fileName.isEmpty())
         return;
     SaveDialog1FileName_ = fileName;
     Label1->setText(fileName);
-    if (const auto error = prelvan::SettingsStore(app_.places().settingsFile).writeSplitPath(fileName))
-        app_.dialogs().reportError(this, *error);
+    if (const auto error = prelvan::SettingsStore(settingsFile_).writeSplitPath(fileName))
+        dialogs_.reportError(this, *error);
 }
 
 void TForm6::showEvent(QShowEvent* event)

@@ -1,13 +1,12 @@
 #include "splitting/SplitWindow.h"
 
-#include "platform/MemoEditor.h"
-#include "app/ProgramBody.h"
-#include "app/MainWindow.h"
+#include "common/UserMessages.h"
 #include "platform/DesignFont.h"
 #include "platform/Dialogs.h"
+#include "platform/FileBatch.h"
+#include "platform/MemoEditor.h"
 #include "platform/TextFile.h"
 #include "splitting/ProgramSplitter.h"
-#include "splitting/SplitSettingsWindow.h"
 
 #include <QDir>
 #include <QEvent>
@@ -19,34 +18,40 @@
 
 namespace {
 
-const QString kEmptyEditorText =
-    QStringLiteral(" Ошибка в редакторе: Возможно в поле редактирования пусто или одни пробелы");
-
-// Writes each part as <folder><number>.txt, whole or not at all, and keeps the first failure.
+// Writes each part as <folder><number>.txt, whole or not at all, once commit() puts them in
+// place, and keeps the first failure.
 class FolderPartSink : public prelvan::PartSink {
 public:
     explicit FolderPartSink(QString folder) : folder_(std::move(folder)) {}
 
-    bool writePart(int32_t number, std::string_view bytes) override
+    bool writePart(int64_t number, std::string_view bytes) override
     {
         const QString path =
             QDir::toNativeSeparators(folder_ + QString::number(number) + QStringLiteral(".txt"));
-        const prelvan::FileResult result = prelvan::writeBytes(path, bytes);
-        if (!result.ok)
-            error_ = result.error;
-        return result.ok;
+        return keep(files_.add(path, bytes, prelvan::SpecialTarget::Refuse));
     }
+    bool commit() { return keep(files_.commit()); }
     const QString& error() const { return error_; }
 
 private:
+    bool keep(const prelvan::FileResult& result)
+    {
+        if (!result.ok && error_.isEmpty())
+            error_ = result.message();
+        return result.ok;
+    }
+
     QString folder_;
     QString error_;
+    prelvan::FileBatch files_;
 };
 
 } // namespace
 
-TForm5::TForm5(Project1& app, QWidget* parent)
-    : QWidget(parent, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint), app_(app)
+TForm5::TForm5(prelvan::Dialogs& dialogs, MemoEditor& memo, QWidget& owner, QString splitFolder,
+               QString title, QWidget* parent)
+    : QWidget(parent, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint), dialogs_(dialogs), memo_(memo),
+      owner_(owner), givenFolder_(std::move(splitFolder)), title_(std::move(title))
 {
     setObjectName(QStringLiteral("Form5"));
     setFont(prelvan::designFont(QStringLiteral("MS Sans Serif"), 11));
@@ -93,7 +98,7 @@ QString TForm5::fixedSplitFolder()
 
 QString TForm5::splitFolder() const
 {
-    QString folder = app_.places().splitFolder;
+    QString folder = givenFolder_;
     if (folder.isEmpty())
         return fixedSplitFolder();
     if (!folder.endsWith(QLatin1Char('/')) && !folder.endsWith(QDir::separator()))
@@ -103,68 +108,69 @@ QString TForm5::splitFolder() const
 
 void TForm5::FormActivate()
 {
-    setWindowTitle(Project1::Title());
+    setWindowTitle(title_);
 }
 
 void TForm5::ButtonObpabotkaClick()
 {
     const prelvan::PartSizeReading size = prelvan::readPartSize(Edit1->text().toStdString());
     if (size.status == prelvan::PartSizeReading::NotAWholeNumber) {
-        app_.dialogs().reportError(
+        dialogs_.reportError(
             this, QStringLiteral("\"%1\" не является целым числом: размер части задаётся целым числом Кбайт")
                       .arg(Edit1->text()));
         return;
     }
     if (size.status == prelvan::PartSizeReading::OutOfRange) {
-        app_.dialogs().showMessage(
+        dialogs_.showMessage(
             this, QStringLiteral(" Размер части должен быть от 0 до %1 Кбайт ").arg(prelvan::kMaxPartSizeKb));
         return;
     }
 
-    MemoEditor* memo = app_.Form1->memo1;
-    const prelvan::Cp1251Text text = memo->programText();
+    const prelvan::Cp1251Text text = memo_.programText();
     if (text.firstUnmappable) {
-        app_.dialogs().showMessage(
+        dialogs_.showMessage(
             this, QStringLiteral(
                       " Строка %1 содержит знаки, которых нет в кодовой странице 1251: части не записаны ")
-                      .arg(memo->lineNumberAt(*text.firstUnmappable)));
+                      .arg(memo_.lineNumberAt(*text.firstUnmappable)));
         return;
     }
 
     const QString folder = splitFolder();
 #ifndef Q_OS_WIN
     // The fixed folder under the home folder is ours to make; a user has no E: drive to prepare
-    // here. A folder given by the program places is taken as it is.
-    if (app_.places().splitFolder.isEmpty())
+    // here. A folder given is taken as it is.
+    if (givenFolder_.isEmpty())
         QDir().mkpath(folder);
 #endif
     FolderPartSink sink(folder);
     const prelvan::SplitResult result = prelvan::splitProgram(text.bytes, size.sizeKb, sink);
+    // The parts written before a failure stand, as they would had each been put in place at once.
+    if (!sink.commit() && result.status == prelvan::SplitResult::Done) {
+        dialogs_.reportError(this, sink.error());
+        return;
+    }
     switch (result.status) {
     case prelvan::SplitResult::EmptyText:
-        memo->setProgramText(prelvan::utf8ToCp1251(kEmptyEditorText.toUtf8().toStdString()).bytes);
+        memo_.setProgramText(prelvan::utf8ToCp1251(prelvan::kSplitEmptyTextMessage).bytes);
         hide();
         return;
     case prelvan::SplitResult::WriteFailed:
-        app_.dialogs().reportError(this, sink.error());
+        dialogs_.reportError(this, sink.error());
         return;
     case prelvan::SplitResult::SizeOutOfRange: // refused above
         return;
     case prelvan::SplitResult::Done:
         hide();
-        // The window is gone by now; the message belongs to the main window.
-        app_.dialogs().showMessage(app_.Form1,
-                                   QStringLiteral(" Обработка завершена \n Части записаны в папку %1 ")
-                                       .arg(QDir::toNativeSeparators(folder)));
+        // The window is gone by now; the message belongs to the window the text came from.
+        dialogs_.showMessage(&owner_, QStringLiteral(" Обработка завершена \n Части записаны в папку %1 ")
+                                          .arg(QDir::toNativeSeparators(folder)));
         return;
     }
 }
 
 void TForm5::ButtonNastroykaClick()
 {
-    app_.Form6->show();
-    app_.Form6->raise();
-    app_.Form6->activateWindow();
+    emit settingsRequested();
 }
 
 void TForm5::showEvent(QShowEvent* event)

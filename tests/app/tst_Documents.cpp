@@ -3,14 +3,16 @@
 #include "platform/ReplaceDialog.h"
 #include "processing/ParametersWindow.h"
 
+#include "TestFiles.h"
 #include <QKeyEvent>
-#include <QLineEdit>
 #include <QLabel>
+#include <QLineEdit>
 #include <QProgressBar>
 #include <QRadioButton>
-#include "TestFiles.h"
 
 #include <QtTest>
+
+#include <sys/stat.h>
 
 namespace {
 
@@ -114,7 +116,8 @@ private slots:
             tenLines += "N" + QByteArray::number(i) + "\r\n";
         QTest::newRow("ten lines") << tenLines << "9" << tenLines;
         QTest::newRow("empty file") << QByteArray() << "-1" << QByteArray();
-        QTest::newRow("lone LF and lone CR breaks") << QByteArray("A\nB\rC") << "2" << QByteArray("A\r\nB\r\nC");
+        QTest::newRow("lone LF and lone CR breaks")
+            << QByteArray("A\nB\rC") << "2" << QByteArray("A\r\nB\r\nC");
         QTest::newRow("LF then CR is two breaks") << QByteArray("A\n\rB") << "2" << QByteArray("A\r\n\r\nB");
     }
     void openShowsPathAndCounts()
@@ -160,7 +163,8 @@ private slots:
         for (int b = 0; b < 256; ++b)
             if (b != '\r' && b != '\n')
                 all += char(b);
-        all = "(\xCA\xEE\xEC\xEC\xE5\xED\xF2\xE0\xF0\xE8\xE9)\r\n" + all + "\r\nX\x98\x00Y"; // Cyrillic comment
+        all =
+            "(\xCA\xEE\xEC\xEC\xE5\xED\xF2\xE0\xF0\xE8\xE9)\r\n" + all + "\r\nX\x98\x00Y"; // Cyrillic comment
         const QString in = f.dir.filePath("in.nc");
         const QString out = f.dir.filePath("out.nc");
         writeFile(in, all);
@@ -280,6 +284,35 @@ private slots:
         f.dialogs.saveNames = {existing + "/"};
         f.form().ToolButton2Click();
         QCOMPARE(readFile(existing), QByteArray("old content"));
+    }
+
+    // A FIFO under the chosen name is neither fed nor replaced by a regular file.
+    void saveRefusesATargetThatIsNotARegularFile()
+    {
+        GuiFixture f;
+        const QString fifo = f.dir.filePath("pipe");
+        QCOMPARE(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+        f.setText("N1\r\n");
+        f.dialogs.saveNames = {fifo};
+        f.dialogs.answers = {true}; // replace what is there
+        f.form().ToolButton2Click();
+        QCOMPARE(f.dialogs.errors.size(), 1);
+        QVERIFY2(f.dialogs.errors.front().contains("не обычный файл"), qPrintable(f.dialogs.errors.front()));
+        QVERIFY(QFileInfo(fifo).exists() && !QFileInfo(fifo).isFile());
+    }
+
+    void openRefusesAFileLargerThanTheLimit()
+    {
+        GuiFixture f;
+        const QString path = f.dir.filePath("big.nc");
+        writeFile(path, QByteArray(2000, 'G'));
+        qputenv("PRELVAN_MAX_TEXT_BYTES", "1000");
+        f.dialogs.openNames = {path};
+        f.form().ToolButton1Click();
+        qunsetenv("PRELVAN_MAX_TEXT_BYTES");
+        QCOMPARE(f.dialogs.errors.size(), 1);
+        QVERIFY2(f.dialogs.errors.front().contains("2000 байт"), qPrintable(f.dialogs.errors.front()));
+        QVERIFY(f.memo().isEmpty());
     }
 
     void saveAsksBeforeWritingCharactersTheCodePageLacks_data()

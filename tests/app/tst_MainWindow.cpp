@@ -74,12 +74,16 @@ private slots:
     {
         GuiFixture f;
         TForm1& form = f.form();
-        const QList<QPair<QString, QString>> buttons = {
-            {"ToolButton1", "Открыть"},      {"ToolButton2", "Сохранить"},
-            {"ToolButton3", "Печать"},       {"ToolButton4", "Параметры"},
-            {"ToolButton6", "Очистить поле"}, {"ToolButton9", "Найти и заменить"},
-            {"ToolButton5", "Привести к верхнему регистру"}, {"ToolButton8", "Разделить файл"}};
-        const QList<QToolButton*> onBar = form.ToolBar1->findChildren<QToolButton*>(QString(), Qt::FindDirectChildrenOnly);
+        const QList<QPair<QString, QString>> buttons = {{"ToolButton1", "Открыть"},
+                                                        {"ToolButton2", "Сохранить"},
+                                                        {"ToolButton3", "Печать"},
+                                                        {"ToolButton4", "Параметры"},
+                                                        {"ToolButton6", "Очистить поле"},
+                                                        {"ToolButton9", "Найти и заменить"},
+                                                        {"ToolButton5", "Привести к верхнему регистру"},
+                                                        {"ToolButton8", "Разделить файл"}};
+        const QList<QToolButton*> onBar =
+            form.ToolBar1->findChildren<QToolButton*>(QString(), Qt::FindDirectChildrenOnly);
         QStringList order;
         for (QToolButton* b : onBar)
             if (b->objectName().startsWith("ToolButton"))
@@ -102,8 +106,8 @@ private slots:
         }
         QCOMPARE(menus, (QStringList{"Файл", "Настройки", "Справка"}));
         QCOMPARE(items, (QStringList{"Vyhod=Выход", "Save=Сохранить", "Open=Открыть", "Print=Печать",
-                                     "RecentFiles=Последние файлы", "fond=Шрифт",
-                                     "Printery=Принтер", "Parametry=Параметры", "Versia=Версия"}));
+                                     "RecentFiles=Последние файлы", "fond=Шрифт", "Printery=Принтер",
+                                     "Parametry=Параметры", "Versia=Версия"}));
     }
 
     void layoutFollowsTheClientSize_data()
@@ -262,7 +266,8 @@ private slots:
         f.setText("G1X1\r\n");
         f.form().ObrabotkaClick();
         QVERIFY(parameters.Ne_obrabatyvat->isChecked());
-        for (QRadioButton* b : {parameters.PC_VM, parameters.PC_MAYAK, parameters.VM_MAYAK, parameters.MAYAK_VM})
+        for (QRadioButton* b :
+             {parameters.PC_VM, parameters.PC_MAYAK, parameters.VM_MAYAK, parameters.MAYAK_VM})
             QVERIFY(!b->isEnabled());
         // The status bar still names the conversion just applied.
         QCOMPARE(f.form().statusPanelText(0), QStringLiteral(" Параметры: ПК - МАЯК"));
@@ -277,7 +282,8 @@ private slots:
         f.setText(before);
         f.form().ObrabotkaClick();
         QCOMPARE(f.dialogs.errors.size(), 1);
-        QVERIFY2(f.dialogs.errors.front().startsWith(QStringLiteral("Строка 3")), qPrintable(f.dialogs.errors.front()));
+        QVERIFY2(f.dialogs.errors.front().startsWith(QStringLiteral("Строка 3")),
+                 qPrintable(f.dialogs.errors.front()));
         QCOMPARE(f.text(), before);
         QVERIFY(f.form().TextChanged);
         QVERIFY(parameters.PC_MAYAK->isChecked()); // the choice is not reset
@@ -324,13 +330,16 @@ private slots:
         QTest::addColumn<QString>("secondButton");
         QTest::addColumn<QByteArray>("output");
         QTest::newRow("same conversion carries the point")
-            << "PC_MAYAK" << QByteArray("G1X50Y0") << false << "PC_MAYAK" << QByteArray("\r\nG2X50.Y0I55.J0\r\n");
+            << "PC_MAYAK" << QByteArray("G1X50Y0") << false << "PC_MAYAK"
+            << QByteArray("\r\nG2X50.Y0I55.J0\r\n");
         QTest::newRow("a clean-up run between changes nothing")
-            << "PC_MAYAK" << QByteArray("G1X50Y0") << true << "PC_MAYAK" << QByteArray("\r\nG2X50.Y0I55.J0\r\n");
+            << "PC_MAYAK" << QByteArray("G1X50Y0") << true << "PC_MAYAK"
+            << QByteArray("\r\nG2X50.Y0I55.J0\r\n");
         QTest::newRow("another conversion starts from zero")
-            << "MAYAK_VM" << QByteArray("G1X50.Y0") << false << "PC_MAYAK" << QByteArray("\r\nG2X0Y0I5.J0\r\n");
-        QTest::newRow("and back again from zero")
-            << "PC_MAYAK" << QByteArray("G1X50Y0") << false << "MAYAK_VM" << QByteArray("\r\nG2X0Y0I5000J0\r\n");
+            << "MAYAK_VM" << QByteArray("G1X50.Y0") << false << "PC_MAYAK"
+            << QByteArray("\r\nG2X0Y0I5.J0\r\n");
+        QTest::newRow("and back again from zero") << "PC_MAYAK" << QByteArray("G1X50Y0") << false
+                                                  << "MAYAK_VM" << QByteArray("\r\nG2X0Y0I5000J0\r\n");
     }
     void conversionStateBetweenRuns()
     {

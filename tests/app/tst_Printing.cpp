@@ -1,10 +1,10 @@
-#include "platform/MemoEditor.h"
-#include "app/ProgramBody.h"
 #include "app/MainWindow.h"
+#include "app/ProgramBody.h"
+#include "platform/MemoEditor.h"
 #include "platform/PrinterChannel.h"
 
+#include "GuiFixture.h"
 #include "RecordingPaintDevice.h"
-#include "ScriptedDialogs.h"
 
 #include <QAction>
 #include <QFile>
@@ -41,11 +41,8 @@ public:
     }
 };
 
-struct Program {
-    SetUpDialogs dialogs;
-    QTemporaryDir dir;
-    Project1 app{dialogs, ProgramPlaces{dir.path(), dir.filePath("s.ini")}};
-    TForm1& form = *app.Form1;
+struct Program : ProgramFixture<SetUpDialogs> {
+    TForm1& form = *app->Form1;
     MemoEditor& memo = *form.memo1;
 
     QString printToPdf(const QString& name = QStringLiteral("listing.pdf"))

@@ -1,7 +1,7 @@
 #include "TestText.h"
 #include "conversion/ConversionError.h"
 #include "conversion/NcWord.h"
-#include "conversion/NumberFormat.h"
+#include "conversion/NumberText.h"
 
 #include <QtTest>
 

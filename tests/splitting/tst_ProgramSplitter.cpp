@@ -13,7 +13,7 @@ namespace {
 struct CollectingSink : PartSink {
     std::vector<std::pair<int32_t, std::string>> parts;
     int32_t failAt = 0;
-    bool writePart(int32_t number, std::string_view bytes) override
+    bool writePart(int64_t number, std::string_view bytes) override
     {
         if (number == failAt)
             return false;
@@ -74,6 +74,9 @@ private slots:
             << QByteArray("   ") << 700 << QList<QByteArray>{"   \r\n"};
         QTest::newRow("lone CR, lone LF and LF CR all end lines")
             << QByteArray("A\rB\nC\n\rD\r\n") << 700 << QList<QByteArray>{"A\r\nB\r\nC\r\n\r\nD\r\n"};
+        QTest::newRow("CR LF parts and parts with other breaks in one text")
+            << (a + "\r\n" + b + "\n" + c + "\r\n" + d + "\r\n" + e) << 1
+            << QList<QByteArray>{crlfLines({a, b}), crlfLines({c, d}), crlfLines({e})};
         QTest::newRow("code page 1251 bytes count one each and pass unchanged")
             << QByteArray("\xC0\xC1\x98\xFF\r\nZ") << 0 << QList<QByteArray>{"\xC0\xC1\x98\xFF\r\n", "Z\r\n"};
         QTest::newRow("largest size")

@@ -1,9 +1,10 @@
 #include "ScriptedDialogs.h"
-#include "platform/MemoEditor.h"
-#include "app/ProgramBody.h"
+#include "TestFiles.h"
 #include "app/MainWindow.h"
-#include "splitting/SplitWindow.h"
+#include "app/ProgramBody.h"
+#include "platform/MemoEditor.h"
 #include "splitting/SplitSettingsWindow.h"
+#include "splitting/SplitWindow.h"
 
 #include <QDir>
 #include <QGroupBox>
@@ -17,12 +18,6 @@
 #include <memory>
 
 namespace {
-
-QByteArray readFile(const QString& path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<missing>");
-}
 
 // A program with the split folder and the settings in a fresh temporary folder.
 struct Fixture {

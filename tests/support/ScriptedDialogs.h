@@ -14,9 +14,9 @@
 // window or runs a modal loop.
 class ScriptedDialogs : public prelvan::Dialogs {
 public:
-    QStringList messages;      // plain message boxes, in order
-    QStringList questions;     // Yes/No questions, in order
-    QStringList errors;        // general error reports, in order
+    QStringList messages;  // plain message boxes, in order
+    QStringList questions; // Yes/No questions, in order
+    QStringList errors;    // general error reports, in order
     int openDialogs = 0;
     int saveDialogs = 0;
     QString lastOpenFolder; // where the open dialog last started
@@ -25,12 +25,12 @@ public:
     int printDialogs = 0;
     std::optional<QFont> lastInitialFont;
 
-    std::deque<bool> answers;          // for askYesNo; No when empty
-    std::deque<Answer> choices;        // for askYesNoCancel, also recorded in questions; Cancel when empty
-    std::deque<QString> openNames;     // for getOpenFileName; cancelled when empty
-    std::deque<QString> saveNames;     // for getSaveFileName; cancelled when empty
+    std::deque<bool> answers;      // for askYesNo; No when empty
+    std::deque<Answer> choices;    // for askYesNoCancel, also recorded in questions; Cancel when empty
+    std::deque<QString> openNames; // for getOpenFileName; cancelled when empty
+    std::deque<QString> saveNames; // for getSaveFileName; cancelled when empty
     std::deque<std::optional<QFont>> fonts;
-    std::deque<bool> printAnswers;     // for printSetup; cancelled when empty
+    std::deque<bool> printAnswers; // for printSetup; cancelled when empty
     // for reportAtLine: true presses "Перейти к строке"; OK when empty
     std::deque<bool> goToLineAnswers;
     std::deque<std::optional<int>> lineNumbers;       // for getLineNumber; cancelled when empty

@@ -1,0 +1,86 @@
+#include "cli/CliIo.h"
+#include "cli/CommandLine.h"
+#include "cli/PathCommands.h"
+#include "toolpath/PathCheck.h"
+#include "toolpath/Toolpath.h"
+
+#include <charconv>
+#include <cmath>
+#include <ostream>
+
+namespace prelvan::cli {
+
+namespace {
+
+// Approach notes and warnings beyond these are only counted.
+constexpr std::size_t kLinesShown = 20;
+
+std::optional<double> readTolerance(const std::string& text)
+{
+    double value = 0;
+    const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (ec != std::errc() || end != text.data() + text.size() || !std::isfinite(value) || value < 0)
+        return std::nullopt;
+    return value;
+}
+
+} // namespace
+
+bool reportPathCheck(std::string_view source, Dialect from, std::string_view converted, Dialect to,
+                     std::optional<double> tolerance, std::ostream& report)
+{
+    const PathCheckResult result = checkPath(readToolpath(source, from), readToolpath(converted, to), to,
+                                             tolerance ? toleranceOf(*tolerance) : defaultTolerance(to));
+    report << describeCheck(result, kLinesShown);
+    return result.samePath();
+}
+
+int checkPrograms(const CheckOptions& options, Streams io)
+{
+    const auto source = readInput(options.source, io);
+    if (!source)
+        return kExitUsage;
+    const auto converted = readInput(options.converted, io);
+    if (!converted)
+        return kExitUsage;
+    const bool same =
+        reportPathCheck(*source, options.from, *converted, options.to, options.tolerance, io.out);
+    return same ? kExitOk : kExitRefused;
+}
+
+int runCheck(const std::vector<std::string>& args, Streams io)
+{
+    CommandLine line("check");
+    line.addValue({"from"});
+    line.addValue({"to"});
+    line.addValue({"tolerance"});
+    if (const auto ended = line.parse(args, io))
+        return *ended;
+
+    if (!line.isSet("from") || !line.isSet("to"))
+        return line.usageError(io, "--from and --to are required");
+    CheckOptions options;
+    for (const char* side : {"from", "to"}) {
+        const std::string name = line.value(QString::fromLatin1(side));
+        const auto dialect = dialectFromName(name);
+        if (!dialect)
+            return line.usageError(io, "unknown dialect '" + name + "' (pc, vm or mayak)");
+        (side == std::string_view("from") ? options.from : options.to) = *dialect;
+    }
+    if (line.isSet("tolerance")) {
+        const std::string value = line.value("tolerance");
+        options.tolerance = readTolerance(value);
+        if (!options.tolerance)
+            return line.usageError(io, "tolerance '" + value + "' is not a number of at least 0");
+    }
+    const std::vector<std::string> files = line.positionals();
+    if (files.size() != 2)
+        return line.usageError(io, "two files are needed: SOURCE CONVERTED");
+    if (files[0] == "-" && files[1] == "-")
+        return line.usageError(io, "only one of the files can be standard input");
+    options.source = files[0];
+    options.converted = files[1];
+    return checkPrograms(options, io);
+}
+
+} // namespace prelvan::cli

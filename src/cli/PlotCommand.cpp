@@ -1,0 +1,57 @@
+#include "cli/CliIo.h"
+#include "cli/CommandLine.h"
+#include "cli/PathCommands.h"
+#include "platform/LargeBuffer.h"
+#include "toolpath/SvgPlot.h"
+#include "toolpath/Toolpath.h"
+
+#include <ostream>
+
+namespace prelvan::cli {
+
+namespace {
+
+// Findings beyond these are only counted: a generated program can hold hundreds of thousands.
+constexpr std::size_t kFindingsShown = 20;
+
+} // namespace
+
+int plotProgram(const PlotOptions& options, Streams io)
+{
+    const auto input = readInput(options.input, io);
+    if (!input)
+        return kExitUsage;
+    const Toolpath path = readToolpath(*input, options.dialect, &adviseLargeBuffer);
+    for (std::size_t k = 0; k < path.findings.size() && k < kFindingsShown; ++k)
+        io.err << "line " << path.findings[k].line << ": " << path.findings[k].text << "\n";
+    if (path.findings.size() > kFindingsShown)
+        io.err << path.findings.size() - kFindingsShown << " more findings\n";
+    return writeOutput(options.output, plotSvg(path), io) ? kExitOk : kExitRefused;
+}
+
+int runPlot(const std::vector<std::string>& args, Streams io)
+{
+    CommandLine line("plot");
+    line.addValue({"dialect"});
+    line.addValue({"o"});
+    if (const auto ended = line.parse(args, io))
+        return *ended;
+
+    if (!line.isSet("dialect"))
+        return line.usageError(io, "--dialect pc|vm|mayak is required");
+    const std::string name = line.value("dialect");
+    const auto dialect = dialectFromName(name);
+    if (!dialect)
+        return line.usageError(io, "unknown dialect '" + name + "' (pc, vm or mayak)");
+    const std::vector<std::string> inputs = line.positionals();
+    if (inputs.size() > 1)
+        return line.usageError(io, "more than one input file");
+
+    PlotOptions options;
+    options.dialect = *dialect;
+    options.input = inputs.empty() ? std::string() : inputs.front();
+    options.output = line.value("o");
+    return plotProgram(options, io);
+}
+
+} // namespace prelvan::cli

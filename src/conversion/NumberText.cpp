@@ -1,0 +1,324 @@
+#include "conversion/NumberText.h"
+
+#include "conversion/ConversionError.h"
+
+#include <algorithm>
+#include <charconv>
+#include <cmath>
+#include <cstdlib>
+#include <limits>
+
+namespace prelvan {
+
+namespace {
+
+bool isDigit(char c)
+{
+    return c >= '0' && c <= '9';
+}
+
+// Saturation for exponents written in a text; far beyond any double, far from int64 overflow.
+constexpr int64_t kExponentLimit = 1'000'000'000'000LL;
+
+} // namespace
+
+NumberScan scanNumberText(std::string_view t)
+{
+    NumberScan scan;
+    const std::size_t n = t.size();
+    std::size_t i = 0;
+    while (i < n && t[i] == ' ')
+        ++i;
+    if (i < n && (t[i] == '+' || t[i] == '-')) {
+        scan.negative = t[i] == '-';
+        ++i;
+    }
+    if (i == n) {
+        scan.stop = n;
+        scan.failed = true;
+        return scan;
+    }
+    const std::size_t integerStart = i;
+    while (i < n && isDigit(t[i]))
+        ++i;
+    scan.integer = t.substr(integerStart, i - integerStart);
+    if (i < n && t[i] == '.') {
+        scan.point = true;
+        const std::size_t fractionStart = ++i;
+        while (i < n && isDigit(t[i]))
+            ++i;
+        scan.fraction = t.substr(fractionStart, i - fractionStart);
+    }
+    if (i < n && (t[i] == 'E' || t[i] == 'e')) {
+        ++i;
+        bool negativeExponent = false;
+        if (i < n && (t[i] == '+' || t[i] == '-')) {
+            negativeExponent = t[i] == '-';
+            ++i;
+        }
+        if (i == n || !isDigit(t[i])) {
+            scan.stop = i; // a digit is still required: fails here or just past the end
+            scan.failed = true;
+            return scan;
+        }
+        int64_t exponent = 0;
+        while (i < n && isDigit(t[i])) {
+            exponent = std::min(exponent * 10 + (t[i] - '0'), kExponentLimit);
+            ++i;
+        }
+        scan.exponent = negativeExponent ? -exponent : exponent;
+    }
+    scan.stop = i;
+    return scan;
+}
+
+int32_t scanNumber(std::string_view text)
+{
+    const NumberScan scan = scanNumberText(text);
+    if (scan.whole(text))
+        return 0;
+    return static_cast<int32_t>(std::min<std::size_t>(scan.stop, std::numeric_limits<int32_t>::max() - 1) +
+                                1);
+}
+
+namespace {
+
+constexpr double kPowersOfTen[] = {1e0, 1e1, 1e2, 1e3, 1e4};
+
+// |value| (finite, non-zero) rounded to `significant` digits, halves away from zero, decided on
+// the exact binary value.
+ExactDecimal roundSignificant(double value, int significant)
+{
+    // Nine guard digits settle the rounding unless they read 5 followed by zeros; only then can the
+    // guard rounding itself have hidden on which side of the half the exact value lies.
+    constexpr int kGuard = 10;
+    char buf[820];
+    auto digitsOf = [](std::string_view sci, int64_t& exponent) {
+        const std::size_t e = sci.find('e');
+        std::string digits;
+        for (std::size_t i = 0; i < e; ++i)
+            if (sci[i] != '.')
+                digits += sci[i];
+        int exp = 0;
+        std::string_view expText = sci.substr(e + 1);
+        if (!expText.empty() && expText.front() == '+')
+            expText.remove_prefix(1);
+        std::from_chars(expText.data(), expText.data() + expText.size(), exp);
+        exponent = exp;
+        return digits;
+    };
+
+    // The same holds for any text of no more digits that reads back as the value; programs
+    // mostly carry values of a few decimals, which are found this way without writing the value
+    // out in full.
+    if (significant <= 15)
+        if (auto few = ExactDecimal::fewDecimalsOf(value, significant))
+            return *few;
+
+    // The shortest text that reads back as the value lies within half a unit in the last place of
+    // it, which is less than half a unit in the 15th significant digit. When that text has no more
+    // digits than asked for, it is therefore already the rounded value, and no tie is possible.
+    // Subnormals carry fewer digits than that and take the long way.
+    if (significant <= 15 && std::fabs(value) >= std::numeric_limits<double>::min()) {
+        const auto shortest =
+            std::to_chars(buf, buf + sizeof buf, std::fabs(value), std::chars_format::scientific);
+        int64_t shortestTop = 0;
+        std::string shortestDigits =
+            digitsOf(std::string_view(buf, static_cast<std::size_t>(shortest.ptr - buf)), shortestTop);
+        while (shortestDigits.size() > 1 && shortestDigits.back() == '0')
+            shortestDigits.pop_back();
+        if (shortestDigits.size() <= static_cast<std::size_t>(significant)) {
+            ExactDecimal d;
+            d.exponent = shortestTop - static_cast<int64_t>(shortestDigits.size() - 1);
+            d.digits = std::move(shortestDigits);
+            d.negative = value < 0;
+            return d;
+        }
+    }
+
+    auto written = std::to_chars(buf, buf + sizeof buf, std::fabs(value), std::chars_format::scientific,
+                                 significant - 1 + kGuard);
+    std::string_view text(buf, static_cast<std::size_t>(written.ptr - buf));
+    int64_t top = 0;
+    std::string digits = digitsOf(text, top);
+    const std::string_view guard = std::string_view(digits).substr(static_cast<std::size_t>(significant));
+    bool up = guard.front() >= '5';
+    if (guard.front() == '5' && guard.find_first_not_of('0', 1) == std::string_view::npos) {
+        // Exact expansion: a double has at most 767 significant digits.
+        written = std::to_chars(buf, buf + sizeof buf, std::fabs(value), std::chars_format::scientific, 800);
+        int64_t exactTop = 0;
+        const std::string exact =
+            digitsOf(std::string_view(buf, static_cast<std::size_t>(written.ptr - buf)), exactTop);
+        if (exactTop == top)
+            up = exact[static_cast<std::size_t>(significant)] >= '5';
+    }
+    ExactDecimal d;
+    d.digits = digits.substr(0, static_cast<std::size_t>(significant));
+    d.exponent = top - (significant - 1);
+    if (up) {
+        ExactDecimal unit;
+        unit.digits = "1";
+        unit.exponent = d.exponent;
+        d = d + unit;
+    } else {
+        d = d.scaled(0); // normalizes away trailing zeros
+    }
+    d.negative = value < 0;
+    return d;
+}
+
+// sign, whole / 10^decimals in plain notation: the fraction keeps at least minDecimals digits and
+// drops its other trailing zeros; a whole result gets a "." only with point.
+std::string writeScaled(bool negative, uint64_t whole, int decimals, bool point, int minDecimals = 0)
+{
+    while (decimals > minDecimals && whole % 10 == 0) {
+        whole /= 10;
+        --decimals;
+    }
+    char digits[24];
+    const auto length = static_cast<int>(std::to_chars(digits, digits + sizeof digits, whole).ptr - digits);
+    char text[48];
+    char* p = text;
+    if (negative)
+        *p++ = '-';
+    if (length > decimals) {
+        p = std::copy_n(digits, length - decimals, p);
+    } else {
+        *p++ = '0';
+    }
+    if (decimals > 0 || point)
+        *p++ = '.';
+    if (decimals > 0) {
+        p = std::fill_n(p, std::max(decimals - length, 0), '0');
+        p = std::copy_n(digits + std::max(length - decimals, 0), std::min(length, decimals), p);
+    }
+    return std::string(text, p);
+}
+
+std::string nonFinite(double value)
+{
+    if (std::isnan(value))
+        return "NAN";
+    return value < 0 ? "-INF" : "INF";
+}
+
+} // namespace
+
+std::string formatGeneral(double value)
+{
+    if (!std::isfinite(value))
+        return nonFinite(value);
+    if (value == 0.0)
+        return "0";
+    // A whole number of at most 15 digits is its own rounding: it is written as it is.
+    if (std::fabs(value) < 1e15 && value == std::trunc(value)) {
+        char text[24];
+        const auto written = std::to_chars(text, text + sizeof text, static_cast<int64_t>(value));
+        return std::string(text, written.ptr);
+    }
+    // A value of few decimals is its own rounding to 15 digits, and in fixed notation.
+    if (const auto few = scaledWholeOf(value, 15))
+        return writeScaled(value < 0, few->whole, few->decimals, false);
+    const ExactDecimal d = roundSignificant(value, 15);
+    const int64_t top = d.topExponent();
+    if (top >= -4 && top < 15)
+        return d.toFixedText(d.exponent < 0 ? static_cast<int>(-d.exponent) : 0); // signed, as d is not 0
+    std::string out = d.negative ? "-" : "";
+    out += d.digits[0];
+    if (d.digits.size() > 1) {
+        out += '.';
+        out.append(d.digits, 1);
+    }
+    out += 'E';
+    out += std::to_string(top); // "-5" for negative, no sign for positive
+    return out;
+}
+
+std::string formatFixed3(double value)
+{
+    if (!std::isfinite(value))
+        return nonFinite(value);
+    if (value == 0.0)
+        return "0.000";
+    if (const auto few = scaledWholeOf(value, 12)) {
+        // In thousandths, halves away from zero; a value that rounds to zero carries no sign.
+        const uint64_t thousandths = (few->whole * kPowersOfTen[4 - few->decimals] + 5) / 10;
+        return writeScaled(value < 0 && thousandths != 0, thousandths, 3, false, 3);
+    }
+    return roundSignificant(value, 12).toFixedText(3);
+}
+
+std::string EnsureDecimalPoint(std::string text)
+{
+    if (text.find('.') == std::string::npos)
+        text += '.';
+    return text;
+}
+
+std::string fixedValueText(double value, std::optional<NumberCut>* cut)
+{
+    if (value == 0.0)
+        return "0";
+    if (!std::isfinite(value))
+        return cutToTen(formatGeneral(value));
+    // The cut fixed text is read back, so a value too long for ten characters is written as what
+    // is left of it after the cut, in the general format.
+    //
+    // Most values have at most three decimals and twelve digits. Their fixed text is exact, and
+    // when it fits in ten characters it reads back as the value itself, whose general text is the
+    // same decimal with its fraction's trailing zeros dropped: that text is written straight away.
+    if (auto few = scaledWholeOf(value, 12)) {
+        while (few->decimals > 0 && few->whole % 10 == 0) {
+            few->whole /= 10;
+            --few->decimals;
+        }
+        char digits[24];
+        const auto length = std::to_chars(digits, digits + sizeof digits, few->whole).ptr - digits;
+        const auto integerDigits = std::max<std::ptrdiff_t>(length - few->decimals, 1);
+        if (few->decimals <= 3 && (value < 0 ? 1 : 0) + integerDigits + 4 <= 10)
+            return writeScaled(value < 0, few->whole, few->decimals, true);
+    }
+    const std::string fixed = formatFixed3(value);
+    const auto reread = ExactDecimal::parse(cutToTen(fixed));
+    const auto rounded = reread ? reread->toDouble() : std::nullopt;
+    std::string text = rounded ? cutToTen(EnsureDecimalPoint(cutToTen(formatGeneral(*rounded)))) : "0";
+    // The text read back has at most ten characters, so it comes out whole: digits are lost only
+    // where the first cut changed the value.
+    if (cut && fixed.size() > 10) {
+        const auto whole = ExactDecimal::parse(fixed);
+        if (reread && whole &&
+            (reread->negative != whole->negative || reread->digits != whole->digits ||
+             reread->exponent != whole->exponent)) {
+            // "1234567.891" from "1234567.891", "12.3" from "12.300", "12." from "12.000".
+            std::string full = fixed;
+            while (full.size() > 1 && full.back() == '0' && full.find('.') != std::string::npos)
+                full.pop_back();
+            *cut = NumberCut{std::move(full), text};
+        }
+    }
+    return text;
+}
+
+std::string pointedWholeText(double value)
+{
+    std::string text = formatGeneral(value);
+    if (value != 0.0)
+        text = EnsureDecimalPoint(std::move(text));
+    return text;
+}
+
+std::string pointedGeneralText(double value)
+{
+    std::string text = cutToTen(formatGeneral(value));
+    if (value != 0.0)
+        text = cutToTen(EnsureDecimalPoint(std::move(text)));
+    return text;
+}
+
+bool cutTakesDigits(std::string_view text)
+{
+    const std::string_view tail = text.size() > 10 ? text.substr(10) : std::string_view();
+    return std::any_of(tail.begin(), tail.end(), [](char c) { return isDigit(c); });
+}
+
+} // namespace prelvan

@@ -1,0 +1,102 @@
+#pragma once
+
+#include "common/WorkLineList.h"
+#include "toolpath/Dialect.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace prelvan {
+
+// The moves of a program text, in the unit itself whatever the dialect (a VM value is divided by
+// 1000). Words are read as the conversions read them: the first occurrence of the letter, with
+// the toolkit's number rules; text in parentheses is left out first, and lines that contain "%"
+// or "$" are not moves.
+//
+// Motion is modal: G0 rapid, G1 line, G2 clockwise arc, G3 counter-clockwise arc, G0 until one is
+// given (every G word of a block counts). The start point is 0,0,0 and a coordinate left out
+// keeps its value. A block that contains "G41" or "G42" (a compensation block) is a straight move
+// to its X and Y (its I and J are a direction, kept in `compensations`). An arc block needs one of
+// X, Y, I or J; an I or J left out means an offset of 0 from the start point on that axis (also in
+// MAYAK, where the conversions leave such a word out as it came). An arc whose end equals its start
+// is a full circle.
+
+struct PathPoint {
+    double x = 0.0;
+    double y = 0.0;
+    double z = 0.0;
+};
+
+enum class MoveKind : uint8_t { Rapid, Feed, ArcCw, ArcCcw };
+
+inline bool isArc(MoveKind kind)
+{
+    return kind == MoveKind::ArcCw || kind == MoveKind::ArcCcw;
+}
+
+// One move; it starts where the move before it ends (the first at 0,0,0).
+struct Move {
+    PathPoint end;
+    double centreX = 0.0; // arcs only: the centre's absolute coordinates
+    double centreY = 0.0;
+    int32_t line = 0; // 1-based line of the text it came from
+    MoveKind kind = MoveKind::Rapid;
+    bool compensation = false; // the block contains "G41" or "G42"
+};
+
+// What is wrong in a program by itself; `text` without the line number.
+struct Finding {
+    enum class Kind { ArcOffCircle, UnreadableNumber };
+    Kind kind;
+    int32_t line;
+    std::string text;
+};
+
+// A comment that holds an address letter followed by a number, or "G41"/"G42": the conversions
+// read such text as words, so a converted path can differ after it.
+struct WordComment {
+    int32_t line;
+    std::string comment; // as written, parentheses included
+};
+
+// The I and J of a compensation block as written (in the unit), for the direction check.
+struct CompensationWords {
+    std::size_t move; // index into moves
+    bool hasI = false;
+    bool hasJ = false;
+    double i = 0.0;
+    double j = 0.0;
+};
+
+// Smallest box around the path in X and Y, start point and arcs' extents included.
+struct PathBounds {
+    double minX = 0.0, minY = 0.0, maxX = 0.0, maxY = 0.0;
+    void add(double x, double y);
+};
+
+struct Toolpath {
+    std::vector<Move> moves; // in the order of the text
+    std::vector<Finding> findings;
+    std::vector<WordComment> wordComments;
+    std::vector<CompensationWords> compensations;
+    PathBounds bounds;
+
+    PathPoint start(std::size_t move) const { return move == 0 ? PathPoint{} : moves[move - 1].end; }
+    bool fullCircle(std::size_t move) const;
+    // Index of the first move that came from `line` or a later line; moves.size() when none.
+    std::size_t firstMoveFromLine(int32_t line) const;
+};
+
+// Reads the moves of a program text (code page 1251; lines end at CR LF, lone CR or lone LF).
+// Total: any bytes give a path, with a finding for each number that cannot be read (the word is
+// then taken as left out) and for each arc whose end lies off its circle by more than 0.001 of the
+// unit (1 thousandth in VM). One pass over the text. hint, if given, is applied to the moves' buffer.
+Toolpath readToolpath(std::string_view text, Dialect dialect, BufferHint hint = nullptr);
+
+// The comment's words as the warning names them ("X0", "G42"), or empty when it holds none.
+std::string wordsInComment(std::string_view comment);
+
+} // namespace prelvan

@@ -1,0 +1,287 @@
+#include "processing/ProcessingRun.h"
+#include "toolpath/PathCheck.h"
+
+#include <QtTest>
+
+using namespace prelvan;
+
+namespace {
+
+std::string report(const QByteArray& source, const QString& from, const QByteArray& converted,
+                   const QString& to, double tolerance = 0.0)
+{
+    const Dialect target = *dialectFromName(to.toStdString());
+    const PathCheckResult result =
+        checkPath(readToolpath(source.toStdString(), *dialectFromName(from.toStdString())),
+                  readToolpath(converted.toStdString(), target), target,
+                  tolerance > 0 ? toleranceOf(tolerance) : defaultTolerance(target));
+    return describeCheck(result, 20);
+}
+
+struct NoDisplay : ProcessingDisplay {
+    void setTotalLines(int64_t) override {}
+    void setProcessedLine(int64_t) override {}
+    void setProgress(int32_t) override {}
+};
+
+} // namespace
+
+class tst_PathCheck : public QObject {
+    Q_OBJECT
+private slots:
+    void compares_data()
+    {
+        QTest::addColumn<QByteArray>("source");
+        QTest::addColumn<QString>("from");
+        QTest::addColumn<QByteArray>("converted");
+        QTest::addColumn<QString>("to");
+        QTest::addColumn<double>("tolerance"); // 0: the target's own
+        QTest::addColumn<QByteArray>("report");
+
+        QTest::newRow("same path, pc to vm")
+            << QByteArray("G1 X10.5 Y2\nG2 X20.5 Y2 I5 J0\nG3 X30.5 Y2 I5 J0") << "pc"
+            << QByteArray("\nN1G1X10500Y2000\nN2G2X20500Y2000I5000J0\nN3G3X30500Y2000I5000J0") << "vm" << 0.0
+            << QByteArray("same path (3 moves)\n");
+        QTest::newRow("same path, vm to mayak, absolute centres")
+            << QByteArray("G1X10000Y0\nG2X20000Y0I5000J0") << "vm" << QByteArray("G1X10.Y0\nG2X20.Y0I15.J0")
+            << "mayak" << 0.0 << QByteArray("same path (2 moves)\n");
+        QTest::newRow("moves that go nowhere add no point")
+            << QByteArray("G1 X5\nG1 X5\nG41 X5\nG1 X6") << "pc" << QByteArray("G1X5.\nG1X6.") << "mayak"
+            << 0.0 << QByteArray("same path (2 moves)\n");
+        QTest::newRow("vm truncation within 0.001")
+            << QByteArray("G1 X12.3456 Y-12.3456") << "pc" << QByteArray("G1X12345Y-12345") << "vm" << 0.0
+            << QByteArray("same path (1 moves)\n");
+        QTest::newRow("vm beyond 0.001")
+            << QByteArray("G1 X12.3456") << "pc" << QByteArray("G1X12344") << "vm" << 0.0
+            << QByteArray("path differs at source line 1, converted line 1 (after 0 moves)\n"
+                          "  source:    line to X12.3456 Y0 Z0\n"
+                          "  converted: line to X12.344 Y0 Z0\n"
+                          "  distance:  0.0016\n");
+        QTest::newRow("mayak rounding within 0.0005")
+            << QByteArray("G1 X12.3456") << "pc" << QByteArray("G1X12.346") << "mayak" << 0.0
+            << QByteArray("same path (1 moves)\n");
+        QTest::newRow("mayak beyond 0.0005")
+            << QByteArray("G1 X12.3456") << "pc" << QByteArray("G1X12.347") << "mayak" << 0.0
+            << QByteArray("path differs at source line 1, converted line 1 (after 0 moves)\n"
+                          "  source:    line to X12.3456 Y0 Z0\n"
+                          "  converted: line to X12.347 Y0 Z0\n"
+                          "  distance:  0.0014\n");
+        QTest::newRow("tolerance set by hand") << QByteArray("G1 X12.3456") << "pc" << QByteArray("G1X12.347")
+                                               << "mayak" << 0.002 << QByteArray("same path (1 moves)\n");
+        QTest::newRow("arc centres get twice the tolerance")
+            << QByteArray("G1 X10\nG2 X20 Y0 I5.0019 J0") << "pc" << QByteArray("G1X10000\nG2X20000Y0I5000J0")
+            << "vm" << 0.0 << QByteArray("same path (2 moves)\n");
+        QTest::newRow("arc centre differs")
+            << QByteArray("G1 X10\nG2 X20 Y0 I5 J0") << "pc" << QByteArray("G1X10.\nG2X20.Y0I15.J1.")
+            << "mayak" << 0.0
+            << QByteArray("path differs at source line 2, converted line 2 (after 1 moves)\n"
+                          "  source:    clockwise arc from X10 Y0 to X20 Y0 Z0, centre X15 Y0\n"
+                          "  converted: clockwise arc from X10 Y0 to X20 Y0 Z0, centre X15 Y1\n"
+                          "  distance:  1\n");
+        QTest::newRow("arc direction differs")
+            << QByteArray("G1 X10\nG2 X20 Y0 I5 J0") << "pc" << QByteArray("G1X10.\nG3X20.Y0I15.J0")
+            << "mayak" << 0.0
+            << QByteArray("path differs at source line 2, converted line 2 (after 1 moves)\n"
+                          "  source:    clockwise arc from X10 Y0 to X20 Y0 Z0, centre X15 Y0\n"
+                          "  converted: counter-clockwise arc from X10 Y0 to X20 Y0 Z0, centre X15 Y0\n"
+                          "  distance:  0\n");
+        QTest::newRow("full circle against a short arc")
+            << QByteArray("G1 X10\nG3 X10.0003 Y0.0003 I-10 J0") << "pc"
+            << QByteArray("G1X10000\nG3X10000Y0I-10000J0") << "vm" << 0.0
+            << QByteArray(
+                   "path differs at source line 2, converted line 2 (after 1 moves)\n"
+                   "  source:    counter-clockwise arc from X10 Y0 to X10.0003 Y0.0003 Z0, centre X0 Y0\n"
+                   "  converted: counter-clockwise full circle at X10 Y0 Z0, centre X0 Y0\n"
+                   "  distance:  0.0004\n");
+        QTest::newRow("straight against arc")
+            << QByteArray("G2 X10 Y0 I5") << "pc" << QByteArray("G1X10000Y0") << "vm" << 0.0
+            << QByteArray("path differs at source line 1, converted line 1 (after 0 moves)\n"
+                          "  source:    clockwise arc from X0 Y0 to X10 Y0 Z0, centre X5 Y0\n"
+                          "  converted: line to X10 Y0 Z0\n"
+                          "  distance:  0\n");
+        QTest::newRow("Z is compared")
+            << QByteArray("G1 Z-2") << "pc" << QByteArray("G1Z-2") << "vm" << 0.0
+            << QByteArray("path differs at source line 1, converted line 1 (after 0 moves)\n"
+                          "  source:    line to X0 Y0 Z-2\n"
+                          "  converted: line to X0 Y0 Z-0.002\n"
+                          "  distance:  1.998\n");
+        QTest::newRow("rapid against feed")
+            << QByteArray("G0 X1") << "pc" << QByteArray("G1X1.") << "mayak" << 0.0
+            << QByteArray("path differs at source line 1, converted line 1 (after 0 moves)\n"
+                          "  source:    rapid to X1 Y0 Z0\n"
+                          "  converted: line to X1 Y0 Z0\n"
+                          "  distance:  0\n");
+        QTest::newRow("converted program ends early")
+            << QByteArray("G1 X1\nG1 X2") << "pc" << QByteArray("G1X1.") << "mayak" << 0.0
+            << QByteArray("path differs at source line 2, converted line 0 (after 1 moves)\n"
+                          "  source:    line to X2 Y0 Z0\n"
+                          "  converted: nothing: the program ends\n"
+                          "  distance:  0\n");
+        QTest::newRow("converted program goes on")
+            << QByteArray("G1 X1") << "pc" << QByteArray("G1X1.\nG1X3.") << "mayak" << 0.0
+            << QByteArray("path differs at source line 0, converted line 2 (after 1 moves)\n"
+                          "  source:    nothing: the program ends\n"
+                          "  converted: line to X3 Y0 Z0\n"
+                          "  distance:  0\n");
+        QTest::newRow("approach: compensation blocks differ, next point agrees")
+            << QByteArray("G1 X0 Y0\nG41 X1 Y1\nG1 X10 Y0") << "pc"
+            << QByteArray("G1X0Y0\nG41X2000Y1000I8000J-1000\nG1X10000Y0") << "vm" << 0.0
+            << QByteArray("same path (2 moves)\napproach differs at line 2 (converted line 2)\n");
+        QTest::newRow("approach: the compensation block goes to the next point")
+            << QByteArray("G41 X1 Y1\nG1 X5 Y5\nG1 X9 Y5") << "pc"
+            << QByteArray("G41X5.Y5.\nG1X5.Y5.\nG1X9.Y5.") << "mayak" << 0.0
+            << QByteArray("same path (3 moves)\napproach differs at line 1 (converted line 1)\n");
+        QTest::newRow("approach: a source block absorbed the other way")
+            << QByteArray("G41 X5 Y5\nG1 X9 Y5") << "pc" << QByteArray("G41X1.Y1.\nG1X5.Y5.\nG1X9.Y5.")
+            << "mayak" << 0.0
+            << QByteArray("same path (2 moves)\napproach differs at line 1 (converted line 1)\n");
+        QTest::newRow("approach: chains of compensation blocks")
+            << QByteArray("G41 X1\nG42 X2\nG1 X9") << "pc" << QByteArray("G41X3.\nG42X4.\nG1X9.") << "mayak"
+            << 0.0 << QByteArray("same path (3 moves)\napproach differs at line 1 (converted line 1)\n");
+        QTest::newRow("compensation block that differs before an arc is a divergence")
+            << QByteArray("G1 X7 Y8\nG41\nG2 X10 Y8 I1.5 J0") << "pc"
+            << QByteArray("G1X7000Y8000\nG41X10000Y8000I0J0\nG2X10000Y8000I1500J0") << "vm" << 0.0
+            << QByteArray("path differs at source line 3, converted line 2 (after 1 moves)\n"
+                          "  source:    clockwise arc from X7 Y8 to X10 Y8 Z0, centre X8.5 Y8\n"
+                          "  converted: compensation block, line to X10 Y8 Z0\n"
+                          "  distance:  0\n"
+                          "warning: converted line 2: compensation block: I0 J0 gives no direction, but the "
+                          "next move "
+                          "(line 3) goes X0 Y1.5\n");
+        QTest::newRow("compensation block that differs and never agrees again")
+            << QByteArray("G41 X1\nG1 X9") << "pc" << QByteArray("G41X2.\nG1X8.") << "mayak" << 0.0
+            << QByteArray("path differs at source line 1, converted line 1 (after 0 moves)\n"
+                          "  source:    compensation block, rapid to X1 Y0 Z0\n"
+                          "  converted: compensation block, rapid to X2 Y0 Z0\n"
+                          "  distance:  1\n");
+        QTest::newRow("comment named as the likely cause")
+            << QByteArray("G1 X5\n(Y7)\nG1 X10") << "pc" << QByteArray("G1X5.\nG1X10.Y7.") << "mayak" << 0.0
+            << QByteArray("path differs at source line 3, converted line 2 (after 1 moves)\n"
+                          "  source:    line to X10 Y0 Z0\n"
+                          "  converted: line to X10 Y7 Z0\n"
+                          "  distance:  7\n"
+                          "  likely cause: the comment (Y7) at source line 2 is read as words\n"
+                          "warning: source line 2: the comment is read as words: Y7\n");
+        QTest::newRow("compensation direction along a straight move")
+            << QByteArray("G41 X0 Y0\nG1 X10 Y5") << "pc" << QByteArray("G41X0Y0I10000J5000\nG1X10000Y5000")
+            << "vm" << 0.0 << QByteArray("same path (1 moves)\n");
+        QTest::newRow("compensation direction along an arc's tangent")
+            << QByteArray("G41 X0 Y0\nG3 X10 Y10 I0 J10") << "pc"
+            << QByteArray("G41X0Y0I10000J0\nG3X10000Y10000I0J10000") << "vm" << 0.0
+            << QByteArray("same path (1 moves)\n");
+        QTest::newRow("compensation direction across the move")
+            << QByteArray("G41 X0 Y0\nG1 X10 Y0") << "pc" << QByteArray("G41X0Y0I0J10000\nG1X10000Y0") << "vm"
+            << 0.0
+            << QByteArray("same path (1 moves)\nwarning: converted line 1: compensation block: I0 J10 does "
+                          "not point "
+                          "along the direction of travel: the next move (line 2) goes X10 Y0\n");
+        QTest::newRow("compensation direction backwards")
+            << QByteArray("G41 X0 Y0\nG1 X10 Y0") << "pc" << QByteArray("G41X0Y0I-10000J0\nG1X10000Y0")
+            << "vm" << 0.0
+            << QByteArray("same path (1 moves)\nwarning: converted line 1: compensation block: I-10 J0 does "
+                          "not point "
+                          "along the direction of travel: the next move (line 2) goes X10 Y0\n");
+        QTest::newRow("mayak compensation words are not a direction")
+            << QByteArray("G41 X5 Y2\nG3 X15 Y12 I0 J10") << "pc"
+            << QByteArray("G41X5.Y2.I12.J5.\nG3X15.Y12.I5.J12.") << "mayak" << 0.0
+            << QByteArray("same path (2 moves)\n");
+    }
+    void compares()
+    {
+        QFETCH(QByteArray, source);
+        QFETCH(QString, from);
+        QFETCH(QByteArray, converted);
+        QFETCH(QString, to);
+        QFETCH(double, tolerance);
+        QFETCH(QByteArray, report);
+        QCOMPARE(QByteArray::fromStdString(::report(source, from, converted, to, tolerance)), report);
+    }
+
+    void defaultTolerances()
+    {
+        QCOMPARE(defaultTolerance(Dialect::Vm).axis, 0.001 + 1e-9);
+        QCOMPARE(defaultTolerance(Dialect::Vm).centre, 0.002 + 1e-9);
+        QCOMPARE(defaultTolerance(Dialect::Mayak).axis, 0.0005 + 1e-9);
+        QCOMPARE(defaultTolerance(Dialect::Pc).centre, 0.001 + 1e-9);
+    }
+
+    void longReportsAreCut()
+    {
+        std::string source;
+        for (int k = 0; k < 30; ++k)
+            source += "(X" + std::to_string(k) + ")\n";
+        const PathCheckResult result =
+            checkPath(readToolpath(source, Dialect::Pc), readToolpath("", Dialect::Vm), Dialect::Vm,
+                      defaultTolerance(Dialect::Vm));
+        QCOMPARE(result.warnings.size(), std::size_t(30));
+        const std::string text = describeCheck(result, 2);
+        QCOMPARE(QByteArray::fromStdString(text),
+                 QByteArray("same path (0 moves)\n"
+                            "warning: source line 1: the comment is read as words: X0\n"
+                            "warning: source line 2: the comment is read as words: X1\n"
+                            "warning: 28 more warnings\n"));
+    }
+
+    // The conversions themselves, checked on programs whose path they keep.
+    void conversionsKeepThePath_data()
+    {
+        QTest::addColumn<QString>("conversion");
+        QTest::addColumn<QByteArray>("program");
+        QTest::newRow("pc to mayak")
+            << "pc-mayak"
+            << QByteArray("%\nG0 X5 Y5\nG1 X10 Y0 F100\nG2 X20 Y0 I5 J0\nG3 Y10 I0 J5\nG2 I3 J0\n"
+                          "G41 G1 X20 Y10\nG1 X30 Y10\nG1 Z-2.5\nG0 X0 Y0\n%");
+        QTest::newRow("pc to vm")
+            << "pc-vm"
+            << QByteArray("%\nG0 X5 Y5\nG1 X10 Y0 F100\nG2 X20 Y0 I5 J0\nG3 Y10 I0 J5\nG2 I3 J0\n"
+                          "G41 G1 X20 Y10\nG1 X30.0004 Y10\nG1 Z-2.5\nG42\nG1 X40 Y10\n%");
+        QTest::newRow("vm to mayak")
+            << "vm-mayak"
+            << QByteArray("%\nG0X5000Y5000\nG1X10000Y0F100\nG2X20000Y0I5000J0\nG3X20000Y10000I0J5000\n"
+                          "G41G1X20000Y10000\nG1X30000Y10000\nG1Z-2500\n%");
+        QTest::newRow("mayak to vm") << "mayak-vm"
+                                     << QByteArray(
+                                            "%\nG0X5.Y5.\nG1X10.Y0F100\nG2X20.Y0I15.J0\nG3X20.Y10.I20.J5.\n"
+                                            "G41G1X20.Y10.\nG1X30.Y10.\nG1Z-2.5\n%");
+    }
+    void conversionsKeepThePath()
+    {
+        QFETCH(QString, conversion);
+        QFETCH(QByteArray, program);
+        ProcessingOptions options;
+        options.conversion = *conversionKindFromName(conversion.toStdString());
+        ConversionState state;
+        NoDisplay display;
+        const std::string converted = ProcessingRun(options, state, display).run(program.toStdString()).text;
+        const DialectPair dialects = *conversionDialects(options.conversion);
+        const PathCheckResult result =
+            checkPath(readToolpath(program.toStdString(), dialects.from),
+                      readToolpath(converted, dialects.to), dialects.to, defaultTolerance(dialects.to));
+        QVERIFY2(result.samePath(), (describeCheck(result, 20) + converted).c_str());
+        QVERIFY2(result.warnings.empty(), describeCheck(result, 20).c_str());
+        QVERIFY(result.moves >= 6);
+    }
+
+    // A comment read as words changes the converted path: the check says so and names it.
+    void commentReadAsWordsIsReported()
+    {
+        const std::string program = "G1 X10 Y0\n(Y5 = CLAMP)\nG2 X20 I5 J0\n";
+        ProcessingOptions options;
+        options.conversion = ConversionKind::PcToMayak;
+        ConversionState state;
+        NoDisplay display;
+        const std::string converted = ProcessingRun(options, state, display).run(program).text;
+        const PathCheckResult result =
+            checkPath(readToolpath(program, Dialect::Pc), readToolpath(converted, Dialect::Mayak),
+                      Dialect::Mayak, defaultTolerance(Dialect::Mayak));
+        QVERIFY(!result.samePath());
+        QCOMPARE(result.divergence->sourceLine, 3);
+        QCOMPARE(result.divergence->sourceMove, std::size_t(1));
+        QCOMPARE(result.divergence->convertedMove, std::size_t(1));
+        QVERIFY(result.divergence->likelyCause);
+        QCOMPARE(result.divergence->likelyCause->line, 2);
+    }
+};
+
+QTEST_APPLESS_MAIN(tst_PathCheck)
+#include "tst_PathCheck.moc"

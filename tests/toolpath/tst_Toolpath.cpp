@@ -1,0 +1,266 @@
+#include "toolpath/Toolpath.h"
+
+#include <QtTest>
+
+using namespace prelvan;
+
+namespace {
+
+// The moves in one line each: line, kind, end, and for arcs the centre and a full circle;
+// "comp" for a compensation block.
+QString describe(const Toolpath& path)
+{
+    QStringList out;
+    for (std::size_t k = 0; k < path.moves.size(); ++k) {
+        const Move& m = path.moves[k];
+        static const char* const kinds[] = {"rapid", "feed", "cw", "ccw"};
+        QString text = QString("%1 %2 %3 %4 %5")
+                           .arg(m.line)
+                           .arg(kinds[int(m.kind)])
+                           .arg(m.end.x)
+                           .arg(m.end.y)
+                           .arg(m.end.z);
+        if (isArc(m.kind))
+            text += QString(" c %1 %2").arg(m.centreX).arg(m.centreY);
+        if (path.fullCircle(k))
+            text += " full";
+        if (m.compensation)
+            text += " comp";
+        out << text;
+    }
+    return out.join(" | ");
+}
+
+QString findingsOf(const Toolpath& path)
+{
+    QStringList out;
+    for (const Finding& f : path.findings)
+        out << QString("%1 %2").arg(f.line).arg(f.kind == Finding::Kind::ArcOffCircle ? "arc" : "number");
+    return out.join(" | ");
+}
+
+} // namespace
+
+class tst_Toolpath : public QObject {
+    Q_OBJECT
+private slots:
+    void moves_data()
+    {
+        QTest::addColumn<QString>("dialect");
+        QTest::addColumn<QByteArray>("text");
+        QTest::addColumn<QString>("moves");
+
+        // PC: the unit, relative centres
+        QTest::newRow("pc straight") << "pc" << QByteArray("N10 G1 X10.5 Y-2 Z-1") << "1 feed 10.5 -2 -1";
+        QTest::newRow("pc first motion is rapid, motion is modal")
+            << "pc" << QByteArray("X1\nG1 X2\nY3\nG0 X0")
+            << "1 rapid 1 0 0 | 2 feed 2 0 0 | 3 feed 2 3 0 | 4 rapid 0 3 0";
+        QTest::newRow("pc clockwise arc")
+            << "pc" << QByteArray("G1 X10\nG2 X20 Y0 I5 J0") << "1 feed 10 0 0 | 2 cw 20 0 0 c 15 0";
+        QTest::newRow("pc counter-clockwise arc, modal")
+            << "pc" << QByteArray("G1 X10\nG3 X20 Y0 I5 J0\nX30 I5")
+            << "1 feed 10 0 0 | 2 ccw 20 0 0 c 15 0 | 3 ccw 30 0 0 c 25 0";
+        QTest::newRow("pc full circle without X and Y")
+            << "pc" << QByteArray("G1 X10 Y5\nG2 I5") << "1 feed 10 5 0 | 2 cw 10 5 0 c 15 5 full";
+        QTest::newRow("pc left-out coordinates keep their values")
+            << "pc" << QByteArray("G1 X1 Y2 Z3\nX5\nZ-1") << "1 feed 1 2 3 | 2 feed 5 2 3 | 3 feed 5 2 -1";
+        QTest::newRow("pc arc with only J: I is 0")
+            << "pc" << QByteArray("G1 X10\nG3 Y10 J5") << "1 feed 10 0 0 | 2 ccw 10 10 0 c 10 5";
+        QTest::newRow("pc arc mode with only Z is a straight move")
+            << "pc" << QByteArray("G2 Z-5") << "1 feed 0 0 -5";
+        QTest::newRow("pc compensation block: I and J are no centre")
+            << "pc" << QByteArray("G2 X10 Y0 I5 J0\nG41 X20 I1 J0\nG42 Y3")
+            << "1 cw 10 0 0 c 5 0 | 2 feed 20 0 0 comp | 3 feed 20 3 0 comp";
+        QTest::newRow("pc compensation block in rapid mode")
+            << "pc" << QByteArray("G41 X2 Y1") << "1 rapid 2 1 0 comp";
+        QTest::newRow("pc every G word counts, the last motion wins")
+            << "pc" << QByteArray("G90 G0 G1 X1\nG01 X2\nG21 X3\nG02 X3 Y0 I1")
+            << "1 feed 1 0 0 | 2 feed 2 0 0 | 3 feed 3 0 0 | 4 cw 3 0 0 c 4 0 full";
+        QTest::newRow("pc first occurrence of a letter") << "pc" << QByteArray("G1 X1 X2") << "1 feed 1 0 0";
+        QTest::newRow("pc blanks between letter and number")
+            << "pc" << QByteArray("G1 X 10") << "1 feed 10 0 0";
+        QTest::newRow("pc number past ten characters read whole")
+            << "pc" << QByteArray("G1 X123456789012") << "1 feed 1.23457e+11 0 0";
+        QTest::newRow("pc number whose window ends in its exponent")
+            << "pc" << QByteArray("G1 X12345678E-3") << "1 feed 12345.7 0 0";
+        QTest::newRow("pc comments are left out")
+            << "pc" << QByteArray("G1 X5 (X99 Y7)\n(G42 HERE) G1 Y2\n(G2) X6")
+            << "1 feed 5 0 0 | 2 feed 5 2 0 | 3 feed 6 2 0";
+        QTest::newRow("pc a comment ends the word in front of it")
+            << "pc" << QByteArray("G1 X1(a)0") << "1 feed 1 0 0";
+        QTest::newRow("pc unclosed comment runs to the end")
+            << "pc" << QByteArray("G1 X1 (Y5") << "1 feed 1 0 0";
+        QTest::newRow("pc % and $ lines are no moves")
+            << "pc" << QByteArray("%\nG1 X1 $\nX2\n") << "3 rapid 2 0 0";
+        QTest::newRow("pc blocks without coordinates are no moves")
+            << "pc" << QByteArray("N10 G1 F100\nM3\n\nG1 X1") << "4 feed 1 0 0";
+        QTest::newRow("pc lone CR and CR LF end lines")
+            << "pc" << QByteArray("X1\rX2\r\nX3") << "1 rapid 1 0 0 | 2 rapid 2 0 0 | 3 rapid 3 0 0";
+
+        // VM: thousandths, relative centres
+        QTest::newRow("vm straight") << "vm" << QByteArray("G1X12500Y-300Z-5000") << "1 feed 12.5 -0.3 -5";
+        QTest::newRow("vm clockwise arc")
+            << "vm" << QByteArray("G1X10000Y0\nG2X20000Y0I5000J0") << "1 feed 10 0 0 | 2 cw 20 0 0 c 15 0";
+        QTest::newRow("vm counter-clockwise arc")
+            << "vm" << QByteArray("G3X0Y10000I0J5000") << "1 ccw 0 10 0 c 0 5";
+        QTest::newRow("vm full circle")
+            << "vm" << QByteArray("G1X1000\nG3X1000Y0I-1000J0") << "1 feed 1 0 0 | 2 ccw 1 0 0 c 0 0 full";
+        QTest::newRow("vm left-out coordinates, modal")
+            << "vm" << QByteArray("G1X1000Y2000\nY3000") << "1 feed 1 2 0 | 2 feed 1 3 0";
+        QTest::newRow("vm compensation block")
+            << "vm" << QByteArray("G41X10000Y5000I10000J0") << "1 rapid 10 5 0 comp";
+        QTest::newRow("vm comment") << "vm" << QByteArray("G1X1000(X5000)") << "1 feed 1 0 0";
+
+        // MAYAK: the unit, absolute centres
+        QTest::newRow("mayak straight") << "mayak" << QByteArray("G1X12.5Y-0.3") << "1 feed 12.5 -0.3 0";
+        QTest::newRow("mayak clockwise arc")
+            << "mayak" << QByteArray("G1X10.Y0\nG2X20.Y0I15.J0") << "1 feed 10 0 0 | 2 cw 20 0 0 c 15 0";
+        QTest::newRow("mayak counter-clockwise arc")
+            << "mayak" << QByteArray("G1X10.Y5.\nG3X20.Y5.I15.J5.") << "1 feed 10 5 0 | 2 ccw 20 5 0 c 15 5";
+        QTest::newRow("mayak full circle") << "mayak" << QByteArray("G1X10.Y5.\nG2X10.Y5.I15.J5.")
+                                           << "1 feed 10 5 0 | 2 cw 10 5 0 c 15 5 full";
+        QTest::newRow("mayak left-out J is the start's Y")
+            << "mayak" << QByteArray("G1X10.Y5.\nG3X0Y5.I5.") << "1 feed 10 5 0 | 2 ccw 0 5 0 c 5 5";
+        QTest::newRow("mayak compensation block")
+            << "mayak" << QByteArray("G1X5.\nG41X5.Y2.I12.J5.F100") << "1 feed 5 0 0 | 2 feed 5 2 0 comp";
+        QTest::newRow("mayak comment") << "mayak" << QByteArray("G1X1.(Y9.)Y2.") << "1 feed 1 2 0";
+    }
+    void moves()
+    {
+        QFETCH(QString, dialect);
+        QFETCH(QByteArray, text);
+        QFETCH(QString, moves);
+        const Toolpath path = readToolpath(text.toStdString(), *dialectFromName(dialect.toStdString()));
+        QCOMPARE(describe(path), moves);
+        QCOMPARE(findingsOf(path), QString());
+    }
+
+    void findings_data()
+    {
+        QTest::addColumn<QString>("dialect");
+        QTest::addColumn<QByteArray>("text");
+        QTest::addColumn<QString>("findings");
+        QTest::addColumn<QString>("moves");
+        QTest::newRow("pc end off the circle") << "pc" << QByteArray("G1 X10\nG2 X20 Y0 I4 J0") << "2 arc"
+                                               << "1 feed 10 0 0 | 2 cw 20 0 0 c 14 0";
+        QTest::newRow("pc radius off by exactly 0.001 is fine")
+            << "pc" << QByteArray("G1 X10\nG2 X20.001 Y0 I5 J0") << ""
+            << "1 feed 10 0 0 | 2 cw 20.001 0 0 c 15 0";
+        QTest::newRow("pc radius off by 0.0011")
+            << "pc" << QByteArray("G1 X10\nG2 X20.0011 Y0 I5 J0") << "2 arc"
+            << "1 feed 10 0 0 | 2 cw 20.0011 0 0 c 15 0";
+        QTest::newRow("vm radius off by 1 thousandth is fine")
+            << "vm" << QByteArray("G1X10000\nG2X20001Y0I5000J0") << ""
+            << "1 feed 10 0 0 | 2 cw 20.001 0 0 c 15 0";
+        QTest::newRow("vm radius off by 2 thousandths")
+            << "vm" << QByteArray("G1X10000\nG2X20002Y0I5000J0") << "2 arc"
+            << "1 feed 10 0 0 | 2 cw 20.002 0 0 c 15 0";
+        QTest::newRow("mayak end off the circle") << "mayak" << QByteArray("G3X10.Y0I1.J0") << "1 arc"
+                                                  << "1 ccw 10 0 0 c 1 0";
+        QTest::newRow("lone sign: the word is left out")
+            << "pc" << QByteArray("G1 X5\nG1 X- Y3") << "2 number"
+            << "1 feed 5 0 0 | 2 feed 5 3 0";
+        QTest::newRow("blank then no number") << "pc" << QByteArray("G1 X Y3") << "1 number"
+                                              << "1 feed 0 3 0";
+        QTest::newRow("letter without a number is left out quietly") << "pc" << QByteArray("G1 XY3") << ""
+                                                                     << "1 feed 0 3 0";
+        QTest::newRow("exponent without digits") << "vm" << QByteArray("G1X5E\nG1X7") << "1 number"
+                                                 << "2 feed 0.007 0 0";
+        QTest::newRow("several findings keep their lines")
+            << "pc" << QByteArray("G2 X1 I3\nX+\nG2 X9 I1") << "1 arc | 2 number | 3 arc"
+            << "1 cw 1 0 0 c 3 0 | 3 cw 9 0 0 c 2 0";
+    }
+    void findings()
+    {
+        QFETCH(QString, dialect);
+        QFETCH(QByteArray, text);
+        QFETCH(QString, findings);
+        QFETCH(QString, moves);
+        const Toolpath path = readToolpath(text.toStdString(), *dialectFromName(dialect.toStdString()));
+        QCOMPARE(findingsOf(path), findings);
+        QCOMPARE(describe(path), moves);
+    }
+
+    void commentsReadAsWords_data()
+    {
+        QTest::addColumn<QByteArray>("comment");
+        QTest::addColumn<QString>("words");
+        QTest::newRow("coordinate") << QByteArray("(X0 = PART EDGE)") << "X0";
+        QTest::newRow("compensation code") << QByteArray("(G42 HERE)") << "G42";
+        QTest::newRow("several words, blank after the letter")
+            << QByteArray("(TOOL Z -5 F 200)") << "Z-5 F200";
+        QTest::newRow("letters without numbers") << QByteArray("(TOOL 1 D10)") << "";
+        QTest::newRow("lower case is no address") << QByteArray("(x5 finish pass)") << "";
+        QTest::newRow("point with digits") << QByteArray("(I.5)") << "I.5";
+        QTest::newRow("letter and a lone point") << QByteArray("(X.)") << "";
+    }
+    void commentsReadAsWords()
+    {
+        QFETCH(QByteArray, comment);
+        QFETCH(QString, words);
+        QCOMPARE(QString::fromStdString(wordsInComment(comment.toStdString())), words);
+        const Toolpath path = readToolpath("G1 X1 " + comment.toStdString() + "\nX2", Dialect::Pc);
+        QCOMPARE(path.wordComments.size(), std::size_t(words.isEmpty() ? 0 : 1));
+        if (!words.isEmpty()) {
+            QCOMPARE(path.wordComments[0].line, 1);
+            QCOMPARE(QByteArray::fromStdString(path.wordComments[0].comment), comment);
+        }
+    }
+
+    void compensationWordsAreKept()
+    {
+        const Toolpath path = readToolpath("G1X1000\nG41X2000Y0I10000J-500\nG42X3000", Dialect::Vm);
+        QCOMPARE(path.compensations.size(), std::size_t(2));
+        QCOMPARE(path.compensations[0].move, std::size_t(1));
+        QVERIFY(path.compensations[0].hasI && path.compensations[0].hasJ);
+        QCOMPARE(path.compensations[0].i, 10.0);
+        QCOMPARE(path.compensations[0].j, -0.5);
+        QVERIFY(!path.compensations[1].hasI && !path.compensations[1].hasJ);
+    }
+
+    void boundsHoldArcExtents_data()
+    {
+        QTest::addColumn<QByteArray>("text");
+        QTest::addColumn<QRectF>("bounds"); // left, bottom, width, height
+        QTest::newRow("straight moves and the start point")
+            << QByteArray("G1 X5 Y2\nX-3") << QRectF(-3, 0, 8, 2);
+        QTest::newRow("upper half circle")
+            << QByteArray("G1 X10\nG3 X-10 Y0 I-10 J0") << QRectF(-10, 0, 20, 10);
+        QTest::newRow("lower half circle, clockwise")
+            << QByteArray("G1 X10\nG2 X-10 Y0 I-10 J0") << QRectF(-10, -10, 20, 10);
+        QTest::newRow("full circle") << QByteArray("G1 X10\nG2 I-10") << QRectF(-10, -10, 20, 20);
+        QTest::newRow("short arc stays inside")
+            << QByteArray("G1 X10\nG3 X0 Y10 I-10 J0") << QRectF(0, 0, 10, 10);
+    }
+    void boundsHoldArcExtents()
+    {
+        QFETCH(QByteArray, text);
+        QFETCH(QRectF, bounds);
+        const PathBounds b = readToolpath(text.toStdString(), Dialect::Pc).bounds;
+        QCOMPARE(QRectF(b.minX, b.minY, b.maxX - b.minX, b.maxY - b.minY), bounds);
+    }
+
+    void movesOfALine()
+    {
+        const Toolpath path = readToolpath("X1\n(c)\nX2\nX3", Dialect::Pc);
+        QCOMPARE(path.firstMoveFromLine(1), std::size_t(0));
+        QCOMPARE(path.firstMoveFromLine(2), std::size_t(1));
+        QCOMPARE(path.firstMoveFromLine(4), std::size_t(2));
+        QCOMPARE(path.firstMoveFromLine(5), std::size_t(3));
+    }
+
+    void anyBytesGiveAPath()
+    {
+        std::string text;
+        for (int b = 0; b < 256; ++b)
+            text +=
+                "G2 X" + std::string(1, char(b)) + "1 I" + std::string(1, char(b)) + " (" + char(b) + "\n";
+        text += "G1 X1e400\nG1 Y-1e-400\nG3 I0 J0 X";
+        const Toolpath path = readToolpath(text, Dialect::Mayak);
+        QVERIFY(!path.moves.empty());
+        QVERIFY(!path.findings.empty());
+    }
+};
+
+QTEST_APPLESS_MAIN(tst_Toolpath)
+#include "tst_Toolpath.moc"
