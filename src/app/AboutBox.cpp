@@ -1,6 +1,5 @@
 #include "app/AboutBox.h"
 
-#include "app/ProgramBody.h"
 #include "platform/DesignFont.h"
 
 #include <QApplication>
@@ -28,8 +27,8 @@ QLabel* label(QWidget* parent, const char* name, const QString& text, int left, 
 
 } // namespace
 
-TAboutBox::TAboutBox(Project1& app, QWidget* parent)
-    : QDialog(parent, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint), app_(app)
+TAboutBox::TAboutBox(QString title, QWidget* parent)
+    : QDialog(parent, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint), title_(std::move(title))
 {
     setObjectName(QStringLiteral("AboutBox"));
     setWindowTitle(QStringLiteral("Версия"));
@@ -71,7 +70,7 @@ TAboutBox::TAboutBox(Project1& app, QWidget* parent)
 
 void TAboutBox::FormActivate()
 {
-    Label2->setText(Project1::Title());
+    Label2->setText(title_);
     Label2->adjustSize();
 }
 

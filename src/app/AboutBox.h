@@ -2,16 +2,16 @@
 
 #include <QDialog>
 
-class Project1;
 class QFrame;
 class QLabel;
 class QPushButton;
 
-// The About box: product name, version, authors and their address. Modal, hidden between showings.
+// TAboutBox, the About box: product name, version, authors and their address. Modal, hidden between showings.
 class TAboutBox : public QDialog {
     Q_OBJECT
 public:
-    explicit TAboutBox(Project1& app, QWidget* parent = nullptr);
+    // The version line shows the application title.
+    explicit TAboutBox(QString title, QWidget* parent = nullptr);
 
     QFrame* Panel1;
     QLabel* ProgramIcon;
@@ -26,7 +26,6 @@ public:
     QPushButton* OKButton;
 
 public slots:
-    // The version line shows the application title.
     void FormActivate();
 
 protected:
@@ -34,5 +33,5 @@ protected:
     void changeEvent(QEvent* event) override;
 
 private:
-    Project1& app_;
+    QString title_;
 };

@@ -1,70 +1,57 @@
-// The document commands of the main window: Open, Save, Clear and the total-lines counter.
+// The document commands of the main window: Open, Save, Clear, the total-lines counter, and what
+// the window shows of the document (its file, whether it is saved). Reading and writing a file and
+// loading a text into the editor run as long actions, off the GUI thread for large texts.
 #include "app/MainWindow.h"
-#include "app/ProgramBody.h"
+#include "common/UserMessages.h"
 #include "platform/Cp1251.h"
 #include "platform/Dialogs.h"
+#include "platform/ElidedLabel.h"
 #include "platform/LongAction.h"
 #include "platform/MemoEditor.h"
 #include "platform/TextFile.h"
-#include "processing/ParametersWindow.h"
 
+#include <QDir>
 #include <QFileInfo>
 #include <QLabel>
 #include <QProgressBar>
 
 #include <memory>
+#include <new>
+
+bool TForm1::hasUnsavedChanges() const
+{
+    return memo1->hasUnsavedChanges();
+}
+
+void TForm1::askToSaveChanges(std::function<void()> goOn)
+{
+    if (!hasUnsavedChanges()) {
+        goOn();
+        return;
+    }
+    switch (dialogs_.askYesNoCancel(
+        this, QStringLiteral(" Содержимое редактора изменилось \n\r Хотите сохранить данные?"))) {
+    case prelvan::Dialogs::Answer::Yes:
+        saveDocument(std::move(goOn));
+        return;
+    case prelvan::Dialogs::Answer::No:
+        goOn();
+        return;
+    case prelvan::Dialogs::Answer::Cancel:
+        return;
+    }
+}
 
 void TForm1::ToolButton1Click()
 {
     if (longAction_->isRunning())
         return;
-    Indikator->setValue(0);
-    setStatusPanelText(1, QString());
-    memo1->clearText();
-
-    const QString fileName = app_.dialogs().getOpenFileName(this);
-    if (fileName.isEmpty()) {
-        app_.Form2->enableConversions();
-        app_.Form2->FormActivate();
-        return;
-    }
-    struct Opened {
-        prelvan::PreparedDocument document;
-        QString error;
-    };
-    auto opened = std::make_shared<Opened>();
-    const auto size = std::size_t(QFileInfo(fileName).size());
-    opened->document = prelvan::PreparedDocument(*memo1);
-    auto work = [fileName, opened](prelvan::ActionProgress& progress) {
-        try {
-            std::string bytes;
-            const prelvan::FileResult read = prelvan::readBytes(fileName, bytes);
-            if (!read.ok) {
-                opened->error = read.error;
-                return;
-            }
-            const std::string text = prelvan::normalizeLineBreaks(bytes);
-            bytes = std::string();
-            opened->document.appendCp1251(text, [&](int percent) { progress.setPercent(percent); });
-        } catch (const std::exception& failure) {
-            opened->error = QStringLiteral("Не удалось открыть файл %1: %2")
-                                .arg(fileName, QString::fromUtf8(failure.what()));
-        }
-    };
-    auto done = [this, fileName, opened] {
-        if (!opened->error.isEmpty()) {
-            app_.dialogs().reportError(this, opened->error);
-            return;
-        }
-        memo1->showDocument(std::move(opened->document), false);
-        Label1->setText(QFileInfo(fileName).absoluteFilePath());
-        Label1->adjustSize();
-        Panel2->setText(QStringLiteral("0"));
-        Panel1->setText(QString::number(memo1->lineCount() - 1));
-        app_.Form2->enableConversions();
-        app_.Form2->FormActivate();
-    };
-    longAction_->start(size, QStringLiteral("Загрузка…"), work, done);
+    askToSaveChanges([this] {
+        const QString folder = currentFile_.isEmpty() ? lastFolder_ : QFileInfo(currentFile_).absolutePath();
+        const QString fileName = dialogs_.getOpenFileName(this, folder);
+        if (!fileName.isEmpty())
+            loadFile(fileName);
+    });
 }
 
 void TForm1::OpenClick()
@@ -72,13 +59,97 @@ void TForm1::OpenClick()
     ToolButton1Click();
 }
 
-void TForm1::ToolButton2Click()
+void TForm1::openDocument(const QString& path)
 {
     if (longAction_->isRunning())
         return;
-    const QString fileName = app_.dialogs().getSaveFileName(this, QString());
-    if (fileName.isEmpty())
+    askToSaveChanges([this, path] { loadFile(path); });
+}
+
+// Nothing changes until the file has been read and loaded: a file that cannot be read leaves the
+// text, its undo history and the counters as they were.
+void TForm1::loadFile(const QString& path)
+{
+    struct Opened {
+        prelvan::PreparedDocument document;
+        QString error;
+    };
+    auto opened = std::make_shared<Opened>();
+    opened->document = prelvan::PreparedDocument(*memo1);
+    auto work = [path, opened](prelvan::ActionProgress& progress) {
+        try {
+            std::string bytes;
+            const prelvan::FileResult read = prelvan::readBytes(path, bytes);
+            if (!read.ok) {
+                opened->error = read.message();
+                return;
+            }
+            const std::string text = prelvan::normalizeLineBreaks(bytes);
+            bytes = std::string();
+            opened->document.appendCp1251(text, [&](int percent) { progress.setPercent(percent); });
+        } catch (const std::bad_alloc&) {
+            opened->error = QString::fromUtf8(prelvan::kOutOfMemoryMessage);
+        }
+    };
+    auto done = [this, path, opened] {
+        if (!opened->error.isEmpty()) {
+            dialogs_.reportError(this, opened->error);
+            return;
+        }
+        Indikator->setValue(0);
+        setStatusPanelText(1, QString());
+        memo1->showDocument(std::move(opened->document), false);
+        memo1->markSaved();
+        setCurrentFile(path);
+        rememberRecentFile(currentFile_);
+        Panel2->setText(QStringLiteral("0"));
+        Panel1->setText(QString::number(memo1->lineCount() - 1));
+        emit documentReplaced();
+    };
+    longAction_->start(std::size_t(QFileInfo(path).size()), QStringLiteral("Загрузка…"), work, done);
+}
+
+void TForm1::setCurrentFile(const QString& path)
+{
+    currentFile_ = path.isEmpty() ? QString() : QFileInfo(path).absoluteFilePath();
+    if (!currentFile_.isEmpty())
+        lastFolder_ = QFileInfo(currentFile_).absolutePath();
+    Label1->setText(QDir::toNativeSeparators(currentFile_));
+    showDocumentState();
+}
+
+void TForm1::showDocumentState()
+{
+    QString title = title_;
+    if (!currentFile_.isEmpty())
+        title += QStringLiteral(" — ") + QFileInfo(currentFile_).fileName();
+    setWindowTitle(title + QStringLiteral("[*]"));
+    setWindowModified(hasUnsavedChanges());
+}
+
+void TForm1::ToolButton2Click()
+{
+    saveDocument();
+}
+
+void TForm1::saveDocument(std::function<void()> whenSaved)
+{
+    if (longAction_->isRunning())
         return;
+    QString start = currentFile_.isEmpty() ? lastFolder_ : currentFile_;
+    QString fileName;
+    for (;;) {
+        fileName = dialogs_.getSaveFileName(this, start);
+        if (fileName.isEmpty())
+            return;
+        if (!QFileInfo::exists(fileName))
+            break;
+        const QString question = QStringLiteral(" Файл %1 уже существует. \n Заменить его? ")
+                                     .arg(QDir::toNativeSeparators(fileName));
+        if (dialogs_.askYesNo(this, question))
+            break;
+        start = fileName; // back to the dialog, as a desktop save dialog does
+    }
     // Read in place: the editor is read-only while the action runs.
     const std::string_view utf8 = memo1->utf8Text();
     auto text = std::make_shared<prelvan::Cp1251Text>();
@@ -86,13 +157,13 @@ void TForm1::ToolButton2Click()
     auto work = [utf8, text, failure](prelvan::ActionProgress&) {
         try {
             *text = prelvan::utf8ToCp1251(utf8);
-        } catch (const std::exception& e) {
-            *failure = QString::fromUtf8(e.what());
+        } catch (const std::bad_alloc&) {
+            *failure = QString::fromUtf8(prelvan::kOutOfMemoryMessage);
         }
     };
-    auto done = [this, fileName, text, failure] {
+    auto done = [this, fileName, text, failure, whenSaved = std::move(whenSaved)]() mutable {
         if (!failure->isEmpty()) {
-            app_.dialogs().reportError(this, *failure);
+            dialogs_.reportError(this, *failure);
             return;
         }
         if (text->firstUnmappable) {
@@ -101,29 +172,48 @@ void TForm1::ToolButton2Click()
                 QStringLiteral(" Строка %1 содержит символы, которых нет в кодировке 1251. \n"
                                " Записать их в файл как \"?\"? ")
                     .arg(line);
-            if (!app_.dialogs().askYesNo(this, question))
+            if (!dialogs_.askYesNo(this, question))
                 return;
         }
-        saveBytes(fileName, std::shared_ptr<std::string>(text, &text->bytes));
+        // The writing is a second action: the first one ends with this.
+        QMetaObject::invokeMethod(
+            this,
+            [this, fileName, text, whenSaved = std::move(whenSaved)]() mutable {
+                writeDocument(fileName, text, std::move(whenSaved));
+            },
+            longAction_->isRunning() ? Qt::QueuedConnection : Qt::DirectConnection);
     };
     longAction_->start(utf8.size(), QStringLiteral("Запись…"), work, done);
 }
 
-void TForm1::saveBytes(const QString& fileName, std::shared_ptr<std::string> bytes)
+void TForm1::writeDocument(const QString& fileName, std::shared_ptr<prelvan::Cp1251Text> text,
+                           std::function<void()> whenSaved)
 {
     auto written = std::make_shared<prelvan::FileResult>();
-    auto work = [fileName, bytes, written](prelvan::ActionProgress&) {
+    auto work = [fileName, text, written](prelvan::ActionProgress&) {
         try {
-            *written = prelvan::writeBytes(fileName, *bytes);
-        } catch (const std::exception& e) {
-            *written = {false, QString::fromUtf8(e.what())};
+            // A device or a FIFO under the chosen name is refused, not fed and not replaced.
+            *written = prelvan::writeBytes(fileName, text->bytes, prelvan::SpecialTarget::Refuse);
+        } catch (const std::bad_alloc&) {
+            written->ok = false;
         }
     };
-    auto done = [this, written] {
-        if (!written->ok)
-            app_.dialogs().reportError(this, written->error);
+    auto done = [this, fileName, text, written, whenSaved = std::move(whenSaved)] {
+        if (!written->ok) {
+            dialogs_.reportError(this, written->action.empty()
+                                           ? QString::fromUtf8(prelvan::kOutOfMemoryMessage)
+                                           : written->message());
+            return;
+        }
+        // A character written as "?" is not what the editor holds: the text stays unsaved.
+        if (!text->firstUnmappable)
+            memo1->markSaved();
+        setCurrentFile(fileName);
+        rememberRecentFile(currentFile_);
+        if (whenSaved)
+            whenSaved();
     };
-    longAction_->start(bytes->size(), QStringLiteral("Запись…"), work, done);
+    longAction_->start(text->bytes.size(), QStringLiteral("Запись…"), work, done);
 }
 
 void TForm1::SaveClick()
@@ -131,6 +221,7 @@ void TForm1::SaveClick()
     ToolButton2Click();
 }
 
+// The cleared text is a new, untitled one; it counts as a change of the text it replaced.
 void TForm1::ToolButton6Click()
 {
     if (longAction_->isRunning())
@@ -138,11 +229,18 @@ void TForm1::ToolButton6Click()
     memo1->clearText();
     Panel1->setText(QStringLiteral("0"));
     Panel2->setText(QStringLiteral("0"));
-    app_.Form2->enableConversions();
-    Label1->clear();
-    app_.Form2->FormActivate();
+    setCurrentFile(QString());
+    emit documentReplaced();
     memo1->setFocus();
     Indikator->setValue(0);
+}
+
+void TForm1::conversionRunUndone(bool undone)
+{
+    if (undone)
+        emit conversionUndone();
+    else
+        emit conversionApplied();
 }
 
 void TForm1::memo1KeyDown(int, Qt::KeyboardModifiers)

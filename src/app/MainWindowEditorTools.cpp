@@ -1,16 +1,17 @@
 // Editor tools of the main window: find and replace, upper case, font and printer set-up.
 #include "app/MainWindow.h"
-#include "app/ProgramBody.h"
 #include "common/ReplaceAll.h"
+#include "common/UserMessages.h"
 #include "platform/Dialogs.h"
+#include "platform/FontChoice.h"
 #include "platform/LongAction.h"
 #include "platform/MemoEditor.h"
 #include "platform/ReplaceDialog.h"
 
 #include <QApplication>
-#include <QFontInfo>
 
 #include <memory>
+#include <new>
 #include <optional>
 
 namespace {
@@ -61,6 +62,8 @@ void TForm1::ReplaceDialog1Replace()
             progress.setPhase(QStringLiteral("Загрузка…"));
             replaced->document.append(outcome.text, [&](int percent) { progress.setPercent(percent); });
             replaced->caret = outcome.caret;
+        } catch (const std::bad_alloc&) {
+            replaced->failure = QString::fromUtf8(prelvan::kOutOfMemoryMessage);
         } catch (const std::exception& failure) {
             replaced->failure = QString::fromUtf8(failure.what());
         }
@@ -72,7 +75,7 @@ void TForm1::ReplaceDialog1Replace()
         }
         memo1->setHideSelection(false);
         if (!replaced->failure.isEmpty())
-            app_.dialogs().reportError(this, replaced->failure);
+            dialogs_.reportError(this, replaced->failure);
     };
     longAction_->start(text.size(), QStringLiteral("Замена…"), work, done);
 }
@@ -123,6 +126,9 @@ void TForm1::ToolButton5Click()
                 return;
             progress.setPhase(QStringLiteral("Загрузка…"));
             raised->document.append(upper, [&](int percent) { progress.setPercent(percent); });
+        } catch (const std::bad_alloc&) {
+            raised->changed = false;
+            raised->failure = QString::fromUtf8(prelvan::kOutOfMemoryMessage);
         } catch (const std::exception& failure) {
             raised->changed = false;
             raised->failure = QString::fromUtf8(failure.what());
@@ -130,7 +136,7 @@ void TForm1::ToolButton5Click()
     };
     auto done = [this, raised] {
         if (!raised->failure.isEmpty())
-            app_.dialogs().reportError(this, raised->failure);
+            dialogs_.reportError(this, raised->failure);
         if (!raised->changed)
             return;
         const long anchor = memo1->SendScintilla(QsciScintillaBase::SCI_GETANCHOR);
@@ -145,17 +151,16 @@ void TForm1::ToolButton5Click()
 
 void TForm1::fondClick()
 {
-    // The dialog lists the fonts the system has, so it is offered the one the editor really shows
-    // (its initial face may be missing) at the same size in points.
-    QFont initial = memo1->font();
-    const QFontInfo shown(initial);
-    initial.setFamily(shown.family());
-    initial.setPointSizeF(shown.pointSizeF());
-    if (const std::optional<QFont> chosen = app_.dialogs().getFont(this, initial))
-        memo1->setFont(*chosen);
+    const QFont current = memo1->font();
+    const std::optional<QFont> chosen = dialogs_.getFont(this, prelvan::fontForFontDialog(current));
+    if (!chosen)
+        return;
+    const QFont next = prelvan::fontAfterFontDialog(current, *chosen);
+    if (next != current)
+        memo1->setFont(next);
 }
 
 void TForm1::PrinteryClick()
 {
-    app_.dialogs().printerSetup(this, printer());
+    dialogs_.printerSetup(this, printer());
 }

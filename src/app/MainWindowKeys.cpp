@@ -2,7 +2,6 @@
 // line and find next behind them.
 #include "app/MainWindow.h"
 
-#include "app/ProgramBody.h"
 #include "platform/Dialogs.h"
 #include "platform/MemoEditor.h"
 #include "platform/ReplaceDialog.h"
@@ -73,7 +72,7 @@ void TForm1::goToLine()
 {
     // Every line of the editor, an empty last one included, can be reached.
     const int last = std::max(1, memo1->lines());
-    if (const std::optional<int> line = app_.dialogs().getLineNumber(this, memo1->caretLine(), last))
+    if (const std::optional<int> line = dialogs_.getLineNumber(this, memo1->caretLine(), last))
         memo1->goToLine(*line);
 }
 

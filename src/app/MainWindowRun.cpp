@@ -1,11 +1,12 @@
 // The processing run behind "Обработка".
 #include "app/MainWindow.h"
-#include "app/ProgramBody.h"
+#include "common/UserMessages.h"
+#include "conversion/ConversionMemory.h"
 #include "conversion/RunWarnings.h"
 #include "platform/Dialogs.h"
+#include "platform/LargeBuffer.h"
 #include "platform/LongAction.h"
 #include "platform/MemoEditor.h"
-#include "processing/ParametersWindow.h"
 #include "processing/ProcessingRun.h"
 
 #include <QCheckBox>
@@ -16,23 +17,25 @@
 #include <memory>
 #include <optional>
 
+#include <new>
+
 namespace {
 
 // A run's counters, kept by the run on its thread and painted by the window on its own: at the
 // long action's pace while the run works, and once more at the end with their exact final values.
 class RunCounters : public prelvan::ProcessingDisplay {
 public:
-    void setTotalLines(int32_t count) override { totalLines_ = count; }
-    void setProcessedLine(int32_t number) override { processedLine_ = number; }
+    void setTotalLines(int64_t count) override { totalLines_ = count; }
+    void setProcessedLine(int64_t number) override { processedLine_ = number; }
     void setProgress(int32_t barPosition) override { barPosition_ = barPosition; }
 
     void paint(TForm1& form)
     {
-        if (const int32_t total = totalLines_; total >= 0 && total != paintedTotal_) {
+        if (const int64_t total = totalLines_; total >= 0 && total != paintedTotal_) {
             form.Panel1->setText(QString::number(total));
             paintedTotal_ = total;
         }
-        if (const int32_t processed = processedLine_; processed > 0)
+        if (const int64_t processed = processedLine_; processed > 0)
             form.Panel2->setText(QString::number(processed));
         if (const int32_t bar = barPosition_; bar >= 0) {
             form.Indikator->setValue(bar);
@@ -41,10 +44,10 @@ public:
     }
 
 private:
-    std::atomic<int32_t> totalLines_{-1};
-    std::atomic<int32_t> processedLine_{0};
+    std::atomic<int64_t> totalLines_{-1};
+    std::atomic<int64_t> processedLine_{0};
     std::atomic<int32_t> barPosition_{-1};
-    int32_t paintedTotal_ = -1;
+    int64_t paintedTotal_ = -1;
 };
 
 // What the run's work leaves for the window.
@@ -52,7 +55,7 @@ struct RunOutcome {
     RunCounters counters;
     prelvan::PreparedDocument document;
     std::optional<std::size_t> firstUnmappable;
-    std::optional<int32_t> failedLine; // with `failure`
+    std::optional<int64_t> failedLine; // with `failure`
     QString failure;
     prelvan::RunWarnings warnings;
 };
@@ -67,10 +70,10 @@ void TForm1::ObrabotkaClick()
     options.NomerKadra = NomerKadra->isChecked();
     options.Probel = Probel->isChecked();
     options.Pustostr = Pustostr->isChecked();
-    options.conversion = app_.Form2->chosenConversion();
+    options.conversion = chosenConversion_();
 
     if (const auto refusal = prelvan::processingRefusal(options, memo1->lineCount() > 0)) {
-        app_.dialogs().showMessage(this, QString::fromUtf8(refusal->data(), qsizetype(refusal->size())));
+        dialogs_.showMessage(this, QString::fromUtf8(refusal->data(), qsizetype(refusal->size())));
         return;
     }
 
@@ -78,7 +81,7 @@ void TForm1::ObrabotkaClick()
     const std::string_view utf8 = memo1->utf8Text();
     auto outcome = std::make_shared<RunOutcome>();
     outcome->document = prelvan::PreparedDocument(*memo1);
-    prelvan::ConversionState& state = app_.conversionStateFor(options.conversion);
+    prelvan::ConversionState& state = conversionMemory_.forRun(options.conversion);
 
     auto work = [utf8, options, &state, outcome](prelvan::ActionProgress& progress) {
         try {
@@ -90,13 +93,15 @@ void TForm1::ObrabotkaClick()
             // The run paints its own progress on the bar.
             progress.setPhase(QStringLiteral("Обработка…"), false);
             prelvan::ProcessingRun run(options, state, outcome->counters);
-            const prelvan::WorkLineList::Result result = run.run(text.bytes);
+            const prelvan::WorkLineList::Result result = run.run(text.bytes, &prelvan::adviseLargeBuffer);
             outcome->warnings = run.warnings();
             progress.setPhase(QStringLiteral("Загрузка…"));
             outcome->document.appendCp1251(result.text, [&](int percent) { progress.setPercent(percent); });
         } catch (const prelvan::ProcessingFailed& failure) {
             outcome->failedLine = failure.lineNumber();
             outcome->failure = QString::fromUtf8(failure.what());
+        } catch (const std::bad_alloc&) {
+            outcome->failure = QString::fromUtf8(prelvan::kOutOfMemoryMessage);
         } catch (const std::exception& failure) {
             outcome->failure = QString::fromUtf8(failure.what());
         }
@@ -109,7 +114,7 @@ void TForm1::ObrabotkaClick()
                 QStringLiteral(
                     " Строка %1 содержит символы, которых нет в кодировке 1251. Обработка не выполнена ")
                     .arg(line);
-            if (app_.dialogs().reportAtLine(this, message, false))
+            if (dialogs_.reportAtLine(this, message, false))
                 memo1->goToLine(line);
             return;
         }
@@ -119,17 +124,18 @@ void TForm1::ObrabotkaClick()
         if (outcome->failedLine) {
             const QString message =
                 QStringLiteral("Строка %1: %2").arg(*outcome->failedLine).arg(outcome->failure);
-            if (app_.dialogs().reportAtLine(this, message, true))
+            if (dialogs_.reportAtLine(this, message, true))
                 memo1->goToLine(*outcome->failedLine);
             return;
         }
         if (!outcome->failure.isEmpty()) {
-            app_.dialogs().reportError(this, outcome->failure);
+            dialogs_.reportError(this, outcome->failure);
             return;
         }
-        if (options.conversion != prelvan::ConversionKind::None)
-            app_.Form2->conversionRunDone();
-        memo1->showDocument(std::move(outcome->document), true);
+        const bool converted = options.conversion != prelvan::ConversionKind::None;
+        if (converted)
+            emit conversionApplied();
+        memo1->showDocument(std::move(outcome->document), true, converted ? kConversionRunMarker : 0);
 
         // Digits lost to a cut, comments read as words: the result stands, but the user must know.
         const prelvan::RunWarnings& warnings = outcome->warnings;
@@ -137,7 +143,7 @@ void TForm1::ObrabotkaClick()
             QString message = QString::fromStdString(warnings.listed().front());
             if (warnings.count() > 1)
                 message += QStringLiteral("\n(%1)").arg(QString::fromStdString(warnings.countText()));
-            app_.dialogs().showMessage(this, message);
+            dialogs_.showMessage(this, message);
         }
     };
 

@@ -3,33 +3,66 @@
 #include "app/AboutBox.h"
 #include "app/MainWindow.h"
 #include "platform/DesignFont.h"
+#include "platform/Dialogs.h"
 #include "processing/ParametersWindow.h"
 #include "splitting/SplitSettingsWindow.h"
 #include "splitting/SplitWindow.h"
 
 #include <QApplication>
+#include <QIcon>
 #include <QLabel>
+
+namespace {
+
+// A window shown without a modal loop, brought to the front.
+void bringForward(QWidget& window)
+{
+    window.show();
+    window.raise();
+    window.activateWindow();
+}
+
+} // namespace
 
 Project1::Project1(prelvan::Dialogs& dialogs, ProgramPlaces places)
     : dialogs_(dialogs), places_(std::move(places))
 {
     QApplication::setApplicationName(Title());
+    QApplication::setWindowIcon(QIcon(QStringLiteral(":/prelvan.svg")));
     prelvan::installFontSubstitutes();
 
-    form1_ = std::make_unique<TForm1>(*this);
+    // Form2 comes after Form1: the main window asks it for the chosen conversion only when a run
+    // starts.
+    form1_ = std::make_unique<TForm1>(dialogs_, conversionMemory_, Title(), places_.settingsFile,
+                                      [this] { return Form2->chosenConversion(); });
     Form1 = form1_.get();
 
-    form5_ = std::make_unique<TForm5>(*this);
+    // Owned by the main window, so they stay above it.
+    form5_ = std::make_unique<TForm5>(dialogs_, *Form1->memo1, Form1->longAction(), *Form1,
+                                      places_.splitFolder, Title(), Form1);
     Form5 = form5_.get();
-    form6_ = std::make_unique<TForm6>(*this);
+    form6_ = std::make_unique<TForm6>(dialogs_, places_.settingsFile, Title(), Form1);
     Form6 = form6_.get();
 
     Form1->Label3->setText(QStringLiteral("Всего строк"));
 
-    form2_ = std::make_unique<TForm2>(*this);
+    form2_ = std::make_unique<TForm2>();
     Form2 = form2_.get();
-    aboutBox_ = std::make_unique<TAboutBox>(*this);
+    aboutBox_ = std::make_unique<TAboutBox>(Title());
     AboutBox = aboutBox_.get();
+
+    QObject::connect(Form1, &TForm1::parametersRequested, Form1, [this] { dialogs_.showModal(*Form2); });
+    QObject::connect(Form1, &TForm1::splitRequested, Form5, [this] { bringForward(*Form5); });
+    QObject::connect(Form1, &TForm1::aboutRequested, AboutBox, [this] { dialogs_.showModal(*AboutBox); });
+    QObject::connect(Form1, &TForm1::documentReplaced, Form2, [this] {
+        Form2->enableConversions();
+        Form2->FormActivate();
+    });
+    QObject::connect(Form1, &TForm1::conversionApplied, Form2, &TForm2::conversionRunDone);
+    QObject::connect(Form1, &TForm1::conversionUndone, Form2, &TForm2::enableConversions);
+    QObject::connect(Form2, &TForm2::parametersShown, Form1,
+                     [this](const QString& text) { Form1->setStatusPanelText(0, text); });
+    QObject::connect(Form5, &TForm5::settingsRequested, Form6, [this] { bringForward(*Form6); });
 }
 
 Project1::~Project1()
@@ -42,8 +75,15 @@ Project1::~Project1()
     form1_.reset();
 }
 
-int Project1::run()
+int Project1::run(const QStringList& arguments)
 {
     Form1->show();
+    openStartupFile(arguments);
     return QApplication::exec();
+}
+
+void Project1::openStartupFile(const QStringList& arguments)
+{
+    if (arguments.size() > 1 && !arguments[1].isEmpty())
+        Form1->openDocument(arguments[1]);
 }

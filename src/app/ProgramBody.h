@@ -1,8 +1,10 @@
 #pragma once
 
+#include "common/UserMessages.h"
 #include "conversion/ConversionMemory.h"
 
 #include <QString>
+#include <QStringList>
 
 #include <memory>
 
@@ -22,18 +24,22 @@ struct ProgramPlaces {
     QString settingsFile; // the stored split output path
 };
 
-// The program body: the application title, the one conversion state, and the five windows,
-// created once in this order and living until the program ends.
+// Project1, the program body: the application title, the one conversion state, and the five
+// windows, created once in this order and living until the program ends. It is the one place that
+// knows every window: it hands each what it needs and connects their signals.
 class Project1 {
 public:
     // The dialogs are borrowed; tests hand in scripted ones.
     explicit Project1(prelvan::Dialogs& dialogs, ProgramPlaces places = {});
     ~Project1();
 
-    // Shows the main window and runs the message loop until it has closed.
-    int run();
+    // Shows the main window, opens the file named by the first argument after the program's own
+    // name (as Open would), and runs the message loop until the main window has closed.
+    int run(const QStringList& arguments = {});
+    // The start-up file: the first argument after the program's name, relative to the current folder.
+    void openStartupFile(const QStringList& arguments);
 
-    static QString Title() { return QStringLiteral("Прелван 1.6"); }
+    static QString Title() { return QString::fromUtf8(prelvan::kProgramTitle); }
 
     prelvan::Dialogs& dialogs() { return dialogs_; }
     // The conversion state for a run of this conversion (zero when it differs from the last one).

@@ -1,4 +1,5 @@
 #include "cli/CliIo.h"
+#include "cli/CommandLine.h"
 #include "cli/PathCommands.h"
 #include "toolpath/PathCheck.h"
 #include "toolpath/Toolpath.h"
@@ -13,11 +14,6 @@ namespace {
 
 // Approach notes and warnings beyond these are only counted.
 constexpr std::size_t kLinesShown = 20;
-
-int usageError(Streams io, const std::string& message)
-{
-    return cli::usageError(io, "check", message);
-}
 
 std::optional<double> readTolerance(const std::string& text)
 {
@@ -54,42 +50,34 @@ int checkPrograms(const CheckOptions& options, Streams io)
 
 int runCheck(const std::vector<std::string>& args, Streams io)
 {
+    CommandLine line("check");
+    line.addValue({"from"});
+    line.addValue({"to"});
+    line.addValue({"tolerance"});
+    if (const auto ended = line.parse(args, io))
+        return *ended;
+
+    if (!line.isSet("from") || !line.isSet("to"))
+        return line.usageError(io, "--from and --to are required");
     CheckOptions options;
-    bool haveFrom = false, haveTo = false;
-    std::vector<std::string> files;
-    for (std::size_t i = 0; i < args.size(); ++i) {
-        const std::string& arg = args[i];
-        if (arg == "--help" || arg == "-h") {
-            io.out << usageText();
-            return kExitOk;
-        }
-        if (arg == "--from" || arg == "--to" || arg == "--tolerance") {
-            if (i + 1 == args.size())
-                return usageError(io, "option " + arg + " needs a value");
-            const std::string& value = args[++i];
-            if (arg == "--tolerance") {
-                options.tolerance = readTolerance(value);
-                if (!options.tolerance)
-                    return usageError(io, "tolerance '" + value + "' is not a number of at least 0");
-                continue;
-            }
-            const auto dialect = dialectFromName(value);
-            if (!dialect)
-                return usageError(io, "unknown dialect '" + value + "' (pc, vm or mayak)");
-            (arg == "--from" ? options.from : options.to) = *dialect;
-            (arg == "--from" ? haveFrom : haveTo) = true;
-        } else if (arg.size() > 1 && arg[0] == '-') {
-            return usageError(io, "unknown option '" + arg + "'");
-        } else {
-            files.push_back(arg);
-        }
+    for (const char* side : {"from", "to"}) {
+        const std::string name = line.value(QString::fromLatin1(side));
+        const auto dialect = dialectFromName(name);
+        if (!dialect)
+            return line.usageError(io, "unknown dialect '" + name + "' (pc, vm or mayak)");
+        (side == std::string_view("from") ? options.from : options.to) = *dialect;
     }
-    if (!haveFrom || !haveTo)
-        return usageError(io, "--from and --to are required");
+    if (line.isSet("tolerance")) {
+        const std::string value = line.value("tolerance");
+        options.tolerance = readTolerance(value);
+        if (!options.tolerance)
+            return line.usageError(io, "tolerance '" + value + "' is not a number of at least 0");
+    }
+    const std::vector<std::string> files = line.positionals();
     if (files.size() != 2)
-        return usageError(io, "two files are needed: SOURCE CONVERTED");
+        return line.usageError(io, "two files are needed: SOURCE CONVERTED");
     if (files[0] == "-" && files[1] == "-")
-        return usageError(io, "only one of the files can be standard input");
+        return line.usageError(io, "only one of the files can be standard input");
     options.source = files[0];
     options.converted = files[1];
     return checkPrograms(options, io);

@@ -1,18 +1,39 @@
 #include "cli/Cli.h"
 
+#include "common/UserMessages.h"
+
 #include <ostream>
 
 namespace prelvan::cli {
+
+namespace {
+
+struct Command {
+    std::string_view name;
+    CommandEntry run;
+};
+
+const Command kCommands[] = {
+    {"process", runProcess},
+    {"split", runSplit},
+    {"plot", runPlot},
+    {"check", runCheck},
+};
+
+} // namespace
 
 std::string usageText()
 {
     return R"(Usage:
   prelvan-cli process [--conversion NAME [--check]] [--keep-spaces] [--keep-numbers]
                       [--keep-empty] [-o FILE] [INPUT]
-  prelvan-cli split --size KB [--output-dir DIR] [INPUT]
+  prelvan-cli split --size KB --output-dir DIR [INPUT]
   prelvan-cli plot --dialect pc|vm|mayak [-o FILE.svg] [INPUT]
   prelvan-cli check --from DIALECT --to DIALECT [--tolerance T] SOURCE CONVERTED
-  prelvan-cli --help
+  prelvan-cli --help | --version
+
+Options take their value as "--size 7" or "--size=7", "-o FILE" or "-oFILE"; "--" ends the
+options, so a file named "-x" can be given after it.
 
 process   One processing run over an NC program, as the "Обработка" button makes it in a
           freshly started program: per line the blanks are removed, the N block numbers are
@@ -21,8 +42,8 @@ process   One processing run over an NC program, as the "Обработка" but
 
   INPUT               program file (code page 1251 bytes); standard input when absent or "-".
                       Lines end at CR LF, a lone CR or a lone LF.
-  -o FILE             write the result to FILE (replaced only by a complete result);
-                      standard output when absent. Every line ends with CR LF.
+  -o FILE             write the result to FILE; standard output when absent. Every line ends
+                      with CR LF. See "Files" below.
   --conversion NAME   none (default), pc-mayak, pc-vm, vm-mayak, mayak-vm.
   --keep-spaces       do not remove blanks           ("Пробелы" unchecked)
   --keep-numbers      do not renumber block numbers  ("Номера кадров" unchecked)
@@ -34,12 +55,21 @@ process   One processing run over an NC program, as the "Обработка" but
 split     Cuts an NC program into part files DIR/1.txt, DIR/2.txt ... as the split window's
           "Обработка" does. A part is closed once the characters in it (line breaks not
           counted) exceed KB x 955; a line longer than that makes a part of its own. Every
-          line ends with CR LF. Existing part files are replaced, higher-numbered files of an
-          earlier run are left alone.
+          line ends with CR LF.
 
   INPUT               program file (code page 1251 bytes); standard input when absent or "-".
   --size KB           part size: a whole number from 0 to 2248673 (required).
-  --output-dir DIR    folder for the part files (must exist); the current folder when absent.
+  --output-dir DIR    folder for the part files (required; it must exist).
+
+Files:
+  An existing regular file (-o FILE, a part file) is replaced only by a complete one: the
+  bytes go to a temporary file in the same folder, which is then renamed over it; it keeps
+  its permissions, and a read-only file is refused. A symbolic link is followed and the file
+  it names is replaced. A target that is not a regular file (a FIFO, a device such as
+  /dev/null) is written into directly, as shell redirection would. Part files of the same
+  numbers are replaced; higher-numbered files of an earlier, longer run are left alone. A
+  split whose INPUT is one of the part files it would write is refused.
+  A text larger than a quarter of the memory the process may use is refused with its size.
 
 plot      Draws the toolpath of an NC program as an SVG picture seen from above: rapids
           dashed, feed moves solid, arcs as arcs, fitted to the path, with a scale bar in
@@ -63,18 +93,19 @@ Exit status:
   0  done; a conversion that cut a number's digits to ten characters or read a comment's
      words as the block's says so on standard error ("line N: ...", the first 20, then a count)
   1  refused (" Обработка не задана ", " В поле редактирования пусто ", split of an empty
-     INPUT), a number that cannot be read (the message names the input line), or the output
-     could not be written; nothing is written in these cases, except that a split keeps the
-     parts written before the one that failed
-     "check" and "process --check": the paths differ
-  2  usage error: unknown option or conversion, a part size that is not a whole number or is
-     out of range, unreadable INPUT
+     INPUT), a number that cannot be read (the message names the input line), the output
+     could not be written (the message gives the system's reason), or not enough memory;
+     nothing is written in these cases, except that a split keeps the parts written before
+     the one that failed; "check" and "process --check": the paths differ
+  2  usage error: unknown option or conversion, a missing required option, a part size that
+     is not a whole number or is out of range, unreadable INPUT or standard input
 )";
 }
 
-int usageError(Streams io, const std::string& command, const std::string& message)
+int usageError(Streams io, std::string_view command, std::string_view message)
 {
-    io.err << "prelvan-cli " << command << ": " << message << "\nTry 'prelvan-cli --help'.\n";
+    io.err << "prelvan-cli" << (command.empty() ? "" : " ") << command << ": " << message
+           << "\nTry 'prelvan-cli --help'.\n";
     return kExitUsage;
 }
 
@@ -84,22 +115,27 @@ int runCli(const std::vector<std::string>& args, Streams io)
         io.err << usageText();
         return kExitUsage;
     }
-    const std::string& command = args.front();
-    const std::vector<std::string> rest(args.begin() + 1, args.end());
-    if (command == "--help" || command == "-h" || command == "help") {
+    const std::string& name = args.front();
+    if (name == "--help" || name == "-h" || name == "help") {
         io.out << usageText();
         return kExitOk;
     }
-    if (command == "process")
-        return runProcess(rest, io);
-    if (command == "split")
-        return runSplit(rest, io);
-    if (command == "plot")
-        return runPlot(rest, io);
-    if (command == "check")
-        return runCheck(rest, io);
-    io.err << "prelvan-cli: unknown command '" << command << "'\nTry 'prelvan-cli --help'.\n";
-    return kExitUsage;
+    if (name == "--version") {
+        io.out << "prelvan-cli (" << kProgramTitle << ")\n";
+        return kExitOk;
+    }
+    for (const Command& command : kCommands) {
+        if (command.name != name)
+            continue;
+        const std::vector<std::string> rest(args.begin() + 1, args.end());
+        try {
+            return command.run(rest, io);
+        } catch (const std::bad_alloc&) {
+            io.err << "prelvan-cli " << name << ": not enough memory to hold this text\n";
+            return kExitRefused;
+        }
+    }
+    return usageError(io, "", "unknown command '" + name + "'");
 }
 
 } // namespace prelvan::cli

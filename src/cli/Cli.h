@@ -2,32 +2,41 @@
 
 #include <iosfwd>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace prelvan::cli {
 
 // Exit codes of prelvan-cli.
 inline constexpr int kExitOk = 0;
-inline constexpr int kExitRefused = 1; // the program's own refusal, a number it cannot read, a write that failed
-inline constexpr int kExitUsage = 2;   // unknown option or value, unreadable input
+// the program's own refusal, a number it cannot read, a write that failed, not enough memory
+inline constexpr int kExitRefused = 1;
+inline constexpr int kExitUsage = 2; // unknown option or value, unreadable input
 
+// Where a command reads and writes. The program's main hands in the process's own streams with
+// systemStreams set: standard input and output are then read and written through their
+// descriptors, so that a failure is reported with the system's reason. Tests hand in string
+// streams.
 struct Streams {
     std::istream& in;
     std::ostream& out;
     std::ostream& err;
+    bool systemStreams = false;
 };
 
-// Runs prelvan-cli with its arguments (without the program name).
+// Runs prelvan-cli with its arguments (without the program name), each as the system's bytes.
 int runCli(const std::vector<std::string>& args, Streams io);
 
-// The subcommands, each with the arguments after its name.
+// A command: its name on the command line and its entry, given the arguments after the name.
+// New commands are added to the table in Cli.cpp.
+using CommandEntry = int (*)(const std::vector<std::string>& args, Streams io);
 int runProcess(const std::vector<std::string>& args, Streams io);
 int runSplit(const std::vector<std::string>& args, Streams io);
 int runPlot(const std::vector<std::string>& args, Streams io);
 int runCheck(const std::vector<std::string>& args, Streams io);
 
-// Reports a usage error of a command and returns kExitUsage.
-int usageError(Streams io, const std::string& command, const std::string& message);
+// Reports a usage error of a command ("" for the tool itself) and returns kExitUsage.
+int usageError(Streams io, std::string_view command, std::string_view message);
 
 // Help text of the whole tool.
 std::string usageText();

@@ -5,21 +5,35 @@
 #include <istream>
 #include <ostream>
 
+#include <unistd.h>
+
 namespace prelvan::cli {
+
+namespace {
+
+bool isStandardStream(const std::string& path)
+{
+    return path.empty() || path == "-";
+}
+
+} // namespace
 
 std::optional<std::string> readInput(const std::string& path, Streams io)
 {
-    if (path.empty() || path == "-") {
-        std::string bytes;
+    std::string bytes;
+    if (isStandardStream(path) && !io.systemStreams) {
         char chunk[1 << 16];
         while (io.in.read(chunk, sizeof chunk) || io.in.gcount() > 0)
             bytes.append(chunk, static_cast<std::size_t>(io.in.gcount()));
         return bytes;
     }
-    std::string bytes;
-    const FileResult read = readBytes(QString::fromLocal8Bit(path), bytes);
+    const FileResult read = isStandardStream(path) ? readDescriptor(STDIN_FILENO, "standard input", bytes)
+                                                   : readBytes(FilePath(path), bytes);
     if (!read.ok) {
-        io.err << "prelvan-cli: " << read.error.toStdString() << "\n";
+        if (isStandardStream(path))
+            io.err << "prelvan-cli: cannot read standard input: " << read.reason << "\n";
+        else
+            io.err << "prelvan-cli: " << read.messageBytes() << "\n";
         return std::nullopt;
     }
     return bytes;
@@ -27,14 +41,23 @@ std::optional<std::string> readInput(const std::string& path, Streams io)
 
 bool writeOutput(const std::string& path, const std::string& bytes, Streams io)
 {
-    if (path.empty() || path == "-") {
+    if (isStandardStream(path) && !io.systemStreams) {
         io.out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
         io.out.flush();
+        if (!io.out)
+            io.err << "prelvan-cli: cannot write standard output\n";
         return static_cast<bool>(io.out);
     }
-    const FileResult written = writeBytes(QString::fromLocal8Bit(path), bytes);
+    if (isStandardStream(path)) {
+        io.out.flush(); // anything the stream holds goes first
+        const FileResult written = writeDescriptor(STDOUT_FILENO, "standard output", bytes);
+        if (!written.ok)
+            io.err << "prelvan-cli: cannot write standard output: " << written.reason << "\n";
+        return written.ok;
+    }
+    const FileResult written = writeBytes(FilePath(path), bytes, SpecialTarget::WriteThrough);
     if (!written.ok)
-        io.err << "prelvan-cli: " << written.error.toStdString() << "\n";
+        io.err << "prelvan-cli: " << written.messageBytes() << "\n";
     return written.ok;
 }
 

@@ -7,13 +7,13 @@
 
 namespace prelvan::cli {
 
-// Reads the whole input as bytes: the file at path, or standard input for "" and "-".
-// On failure writes a message naming the file to io.err and returns nothing.
+// Reads the whole input as bytes: the file at path (the system's bytes), or standard input for
+// "" and "-". On failure writes a message with the system's reason to io.err and returns nothing.
 std::optional<std::string> readInput(const std::string& path, Streams io);
 
-// Writes bytes to the file at path through a temporary file, so an existing file is replaced
-// only by a complete one; to standard output for "" . On failure writes a message naming the
-// file and the system's reason to io.err and returns false.
+// Writes bytes to the file at path (see writeBytes: a regular file is replaced only by a complete
+// one, a FIFO or device is written into), or to standard output for "" and "-". On failure writes
+// a message naming the file and the system's reason to io.err and returns false.
 bool writeOutput(const std::string& path, const std::string& bytes, Streams io);
 
 } // namespace prelvan::cli

@@ -1,5 +1,7 @@
 #include "cli/CliIo.h"
+#include "cli/CommandLine.h"
 #include "cli/PathCommands.h"
+#include "platform/LargeBuffer.h"
 #include "toolpath/SvgPlot.h"
 #include "toolpath/Toolpath.h"
 
@@ -12,11 +14,6 @@ namespace {
 // Findings beyond these are only counted: a generated program can hold hundreds of thousands.
 constexpr std::size_t kFindingsShown = 20;
 
-int usageError(Streams io, const std::string& message)
-{
-    return cli::usageError(io, "plot", message);
-}
-
 } // namespace
 
 int plotProgram(const PlotOptions& options, Streams io)
@@ -24,7 +21,7 @@ int plotProgram(const PlotOptions& options, Streams io)
     const auto input = readInput(options.input, io);
     if (!input)
         return kExitUsage;
-    const Toolpath path = readToolpath(*input, options.dialect);
+    const Toolpath path = readToolpath(*input, options.dialect, &adviseLargeBuffer);
     for (std::size_t k = 0; k < path.findings.size() && k < kFindingsShown; ++k)
         io.err << "line " << path.findings[k].line << ": " << path.findings[k].text << "\n";
     if (path.findings.size() > kFindingsShown)
@@ -34,39 +31,26 @@ int plotProgram(const PlotOptions& options, Streams io)
 
 int runPlot(const std::vector<std::string>& args, Streams io)
 {
+    CommandLine line("plot");
+    line.addValue({"dialect"});
+    line.addValue({"o"});
+    if (const auto ended = line.parse(args, io))
+        return *ended;
+
+    if (!line.isSet("dialect"))
+        return line.usageError(io, "--dialect pc|vm|mayak is required");
+    const std::string name = line.value("dialect");
+    const auto dialect = dialectFromName(name);
+    if (!dialect)
+        return line.usageError(io, "unknown dialect '" + name + "' (pc, vm or mayak)");
+    const std::vector<std::string> inputs = line.positionals();
+    if (inputs.size() > 1)
+        return line.usageError(io, "more than one input file");
+
     PlotOptions options;
-    bool haveDialect = false;
-    bool haveInput = false;
-    for (std::size_t i = 0; i < args.size(); ++i) {
-        const std::string& arg = args[i];
-        if (arg == "--help" || arg == "-h") {
-            io.out << usageText();
-            return kExitOk;
-        }
-        if (arg == "--dialect" || arg == "-o") {
-            if (i + 1 == args.size())
-                return usageError(io, "option " + arg + " needs a value");
-            const std::string& value = args[++i];
-            if (arg == "-o") {
-                options.output = value;
-                continue;
-            }
-            const auto dialect = dialectFromName(value);
-            if (!dialect)
-                return usageError(io, "unknown dialect '" + value + "' (pc, vm or mayak)");
-            options.dialect = *dialect;
-            haveDialect = true;
-        } else if (arg.size() > 1 && arg[0] == '-') {
-            return usageError(io, "unknown option '" + arg + "'");
-        } else if (haveInput) {
-            return usageError(io, "more than one input file");
-        } else {
-            options.input = arg;
-            haveInput = true;
-        }
-    }
-    if (!haveDialect)
-        return usageError(io, "--dialect pc|vm|mayak is required");
+    options.dialect = *dialect;
+    options.input = inputs.empty() ? std::string() : inputs.front();
+    options.output = line.value("o");
     return plotProgram(options, io);
 }
 

@@ -1,6 +1,8 @@
 #include "cli/Cli.h"
 #include "cli/CliIo.h"
+#include "cli/CommandLine.h"
 #include "cli/PathCommands.h"
+#include "platform/LargeBuffer.h"
 #include "processing/ProcessingRun.h"
 
 #include <ostream>
@@ -11,67 +13,47 @@ namespace {
 
 // A batch run shows nothing while it goes.
 struct SilentDisplay : ProcessingDisplay {
-    void setTotalLines(int32_t) override {}
-    void setProcessedLine(int32_t) override {}
+    void setTotalLines(int64_t) override {}
+    void setProcessedLine(int64_t) override {}
     void setProgress(int32_t) override {}
 };
-
-int usageError(Streams io, const std::string& message)
-{
-    return cli::usageError(io, "process", message);
-}
 
 } // namespace
 
 int runProcess(const std::vector<std::string>& args, Streams io)
 {
+    CommandLine line("process");
+    line.addValue({"conversion"});
+    line.addValue({"o"});
+    line.addFlag({"keep-spaces"});
+    line.addFlag({"keep-numbers"});
+    line.addFlag({"keep-empty"});
+    line.addFlag({"check"});
+    if (const auto ended = line.parse(args, io))
+        return *ended;
+
     ProcessingOptions options;
-    std::string outputPath;
-    std::string inputPath;
-    bool haveInput = false;
-    bool check = false;
-
-    for (std::size_t i = 0; i < args.size(); ++i) {
-        const std::string& arg = args[i];
-        if (arg == "--help" || arg == "-h") {
-            io.out << usageText();
-            return kExitOk;
-        }
-        if (arg == "--conversion" || arg == "-o") {
-            if (i + 1 == args.size())
-                return usageError(io, "option " + arg + " needs a value");
-            const std::string& value = args[++i];
-            if (arg == "-o") {
-                outputPath = value;
-                continue;
-            }
-            const auto kind = conversionKindFromName(value);
-            if (!kind)
-                return usageError(io, "unknown conversion '" + value + "'");
-            options.conversion = *kind;
-        } else if (arg == "--keep-spaces") {
-            options.Probel = false;
-        } else if (arg == "--keep-numbers") {
-            options.NomerKadra = false;
-        } else if (arg == "--check") {
-            check = true;
-        } else if (arg == "--keep-empty") {
-            options.Pustostr = false;
-        } else if (arg.size() > 1 && arg[0] == '-' && arg != "-") {
-            return usageError(io, "unknown option '" + arg + "'");
-        } else if (haveInput) {
-            return usageError(io, "more than one input file");
-        } else {
-            inputPath = arg;
-            haveInput = true;
-        }
+    options.Probel = !line.isSet("keep-spaces");
+    options.NomerKadra = !line.isSet("keep-numbers");
+    options.Pustostr = !line.isSet("keep-empty");
+    if (line.isSet("conversion")) {
+        const std::string name = line.value("conversion");
+        const auto kind = conversionKindFromName(name);
+        if (!kind)
+            return line.usageError(io, "unknown conversion '" + name + "'");
+        options.conversion = *kind;
     }
+    const std::vector<std::string> inputs = line.positionals();
+    if (inputs.size() > 1)
+        return line.usageError(io, "more than one input file");
+    const std::string outputPath = line.value("o");
 
+    const bool check = line.isSet("check");
     const auto dialects = conversionDialects(options.conversion);
     if (check && !dialects)
-        return usageError(io, "--check needs a conversion");
+        return line.usageError(io, "--check needs a conversion");
 
-    const auto input = readInput(inputPath, io);
+    const auto input = readInput(inputs.empty() ? std::string() : inputs.front(), io);
     if (!input)
         return kExitUsage;
     if (const auto refusal = processingRefusal(options, !input->empty())) {
@@ -84,7 +66,7 @@ int runProcess(const std::vector<std::string>& args, Streams io)
     ProcessingRun run(options, state, display);
     WorkLineList::Result result;
     try {
-        result = run.run(*input);
+        result = run.run(*input, &adviseLargeBuffer);
     } catch (const ProcessingFailed& failure) {
         io.err << "prelvan-cli: line " << failure.lineNumber() << ": " << failure.what() << "\n";
         return kExitRefused;

@@ -1,9 +1,10 @@
 #include "cli/Cli.h"
 #include "cli/CliIo.h"
+#include "cli/CommandLine.h"
+#include "common/UserMessages.h"
 #include "platform/FileBatch.h"
+#include "platform/TextFile.h"
 #include "splitting/ProgramSplitter.h"
-
-#include <QDir>
 
 #include <ostream>
 
@@ -11,19 +12,20 @@ namespace prelvan::cli {
 
 namespace {
 
-const char* const kEmptyInputText =
-    " Ошибка в редакторе: Возможно в поле редактирования пусто или одни пробелы";
+FilePath partPath(const FilePath& folder, int64_t number)
+{
+    return folder / (std::to_string(number) + ".txt");
+}
 
 // Writes each part as DIR/<number>.txt, whole or not at all, once commit() puts them in place;
 // the first failure goes to io.err.
-class DirectoryPartSink : public PartSink {
+class FolderPartSink : public PartSink {
 public:
-    DirectoryPartSink(const QString& directory, Streams io) : directory_(directory), io_(io) {}
+    FolderPartSink(FilePath folder, Streams io) : folder_(std::move(folder)), io_(io) {}
 
-    bool writePart(int32_t number, std::string_view bytes) override
+    bool writePart(int64_t number, std::string_view bytes) override
     {
-        const QString path = QDir::toNativeSeparators(directory_.filePath(QString::number(number) + ".txt"));
-        return report(files_.add(path, bytes));
+        return report(files_.add(partPath(folder_, number), bytes, SpecialTarget::WriteThrough));
     }
     bool commit() { return report(files_.commit()); }
 
@@ -31,70 +33,96 @@ private:
     bool report(const FileResult& result)
     {
         if (!result.ok)
-            io_.err << "prelvan-cli: " << result.error.toStdString() << "\n";
+            io_.err << "prelvan-cli: " << result.messageBytes() << "\n";
         return result.ok;
     }
 
-    QDir directory_;
+    FilePath folder_;
     Streams io_;
     FileBatch files_;
 };
 
-int usageError(Streams io, const std::string& message)
+// Counts the parts a split would make, writing nothing.
+struct CountingSink : PartSink {
+    int64_t parts = 0;
+    bool writePart(int64_t, std::string_view) override { return ++parts, true; }
+};
+
+// The part number a file name carries ("7.txt" gives 7), or 0 for any other name.
+int64_t partNumber(const std::string& name)
 {
-    return cli::usageError(io, "split", message);
+    constexpr std::string_view kSuffix = ".txt";
+    if (name.size() <= kSuffix.size() || name.size() > kSuffix.size() + 18 || !name.ends_with(kSuffix) ||
+        name[0] == '0')
+        return 0;
+    int64_t number = 0;
+    for (std::size_t i = 0; i + kSuffix.size() < name.size(); ++i) {
+        if (name[i] < '0' || name[i] > '9')
+            return 0;
+        number = number * 10 + (name[i] - '0');
+    }
+    return number;
+}
+
+// The lowest number of a part file in folder that is the input file itself (by identity, so a
+// link or another spelling of the name counts) and that the split would write, or 0.
+int64_t inputAmongParts(const std::string& inputPath, const FilePath& folder, std::string_view text,
+                        int32_t sizeKb)
+{
+    if (inputPath.empty() || inputPath == "-")
+        return 0;
+    int64_t lowest = 0;
+    std::error_code ec;
+    for (std::filesystem::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
+        const int64_t number = partNumber(it->path().filename().native());
+        if (number > 0 && (lowest == 0 || number < lowest) && sameFile(FilePath(inputPath), it->path()))
+            lowest = number;
+    }
+    if (lowest == 0)
+        return 0;
+    CountingSink counter;
+    splitProgram(text, sizeKb, counter);
+    return lowest <= counter.parts ? lowest : 0;
 }
 
 } // namespace
 
 int runSplit(const std::vector<std::string>& args, Streams io)
 {
-    std::string sizeText;
-    bool haveSize = false;
-    std::string outputDir = ".";
-    std::string inputPath;
-    bool haveInput = false;
+    CommandLine line("split");
+    line.addValue({"size"});
+    line.addValue({"output-dir"});
+    if (const auto ended = line.parse(args, io))
+        return *ended;
+    if (!line.isSet("size"))
+        return line.usageError(io, "--size KB is required");
+    if (!line.isSet("output-dir"))
+        return line.usageError(io, "--output-dir DIR is required (the folder for the part files)");
+    const std::vector<std::string> inputs = line.positionals();
+    if (inputs.size() > 1)
+        return line.usageError(io, "more than one input file");
+    const std::string inputPath = inputs.empty() ? std::string() : inputs.front();
+    const FilePath folder(line.value("output-dir"));
 
-    for (std::size_t i = 0; i < args.size(); ++i) {
-        const std::string& arg = args[i];
-        if (arg == "--help" || arg == "-h") {
-            io.out << usageText();
-            return kExitOk;
-        }
-        if (arg == "--size" || arg == "--output-dir") {
-            if (i + 1 == args.size())
-                return usageError(io, "option " + arg + " needs a value");
-            const std::string& value = args[++i];
-            if (arg == "--size") {
-                sizeText = value;
-                haveSize = true;
-            } else {
-                outputDir = value;
-            }
-        } else if (arg.size() > 1 && arg[0] == '-' && arg != "-") {
-            return usageError(io, "unknown option '" + arg + "'");
-        } else if (haveInput) {
-            return usageError(io, "more than one input file");
-        } else {
-            inputPath = arg;
-            haveInput = true;
-        }
-    }
-    if (!haveSize)
-        return usageError(io, "--size KB is required");
-
+    const std::string sizeText = line.value("size");
     const PartSizeReading size = readPartSize(sizeText);
     if (size.status == PartSizeReading::NotAWholeNumber)
-        return usageError(io, "part size '" + sizeText + "' is not a whole number of kilobytes");
+        return line.usageError(io, "part size '" + sizeText + "' is not a whole number of kilobytes");
     if (size.status == PartSizeReading::OutOfRange)
-        return usageError(io, "part size " + sizeText + " is out of range: it must be from 0 to " +
-                                  std::to_string(kMaxPartSizeKb) + " kilobytes");
+        return line.usageError(io, "part size " + sizeText + " is out of range: it must be from 0 to " +
+                                       std::to_string(kMaxPartSizeKb) + " kilobytes");
 
     const auto input = readInput(inputPath, io);
     if (!input)
         return kExitUsage;
 
-    DirectoryPartSink sink(QString::fromLocal8Bit(outputDir), io);
+    if (const int64_t number = inputAmongParts(inputPath, folder, *input, size.sizeKb)) {
+        io.err << "prelvan-cli split: INPUT " << inputPath << " is part file " << number
+               << ".txt of the output folder, which the split would overwrite; nothing was written\n";
+        return kExitRefused;
+    }
+
+    FolderPartSink sink(folder, io);
     const SplitResult result = splitProgram(*input, size.sizeKb, sink);
     // The parts written before a failure stand, as they would had each been put in place at once.
     const bool committed = sink.commit();
@@ -102,7 +130,7 @@ int runSplit(const std::vector<std::string>& args, Streams io)
     case SplitResult::Done:
         return committed ? kExitOk : kExitRefused;
     case SplitResult::EmptyText:
-        io.err << kEmptyInputText << "\n";
+        io.err << kSplitEmptyTextMessage << "\n";
         return kExitRefused;
     case SplitResult::WriteFailed:
         return kExitRefused;

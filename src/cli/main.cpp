@@ -7,5 +7,5 @@ int main(int argc, char** argv)
 {
     std::ios::sync_with_stdio(false);
     std::vector<std::string> args(argv + 1, argv + argc);
-    return prelvan::cli::runCli(args, {std::cin, std::cout, std::cerr});
+    return prelvan::cli::runCli(args, {std::cin, std::cout, std::cerr, true});
 }

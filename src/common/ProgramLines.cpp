@@ -47,9 +47,9 @@ std::size_t findLineBreak(std::string_view text, std::size_t pos)
     return pos;
 }
 
-int32_t countProgramLines(std::string_view text)
+int64_t countProgramLines(std::string_view text)
 {
-    int32_t count = 0;
+    int64_t count = 0;
     std::size_t pos = 0;
     while (pos < text.size()) {
         const std::size_t brk = findLineBreak(text, pos);
@@ -59,38 +59,6 @@ int32_t countProgramLines(std::string_view text)
         pos = afterLineBreak(text, brk);
     }
     return count;
-}
-
-std::vector<std::string> splitProgramLines(std::string_view text)
-{
-    std::vector<std::string> lines;
-    lines.reserve(static_cast<std::size_t>(countProgramLines(text)));
-    std::size_t start = 0;
-    const std::size_t n = text.size();
-    while (start < n) {
-        std::size_t end = findLineBreak(text, start);
-        if (end == n) {
-            lines.emplace_back(text.substr(start));
-            break;
-        }
-        lines.emplace_back(text.substr(start, end - start));
-        start = afterLineBreak(text, end);
-    }
-    return lines;
-}
-
-std::string joinProgramLines(const std::vector<std::string>& lines)
-{
-    std::size_t total = 0;
-    for (const auto& line : lines)
-        total += line.size() + 2;
-    std::string text;
-    text.reserve(total);
-    for (const auto& line : lines) {
-        text += line;
-        text += "\r\n";
-    }
-    return text;
 }
 
 } // namespace prelvan

@@ -1,6 +1,5 @@
 #include "common/WorkLineList.h"
 
-#include "common/LargeBuffer.h"
 #include "common/ProgramLines.h"
 
 #include <cassert>
@@ -15,22 +14,17 @@ constexpr std::string_view kLineBreak = "\r\n";
 
 } // namespace
 
-WorkLineList::WorkLineList(std::string_view text) : text_(text)
+WorkLineList::WorkLineList(std::string_view text, BufferHint hint) : text_(text)
 {
-    start();
+    start(hint);
 }
 
-WorkLineList::WorkLineList(const std::vector<std::string>& lines) : ownText_(joinProgramLines(lines))
-{
-    text_ = ownText_;
-    start();
-}
-
-void WorkLineList::start()
+void WorkLineList::start(BufferHint hint)
 {
     total_ = countProgramLines(text_);
     result_.reserve(text_.size() + text_.size() / 8 + 2);
-    adviseLargeBuffer(result_.data(), result_.capacity());
+    if (hint)
+        hint(result_.data(), result_.capacity());
     // Room for the empty first line that take() may put in front, so that it never has to move
     // the whole result to make room; take() drops it again when it is not wanted.
     result_ = kLineBreak;
@@ -46,19 +40,19 @@ std::string_view WorkLineList::lineAt(std::size_t pos, std::size_t& end) const
     return text_.substr(pos, brk - pos);
 }
 
-int32_t WorkLineList::size() const
+int64_t WorkLineList::size() const
 {
-    const int32_t unhandled = total_ - readCount_; // the current line included
-    return kept_ + unhandled - (currentRemoved_ ? 1 : 0) + static_cast<int32_t>(appended_.size());
+    const int64_t unhandled = total_ - readCount_; // the current line included
+    return kept_ + unhandled - (currentRemoved_ ? 1 : 0) + static_cast<int64_t>(appended_.size());
 }
 
-std::string WorkLineList::at(int32_t index) const
+std::string WorkLineList::at(int64_t index) const
 {
     assert(index >= kept_ && index < size());
-    int32_t ahead = index - kept_; // 0: the current line
+    int64_t ahead = index - kept_; // 0: the current line
     if (currentRemoved_)
         ++ahead;
-    const int32_t textLine = readCount_ + ahead;
+    const int64_t textLine = readCount_ + ahead;
     if (textLine >= total_)
         return appended_[static_cast<std::size_t>(textLine - total_)];
     if (ahead == 0)
@@ -66,7 +60,7 @@ std::string WorkLineList::at(int32_t index) const
     std::size_t pos = nextStart_;
     std::size_t end = pos;
     std::string_view line = lineAt(pos, end);
-    for (int32_t k = 1; k < ahead; ++k) {
+    for (int64_t k = 1; k < ahead; ++k) {
         pos = end;
         line = lineAt(pos, end);
     }
@@ -110,7 +104,7 @@ void WorkLineList::advance()
 WorkLineList::Result WorkLineList::take(bool emptyFirstLine)
 {
     Result result;
-    result.lineCount = kept_ + static_cast<int32_t>(appended_.size());
+    result.lineCount = kept_ + static_cast<int64_t>(appended_.size());
     if (kept_ == 0 && !appended_.empty())
         firstKeptEmpty_ = appended_.front().empty();
     result_.resize(storedAt_); // a line stored but never advanced past does not count

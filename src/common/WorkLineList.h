@@ -7,6 +7,10 @@
 
 namespace prelvan {
 
+// Called on a result buffer of a run before it is first written, e.g. to ask the system for huge
+// pages (platform/LargeBuffer.h). Only a hint: the buffer's contents and size stay as they are.
+using BufferHint = void (*)(void* data, std::size_t size);
+
 // The working list of a processing run, over the program text it was made from. Seen through
 // logical indices it holds the lines already handled, the line being handled, the lines not yet
 // handled, and any lines appended behind them.
@@ -18,18 +22,16 @@ namespace prelvan {
 class WorkLineList {
 public:
     // The text is cut into lines at CR LF, lone CR and lone LF; a final break starts no line.
-    // The text must outlive the list.
-    explicit WorkLineList(std::string_view text);
-    // A list over lines of its own, joined with CR LF (a line holding a break becomes two).
-    explicit WorkLineList(const std::vector<std::string>& lines);
+    // The text must outlive the list. hint, if given, is applied to the result buffer.
+    explicit WorkLineList(std::string_view text, BufferHint hint = nullptr);
     WorkLineList(const WorkLineList&) = delete;
     WorkLineList& operator=(const WorkLineList&) = delete;
 
     // Logical count of lines: handled and kept, current, unhandled and appended.
-    int32_t size() const;
+    int64_t size() const;
     // The line at a logical index from the current line on (index < size()). The lines before
     // the current one are already part of the result and cannot be read back.
-    std::string at(int32_t index) const;
+    std::string at(int64_t index) const;
     void append(std::string line);
 
     // The run's cursor: the line being handled as it was read, at the logical index equal to the
@@ -42,11 +44,11 @@ public:
     void advance();
 
     // Ends the run: the result lines, each followed by CR LF, and their count (the empty first
-    // line included). With
-    // emptyFirstLine an empty line is put in front unless the result is empty or starts with one.
+    // line included). With emptyFirstLine an empty line is put in front unless the result is empty
+    // or starts with one.
     struct Result {
         std::string text;
-        int32_t lineCount = 0;
+        int64_t lineCount = 0;
     };
     Result take(bool emptyFirstLine = false);
 
@@ -54,13 +56,13 @@ private:
     // The line starting at offset pos of the text; end is set past its line break.
     std::string_view lineAt(std::size_t pos, std::size_t& end) const;
 
-    void start();
+    void start(BufferHint hint);
 
-    std::string ownText_; // the joined lines of a list made from lines
     std::string_view text_;
-    int32_t total_ = 0;     // lines of the text
-    int32_t readCount_ = 0; // lines of the text before the current one
-    int32_t kept_ = 0;      // handled lines that stay
+    // Line counts are 64-bit: a text that fits in memory may hold more than 2^31 lines.
+    int64_t total_ = 0;     // lines of the text
+    int64_t readCount_ = 0; // lines of the text before the current one
+    int64_t kept_ = 0;      // handled lines that stay
     std::string_view current_;
     std::size_t nextStart_ = 0; // offset of the line after the current one
     std::size_t storedAt_ = 0;  // where the current line's handled form starts in result_

@@ -1,5 +1,6 @@
 #include "conversion/BlockSteps.h"
 
+#include "conversion/MotionHelpers.h"
 #include "conversion/NcWord.h"
 #include "conversion/NumberText.h"
 #include "conversion/RunWarnings.h"
@@ -141,6 +142,17 @@ void renameRotaryWord(std::string& line)
     const std::size_t at = line.find('A');
     if (at != std::string::npos)
         line[at] = 'U';
+}
+
+NextArcOffsets readNextArcOffsets(std::string_view next, ConversionState& s)
+{
+    NextArcOffsets offsets;
+    offsets.iText = ExtractWordValue(next, 'I', s);
+    s.ArcI = readValueText(offsets.iText);
+    offsets.jText = ExtractWordValue(next, 'J', s);
+    s.ArcJ = readValueText(offsets.jText);
+    ResolveArcSigns(next, s);
+    return offsets;
 }
 
 } // namespace prelvan

@@ -63,6 +63,15 @@ using ComposedText = std::string (*)(double value, ConversionRun& run);
 void writeOrAddWord(std::string& line, char letter, double value, bool fixed, ComposedText appendedText,
                     ConversionRun& run);
 
+// Reads the next block's arc offsets I and J into ArcI and ArcJ and resolves the arc's signs, as
+// a compensation block does before it points along the arc; the value texts stay for the exact
+// steps that follow.
+struct NextArcOffsets {
+    std::string iText;
+    std::string jText;
+};
+NextArcOffsets readNextArcOffsets(std::string_view next, ConversionState& s);
+
 // The VM dialect calls the rotary word U: the first A of the line becomes U.
 void renameRotaryWord(std::string& line);
 

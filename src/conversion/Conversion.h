@@ -17,7 +17,7 @@ class RunWarnings;
 // What a conversion sees of the processing run it is called from.
 struct ConversionRun {
     WorkLineList& WorkLines;         // the next block is WorkLines.at(LineIndex + 1) when it exists
-    int32_t LineIndex;               // logical index of the block being converted
+    int64_t LineIndex;               // logical index of the block being converted
     std::string& ValueText;          // working text kept from line to line within the run
     ConversionState& state;          // lives as long as the program
     ConversionKind chosen;           // decides the VM mode of the next-move helper

@@ -6,9 +6,9 @@ namespace prelvan {
 
 std::string nextBlock(ConversionRun& run)
 {
-    const int64_t next = static_cast<int64_t>(run.LineIndex) + 1;
+    const int64_t next = run.LineIndex + 1;
     if (next >= 0 && next < run.WorkLines.size())
-        return run.WorkLines.at(static_cast<int32_t>(next));
+        return run.WorkLines.at(next);
     run.WorkLines.append(std::string());
     return std::string();
 }

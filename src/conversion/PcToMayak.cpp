@@ -39,11 +39,9 @@ void compensationBlock(std::string& line, const std::string& next, ConversionRun
 {
     ConversionState& s = run.state;
     if (contains(next, 'I') && contains(next, 'J')) {
-        const std::string iText = ExtractWordValue(next, 'I', s);
-        s.ArcI = readValueText(iText);
-        const std::string jText = ExtractWordValue(next, 'J', s);
-        s.ArcJ = readValueText(jText);
-        ResolveArcSigns(next, s);
+        const NextArcOffsets offsets = readNextArcOffsets(next, s);
+        const std::string& iText = offsets.iText;
+        const std::string& jText = offsets.jText;
         // The tangent at the arc's start is perpendicular to its radius, so the next arc's J
         // goes into this block's I and its I into this block's J.
         s.ArcJ = signedBy(checkedResult(s.ArcJ + s.CurY, jText), s.ArcSignA);

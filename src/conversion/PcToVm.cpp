@@ -68,11 +68,9 @@ void compensationBlock(std::string& line, const std::string& next, ConversionRun
     addCompensationCoordinate(line, 'Y', next, s.PrevY, s.CurY, run);
 
     if (contains(next, 'I') && contains(next, 'J')) {
-        const std::string iText = ExtractWordValue(next, 'I', s);
-        s.ArcI = readValueText(iText);
-        const std::string jText = ExtractWordValue(next, 'J', s);
-        s.ArcJ = readValueText(jText);
-        ResolveArcSigns(next, s);
+        const NextArcOffsets offsets = readNextArcOffsets(next, s);
+        const std::string& iText = offsets.iText;
+        const std::string& jText = offsets.jText;
         // The tangent at the arc's start is perpendicular to its radius: the next arc's J
         // gives this block's I and its I this block's J, each scaled from its own text.
         s.ArcJ = signedBy(readValueTimes1000(jText, true), s.ArcSignA);

@@ -62,30 +62,51 @@ MemoEditor::MemoEditor(QWidget* parent) : QsciScintilla(parent)
         if (!inUndoOrRedo_)
             editMade();
     });
+    connect(this, &QsciScintillaBase::SCN_MODIFIED, this,
+            [this](int, int type, const char*, int, int, int, int, int, int token, int) {
+                if (type & SC_MOD_CONTAINER)
+                    emit undoMarkerPassed(token, (type & SC_PERFORMED_UNDO) != 0);
+            });
+    connect(this, &QsciScintilla::modificationChanged, this, &MemoEditor::unsavedChanged);
+    savedDocument_ = shownDocument();
 }
 
 MemoEditor::~MemoEditor()
 {
-    releaseAll(*this, undoDocuments_);
-    releaseAll(*this, redoDocuments_);
+    releaseAll(undoDocuments_);
+    releaseAll(redoDocuments_);
 }
 
-void MemoEditor::releaseAll(MemoEditor& editor, std::vector<KeptDocument>& documents)
+void* MemoEditor::shownDocument() const
+{
+    return reinterpret_cast<void*>(SendScintilla(SCI_GETDOCPOINTER));
+}
+
+// Drops our reference; a document no one refers to is freed, and its address may come back for
+// another one, so it can no longer stand for the saved text.
+void MemoEditor::release(void* document)
+{
+    if (document == savedDocument_)
+        savedDocument_ = nullptr;
+    SendScintilla(SCI_RELEASEDOCUMENT, 0UL, document);
+}
+
+void MemoEditor::releaseAll(std::vector<KeptDocument>& documents)
 {
     for (const KeptDocument& kept : documents)
-        editor.SendScintilla(SCI_RELEASEDOCUMENT, 0UL, kept.document);
+        release(kept.document);
     documents.clear();
 }
 
 void MemoEditor::editMade()
 {
-    releaseAll(*this, redoDocuments_);
+    releaseAll(redoDocuments_);
     undosInside_ = 0;
 }
 
 void* MemoEditor::keepShownDocument()
 {
-    void* shown = reinterpret_cast<void*>(SendScintilla(SCI_GETDOCPOINTER));
+    void* shown = shownDocument();
     SendScintilla(SCI_ADDREFDOCUMENT, 0UL, shown);
     return shown;
 }
@@ -101,23 +122,40 @@ void MemoEditor::showKept(void* document)
     // A kept document may carry colours from before the decoration was turned off.
     if (!isDecorated())
         SendScintilla(SCI_CLEARDOCUMENTSTYLE);
-    // The swap announces no line changes.
+    // The swap announces no line changes and no change of the save point.
     updateLineNumberWidth();
+    emit unsavedChanged();
 }
 
-void MemoEditor::showDocument(prelvan::PreparedDocument document, bool undoable)
+void MemoEditor::showDocument(prelvan::PreparedDocument document, bool undoable, int undoMarker)
 {
-    if (undoable)
-        undoDocuments_.push_back({keepShownDocument(), 0});
-    else
-        releaseAll(*this, undoDocuments_);
-    releaseAll(*this, redoDocuments_);
+    if (undoable) {
+        undoDocuments_.push_back({keepShownDocument(), 0, undoMarker});
+    } else {
+        releaseAll(undoDocuments_);
+        // The shown document goes with the swap below.
+        if (shownDocument() == savedDocument_)
+            savedDocument_ = nullptr;
+    }
+    releaseAll(redoDocuments_);
     undosInside_ = 0;
     showKept(document.take());
     // The loader fills a document without recording undo.
     SendScintilla(SCI_SETUNDOCOLLECTION, 1UL);
     SendScintilla(SCI_EMPTYUNDOBUFFER);
     SendScintilla(SCI_GOTOPOS, 0UL);
+}
+
+bool MemoEditor::hasUnsavedChanges() const
+{
+    return shownDocument() != savedDocument_ || SendScintilla(SCI_GETMODIFY) != 0;
+}
+
+void MemoEditor::markSaved()
+{
+    savedDocument_ = shownDocument();
+    SendScintilla(SCI_SETSAVEPOINT);
+    emit unsavedChanged();
 }
 
 bool MemoEditor::canUndo() const
@@ -145,10 +183,12 @@ void MemoEditor::undo()
         return;
     const KeptDocument back = undoDocuments_.back();
     undoDocuments_.pop_back();
-    redoDocuments_.push_back({keepShownDocument(), undosInside_});
+    redoDocuments_.push_back({keepShownDocument(), undosInside_, back.marker});
     showKept(back.document);
     // What was undone inside the document before it was replaced cannot be redone any more.
     undosInside_ = 0;
+    if (back.marker != 0)
+        emit undoMarkerPassed(back.marker, true);
 }
 
 void MemoEditor::redo()
@@ -167,9 +207,11 @@ void MemoEditor::redo()
         return;
     const KeptDocument forward = redoDocuments_.back();
     redoDocuments_.pop_back();
-    undoDocuments_.push_back({keepShownDocument(), 0});
+    undoDocuments_.push_back({keepShownDocument(), 0, forward.marker});
     showKept(forward.document);
     undosInside_ = forward.undosInside;
+    if (forward.marker != 0)
+        emit undoMarkerPassed(forward.marker, false);
 }
 
 prelvan::Cp1251Text MemoEditor::programText() const
@@ -179,7 +221,7 @@ prelvan::Cp1251Text MemoEditor::programText() const
     return prelvan::utf8ToCp1251(std::string_view(data, length));
 }
 
-void MemoEditor::setProgramText(std::string_view cp1251, bool undoable)
+void MemoEditor::setProgramText(std::string_view cp1251, bool undoable, int undoMarker)
 {
     const QByteArray utf8 = prelvan::cp1251ToUtf8(cp1251);
     const QuietWholeTextChange quiet(*this);
@@ -189,10 +231,12 @@ void MemoEditor::setProgramText(std::string_view cp1251, bool undoable)
         SendScintilla(SCI_BEGINUNDOACTION);
     SendScintilla(SCI_CLEARALL);
     SendScintilla(SCI_APPENDTEXT, static_cast<unsigned long>(utf8.size()), utf8.constData());
+    if (undoable && undoMarker != 0)
+        SendScintilla(SCI_ADDUNDOACTION, static_cast<unsigned long>(undoMarker), 0L);
     if (!undoable) {
         SendScintilla(SCI_SETUNDOCOLLECTION, 1);
         SendScintilla(SCI_EMPTYUNDOBUFFER);
-        releaseAll(*this, undoDocuments_);
+        releaseAll(undoDocuments_);
     } else {
         SendScintilla(SCI_ENDUNDOACTION);
     }

@@ -2,25 +2,66 @@
 
 #include <QString>
 
+#include <cstdint>
+#include <filesystem>
 #include <string>
 #include <string_view>
 
 namespace prelvan {
 
-// Reading and writing program files as bytes. Failures carry the file name and the system's reason.
+// Reading and writing program files as bytes, with the system's reason for every failure.
+
+// A file name as the system spells it: bytes on POSIX, whatever they are (a name in code page
+// 1251 on a UTF-8 system included). The command line passes its arguments through unchanged;
+// names from Qt (the file dialogs) come through QFile::encodeName.
+using FilePath = std::filesystem::path;
+FilePath filePathFromQt(const QString& name);
+
 struct FileResult {
-    bool ok = false;
-    QString error; // e.g. "Не удалось открыть файл /a/b.nc: No such file or directory"
+    bool ok = true;
+    std::string action; // what failed, UTF-8: "Не удалось записать файл"
+    FilePath path;
+    std::string reason;        // why: the system's text ("No space left on device") or our own
+    bool systemReason = false; // the reason is in the locale's encoding rather than UTF-8
+
+    // "<action> <path>: <reason>" with the path's own bytes, for the command line.
+    std::string messageBytes() const;
+    // The same for the windows.
+    QString message() const;
 };
 
-// Reads the whole file.
+// The largest text a command takes in: a quarter of the memory the process may use, since a text
+// is held more than once (input and result, or editor and file). The environment variable
+// PRELVAN_MAX_TEXT_BYTES sets it instead (tests use a small one).
+std::uint64_t maxTextBytes();
+
+// Reads the whole file. A file larger than maxTextBytes() is refused with its size before anything
+// is read; a file without a size (a FIFO, a device, /proc) is read in steps and refused as soon as
+// it passes the limit.
+FileResult readBytes(const FilePath& path, std::string& bytes);
 FileResult readBytes(const QString& path, std::string& bytes);
+// The same from an open descriptor (standard input); name is used in messages.
+FileResult readDescriptor(int fd, const FilePath& name, std::string& bytes);
 
-// Writes through a temporary file in the same folder: the file that was there is replaced only by
-// a complete one.
-FileResult writeBytes(const QString& path, std::string_view bytes);
+// What a write does with an existing target that is not a regular file (a FIFO, a device).
+enum class SpecialTarget {
+    WriteThrough, // write the bytes into it, as shell redirection would (the command line)
+    Refuse,       // refuse with a message (the windows: a Save must not feed a device)
+};
 
-// Turns every CR LF, lone CR and lone LF into CR LF.
+// Writes bytes to a file. A symbolic link is followed to the file it names. A regular or new file
+// is written through a temporary file in its own folder and renamed over it, so the file that was
+// there is replaced only by a complete one (it keeps its permissions); an existing read-only file
+// is refused. Other targets as `special` says; a folder is refused.
+FileResult writeBytes(const FilePath& path, std::string_view bytes, SpecialTarget special);
+FileResult writeBytes(const QString& path, std::string_view bytes, SpecialTarget special);
+// Writes all bytes to an open descriptor (standard output); name is used in messages.
+FileResult writeDescriptor(int fd, const FilePath& name, std::string_view bytes);
+
+// True when both names lead to the same existing file (links followed, hard links included).
+bool sameFile(const FilePath& a, const FilePath& b);
+
+// Turns every CR LF, lone CR and lone LF into CR LF: the line breaks of common/ProgramLines.h.
 std::string normalizeLineBreaks(std::string_view bytes);
 
 } // namespace prelvan

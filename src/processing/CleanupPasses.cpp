@@ -24,7 +24,7 @@ void RemoveSpaces(std::string& line)
     std::erase(line, ' ');
 }
 
-void RenumberBlock(std::string& line, int32_t& BlockCounter)
+void RenumberBlock(std::string& line, int64_t& BlockCounter)
 {
     const std::size_t letter = line.find('N');
     if (letter == std::string::npos)

@@ -14,6 +14,6 @@ void RemoveSpaces(std::string& line);
 // digits. Such text, even a lone blank, sign or prefix, is replaced by ++BlockCounter; without it
 // the line and the counter stay. "N 10 G01" gives "N1 G01", "NX10Y5" gives "N1Y5", "NG01" stays.
 // A digit run of any length inside the window is replaced whole.
-void RenumberBlock(std::string& line, int32_t& BlockCounter);
+void RenumberBlock(std::string& line, int64_t& BlockCounter);
 
 } // namespace prelvan

@@ -1,7 +1,5 @@
 #include "processing/ParametersWindow.h"
 
-#include "app/ProgramBody.h"
-#include "app/MainWindow.h"
 #include "platform/DesignFont.h"
 
 #include <QEvent>
@@ -9,7 +7,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 
-TForm2::TForm2(Project1& app, QWidget* parent) : QDialog(parent), app_(app)
+TForm2::TForm2(QWidget* parent) : QDialog(parent)
 {
     setObjectName(QStringLiteral("Form2"));
     setWindowTitle(QStringLiteral("Параметры"));
@@ -75,13 +73,16 @@ void TForm2::ShowParameters()
 {
     for (QRadioButton* button : {Ne_obrabatyvat, PC_MAYAK, PC_VM, VM_MAYAK, MAYAK_VM}) {
         if (button->isChecked()) {
-            app_.Form1->setStatusPanelText(0, QStringLiteral(" Параметры: ") + button->text());
+            emit parametersShown(QStringLiteral(" Параметры: ") + button->text());
             return;
         }
     }
 }
 
-void TForm2::FormActivate() { ShowParameters(); }
+void TForm2::FormActivate()
+{
+    ShowParameters();
+}
 
 void TForm2::Button1Click()
 {
@@ -89,7 +90,10 @@ void TForm2::Button1Click()
     accept();
 }
 
-void TForm2::reject() { Button1Click(); }
+void TForm2::reject()
+{
+    Button1Click();
+}
 
 void TForm2::showEvent(QShowEvent* event)
 {

@@ -4,17 +4,17 @@
 
 #include <QDialog>
 
-class Project1;
 class QGroupBox;
 class QPushButton;
 class QRadioButton;
 
-// The processing parameters window: the choice of the conversion a run applies. Shown modally;
-// its choice stays in force for the following runs, and the main window's status bar names it.
+// TForm2, the processing parameters window: the choice of the conversion a run applies. Shown
+// modally; its choice stays in force for the following runs, and parametersShown carries the text
+// that names it in the main window's status bar.
 class TForm2 : public QDialog {
     Q_OBJECT
 public:
-    explicit TForm2(Project1& app, QWidget* parent = nullptr);
+    explicit TForm2(QWidget* parent = nullptr);
 
     // The checked conversion, as the processing run reads it.
     prelvan::ConversionKind chosenConversion() const;
@@ -39,10 +39,11 @@ public slots:
     // Any way out of the window (Escape included) writes the choice, as "Закрыть" does.
     void reject() override;
 
+signals:
+    // " Параметры: " and the caption of the checked conversion.
+    void parametersShown(const QString& text);
+
 protected:
     void showEvent(QShowEvent* event) override;
     void changeEvent(QEvent* event) override;
-
-private:
-    Project1& app_;
 };

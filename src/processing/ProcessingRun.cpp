@@ -10,7 +10,10 @@ namespace prelvan {
 namespace {
 
 // The bar holds 0..100; a position above shows, and reads back, as 100.
-int32_t barPosition(int32_t value) { return std::clamp(value, 0, 100); }
+int32_t barPosition(int32_t value)
+{
+    return std::clamp(value, 0, 100);
+}
 
 } // namespace
 
@@ -36,10 +39,10 @@ ProcessingRun::ProcessingRun(const ProcessingOptions& options, ConversionState& 
 {
 }
 
-WorkLineList::Result ProcessingRun::run(std::string_view text)
+WorkLineList::Result ProcessingRun::run(std::string_view text, BufferHint hint)
 {
-    WorkLineList WorkLines(text);
-    const int32_t N = WorkLines.size();
+    WorkLineList WorkLines(text, hint);
+    const int64_t N = WorkLines.size();
     display_.setTotalLines(N);
 
     BlockCounter = 0;
@@ -52,11 +55,11 @@ WorkLineList::Result ProcessingRun::run(std::string_view text)
     warnings_ = RunWarnings();
 
     regimeA_ = N < 100;
-    D_ = N / 100;
+    D_ = static_cast<double>(N / 100);
     T_ = D_;
     display_.setProgress(0);
     P_ = barPosition(0) + 1;
-    S_ = N > 0 ? 100 / N : 0;
+    S_ = N > 0 ? static_cast<int32_t>(100 / N) : 0;
     Q_ = S_;
 
     std::string line;
@@ -75,11 +78,11 @@ WorkLineList::Result ProcessingRun::run(std::string_view text)
                                       state_,
                                       options_.conversion,
                                       &warnings_,
-                                      int64_t(LineIndex) + removed_ + 1};
+                                      LineIndex + removed_ + 1};
                 convert_(line, context);
             }
         } catch (const ConversionError& error) {
-            const int32_t lineNumber = LineIndex + removed_ + 1;
+            const int64_t lineNumber = LineIndex + removed_ + 1;
             if (!error.inNextBlock())
                 throw ProcessingFailed(lineNumber, error.what());
             // The lines after the current one are untouched, so the next block is the next line.

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "common/UserMessages.h"
 #include "common/WorkLineList.h"
 #include "conversion/Conversion.h"
 #include "conversion/ConversionState.h"
@@ -21,12 +22,8 @@ struct ProcessingOptions {
     ConversionKind conversion = ConversionKind::None;
 };
 
-// The program's own refusal messages (UTF-8), shown before a run changes anything.
-inline constexpr std::string_view kNothingChosenMessage = " Обработка не задана ";
-inline constexpr std::string_view kEmptyEditorMessage = " В поле редактирования пусто ";
-
-// The refusal for a run with these options over a text with or without lines, if any. Only an
-// empty text has no lines.
+// The refusal (kNothingChosenMessage, kEmptyEditorMessage) for a run with these options over a text with or
+// without lines, if any. Only an empty text has no lines.
 std::optional<std::string_view> processingRefusal(const ProcessingOptions& options, bool textHasLines);
 
 // The counters a run keeps visible. Values are exactly those to show; how often they are
@@ -34,23 +31,23 @@ std::optional<std::string_view> processingRefusal(const ProcessingOptions& optio
 class ProcessingDisplay {
 public:
     virtual ~ProcessingDisplay() = default;
-    virtual void setTotalLines(int32_t count) = 0;     // "Всего строк"
-    virtual void setProcessedLine(int32_t number) = 0; // "Обработано"
+    virtual void setTotalLines(int64_t count) = 0;     // "Всего строк"
+    virtual void setProcessedLine(int64_t number) = 0; // "Обработано"
     virtual void setProgress(int32_t barPosition) = 0; // 0..100, also the " Выполнено N %" text
 };
 
 // A run that ended at a block it could not convert. The text it had stays untouched.
 class ProcessingFailed : public std::runtime_error {
 public:
-    ProcessingFailed(int32_t lineNumber, const std::string& reason)
+    ProcessingFailed(int64_t lineNumber, const std::string& reason)
         : std::runtime_error(reason), lineNumber_(lineNumber)
     {
     }
     // 1-based number of the failing line in the text the run was given.
-    int32_t lineNumber() const { return lineNumber_; }
+    int64_t lineNumber() const { return lineNumber_; }
 
 private:
-    int32_t lineNumber_;
+    int64_t lineNumber_;
 };
 
 // One processing run over the lines of a program text: per line the blank removal and the
@@ -68,16 +65,18 @@ public:
     // Runs over a program text (code page 1251; lines end at CR LF, lone CR or lone LF) and gives
     // the result text, every line followed by CR LF. Throws ProcessingFailed; the conversion state
     // then keeps what the blocks before the failure left. A number that a compensation block reads
-    // in the block after it fails at the line that holds it.
-    WorkLineList::Result run(std::string_view text);
+    // in the block after it fails at the line that holds it. hint, if given, prepares the result
+    // buffer.
+    WorkLineList::Result run(std::string_view text, BufferHint hint = nullptr);
 
     // What the last run's conversion has to say about a result that it still gives (lines
     // numbered as in the text the run was given).
     const RunWarnings& warnings() const { return warnings_; }
 
-    int32_t LineIndex = 0;    // logical index of the line being handled
-    int32_t LineCount = 0;    // lines the loop covers; lowered by every removal
-    int32_t BlockCounter = 0; // last block number given out
+    // 64-bit: a text that fits in memory may hold more than 2^31 lines.
+    int64_t LineIndex = 0;    // logical index of the line being handled
+    int64_t LineCount = 0;    // lines the loop covers; lowered by every removal
+    int64_t BlockCounter = 0; // last block number given out
     std::string ValueText;    // the conversions' working number text
 
 private:
@@ -93,7 +92,7 @@ private:
     bool regimeA_ = true;
     double D_ = 0, T_ = 0;
     int32_t P_ = 0, S_ = 0, Q_ = 0;
-    int32_t removed_ = 0; // lines removed so far, to name a failing line as the caller knows it
+    int64_t removed_ = 0; // lines removed so far, to name a failing line as the caller knows it
     RunWarnings warnings_;
 };
 

@@ -52,7 +52,7 @@ SplitResult splitProgram(std::string_view text, int32_t sizeKb, PartSink& sink)
     std::size_t partStart = 0;
     std::size_t partEnd = 0;
     int64_t partChars = 0; // one line may be longer than any 32-bit total
-    int32_t number = 1;
+    int64_t number = 1;
     auto bytesOfPart = [&] {
         return inPlace ? text.substr(partStart, partEnd - partStart) : std::string_view(part);
     };

@@ -32,7 +32,7 @@ public:
     virtual ~PartSink() = default;
     // Stores part `number` (1, 2, 3 ...). false stops the split at this part; the sink keeps
     // its own account of why.
-    virtual bool writePart(int32_t number, std::string_view bytes) = 0;
+    virtual bool writePart(int64_t number, std::string_view bytes) = 0;
 };
 
 struct SplitResult {
@@ -43,7 +43,7 @@ struct SplitResult {
         WriteFailed,    // the sink refused part partsWritten + 1; the parts before it stand
     };
     Status status = Done;
-    int32_t partsWritten = 0;
+    int64_t partsWritten = 0;
 };
 
 // Splits text into lines (CR LF, lone CR, lone LF; a final break adds no line) and gathers them

@@ -1,8 +1,8 @@
 #include "splitting/SplitSettingsWindow.h"
 
-#include "app/ProgramBody.h"
 #include "platform/DesignFont.h"
 #include "platform/Dialogs.h"
+#include "platform/ElidedLabel.h"
 #include "platform/SettingsStore.h"
 
 #include <QEvent>
@@ -11,8 +11,9 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 
-TForm6::TForm6(Project1& app, QWidget* parent)
-    : QWidget(parent, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint), app_(app)
+TForm6::TForm6(prelvan::Dialogs& dialogs, QString settingsFile, QString title, QWidget* parent)
+    : QWidget(parent, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint), dialogs_(dialogs),
+      settingsFile_(std::move(settingsFile)), title_(std::move(title))
 {
     setObjectName(QStringLiteral("Form6"));
     setFont(prelvan::designFont(QStringLiteral("MS Sans Serif"), 11));
@@ -36,9 +37,11 @@ TForm6::TForm6(Project1& app, QWidget* parent)
         button("ButtonRedPapku", QStringLiteral("Редактировать конечную папку "), QRect(8, 56, 225, 25));
     connect(ButtonRedPapku, &QPushButton::clicked, this, &TForm6::ButtonRedPapkuClick);
 
-    Label1 = new QLabel(Panel1);
+    // As wide as the text area below it: a path rarely fits in less, and what does not fit is
+    // elided in the middle with the whole path as the tool tip.
+    Label1 = new prelvan::ElidedLabel(Panel1);
     Label1->setObjectName(QStringLiteral("Label1"));
-    Label1->setGeometry(19, 96, 150, 33);
+    Label1->setGeometry(19, 96, 382, 33);
 
     Memo1 = new QPlainTextEdit(Panel1);
     Memo1->setObjectName(QStringLiteral("Memo1"));
@@ -47,13 +50,12 @@ TForm6::TForm6(Project1& app, QWidget* parent)
 
 void TForm6::FormActivate()
 {
-    setWindowTitle(Project1::Title());
-    const prelvan::SettingsStore::Reading reading =
-        prelvan::SettingsStore(app_.places().settingsFile).readSplitPath();
+    setWindowTitle(title_);
+    const prelvan::SettingsStore::Reading reading = prelvan::SettingsStore(settingsFile_).readSplitPath();
     if (!reading.error.isEmpty()) {
         if (reading.error != reportedReadError_) {
             reportedReadError_ = reading.error;
-            app_.dialogs().reportError(this, reading.error);
+            dialogs_.reportError(this, reading.error);
         }
         return;
     }
@@ -63,13 +65,13 @@ void TForm6::FormActivate()
 
 void TForm6::ButtonRedPapkuClick()
 {
-    const QString fileName = app_.dialogs().getSaveFileName(this, SaveDialog1FileName_);
+    const QString fileName = dialogs_.getSaveFileName(this, SaveDialog1FileName_);
     if (fileName.isEmpty())
         return;
     SaveDialog1FileName_ = fileName;
     Label1->setText(fileName);
-    if (const auto error = prelvan::SettingsStore(app_.places().settingsFile).writeSplitPath(fileName))
-        app_.dialogs().reportError(this, *error);
+    if (const auto error = prelvan::SettingsStore(settingsFile_).writeSplitPath(fileName))
+        dialogs_.reportError(this, *error);
 }
 
 void TForm6::showEvent(QShowEvent* event)

@@ -1,14 +1,13 @@
 #include "splitting/SplitWindow.h"
 
-#include "app/MainWindow.h"
-#include "app/ProgramBody.h"
+#include "common/UserMessages.h"
 #include "platform/DesignFont.h"
 #include "platform/Dialogs.h"
 #include "platform/FileBatch.h"
 #include "platform/LongAction.h"
 #include "platform/MemoEditor.h"
+#include "platform/TextFile.h"
 #include "splitting/ProgramSplitter.h"
-#include "splitting/SplitSettingsWindow.h"
 
 #include <QDir>
 #include <QEvent>
@@ -24,9 +23,6 @@
 
 namespace {
 
-const QString kEmptyEditorText =
-    QStringLiteral(" Ошибка в редакторе: Возможно в поле редактирования пусто или одни пробелы");
-
 // Writes each part as <folder><number>.txt, whole or not at all, once commit() puts them in
 // place, and keeps the first failure. Reports the share of the text written so far.
 class FolderPartSink : public prelvan::PartSink {
@@ -36,11 +32,11 @@ public:
     {
     }
 
-    bool writePart(int32_t number, std::string_view bytes) override
+    bool writePart(int64_t number, std::string_view bytes) override
     {
         const QString path =
             QDir::toNativeSeparators(folder_ + QString::number(number) + QStringLiteral(".txt"));
-        const bool ok = keep(files_.add(path, bytes));
+        const bool ok = keep(files_.add(path, bytes, prelvan::SpecialTarget::Refuse));
         written_ += bytes.size();
         if (textSize_ > 0)
             progress_.setPercent(int(std::min<std::size_t>(100, written_ * 100 / textSize_)));
@@ -53,7 +49,7 @@ private:
     bool keep(const prelvan::FileResult& result)
     {
         if (!result.ok && error_.isEmpty())
-            error_ = result.error;
+            error_ = result.message();
         return result.ok;
     }
 
@@ -74,8 +70,10 @@ struct SplitOutcome {
 
 } // namespace
 
-TForm5::TForm5(Project1& app, QWidget* parent)
-    : QWidget(parent, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint), app_(app)
+TForm5::TForm5(prelvan::Dialogs& dialogs, MemoEditor& memo, prelvan::LongAction& longAction, QWidget& owner,
+               QString splitFolder, QString title, QWidget* parent)
+    : QWidget(parent, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint), dialogs_(dialogs), memo_(memo),
+      longAction_(longAction), owner_(owner), givenFolder_(std::move(splitFolder)), title_(std::move(title))
 {
     setObjectName(QStringLiteral("Form5"));
     setFont(prelvan::designFont(QStringLiteral("MS Sans Serif"), 11));
@@ -105,7 +103,7 @@ TForm5::TForm5(Project1& app, QWidget* parent)
     ButtonObpabotka->setGeometry(16, 91, 98, 33);
     connect(ButtonObpabotka, &QPushButton::clicked, this, &TForm5::ButtonObpabotkaClick);
     // One long action on the editor text at a time.
-    connect(&app_.Form1->longAction(), &prelvan::LongAction::runningChanged, ButtonObpabotka,
+    connect(&longAction_, &prelvan::LongAction::runningChanged, ButtonObpabotka,
             [this](bool running) { ButtonObpabotka->setEnabled(!running); });
 
     ButtonNastroyka = new QPushButton(QStringLiteral("Настройка"), GroupBox1);
@@ -125,7 +123,7 @@ QString TForm5::fixedSplitFolder()
 
 QString TForm5::splitFolder() const
 {
-    QString folder = app_.places().splitFolder;
+    QString folder = givenFolder_;
     if (folder.isEmpty())
         return fixedSplitFolder();
     if (!folder.endsWith(QLatin1Char('/')) && !folder.endsWith(QDir::separator()))
@@ -135,31 +133,30 @@ QString TForm5::splitFolder() const
 
 void TForm5::FormActivate()
 {
-    setWindowTitle(Project1::Title());
+    setWindowTitle(title_);
 }
 
 void TForm5::ButtonObpabotkaClick()
 {
-    if (app_.Form1->longAction().isRunning())
+    if (longAction_.isRunning())
         return;
     const prelvan::PartSizeReading size = prelvan::readPartSize(Edit1->text().toStdString());
     if (size.status == prelvan::PartSizeReading::NotAWholeNumber) {
-        app_.dialogs().reportError(
+        dialogs_.reportError(
             this, QStringLiteral("\"%1\" не является целым числом: размер части задаётся целым числом Кбайт")
                       .arg(Edit1->text()));
         return;
     }
     if (size.status == prelvan::PartSizeReading::OutOfRange) {
-        app_.dialogs().showMessage(
+        dialogs_.showMessage(
             this, QStringLiteral(" Размер части должен быть от 0 до %1 Кбайт ").arg(prelvan::kMaxPartSizeKb));
         return;
     }
 
-    MemoEditor* memo = app_.Form1->memo1;
     const QString folder = splitFolder();
-    const bool makeFolder = app_.places().splitFolder.isEmpty();
+    const bool makeFolder = givenFolder_.isEmpty();
     // Read in place: the editor is read-only while the action runs.
-    const std::string_view utf8 = memo->utf8Text();
+    const std::string_view utf8 = memo_.utf8Text();
     const int32_t sizeKb = size.sizeKb;
     auto outcome = std::make_shared<SplitOutcome>();
     auto work = [utf8, folder, makeFolder, sizeKb, outcome](prelvan::ActionProgress& progress) {
@@ -171,7 +168,7 @@ void TForm5::ButtonObpabotkaClick()
             }
 #ifndef Q_OS_WIN
             // The fixed folder under the home folder is ours to make; a user has no E: drive to
-            // prepare here. A folder given by the program places is taken as it is.
+            // prepare here. A folder given is taken as it is.
             if (makeFolder)
                 QDir().mkpath(folder);
 #else
@@ -184,45 +181,47 @@ void TForm5::ButtonObpabotkaClick()
             if (!sink.commit() && outcome->result.status == prelvan::SplitResult::Done)
                 outcome->result.status = prelvan::SplitResult::WriteFailed;
             outcome->error = sink.error();
+        } catch (const std::bad_alloc&) {
+            outcome->result.status = prelvan::SplitResult::WriteFailed;
+            outcome->error = QString::fromUtf8(prelvan::kOutOfMemoryMessage);
         } catch (const std::exception& failure) {
             outcome->result.status = prelvan::SplitResult::WriteFailed;
             outcome->error = QString::fromUtf8(failure.what());
         }
     };
-    auto done = [this, memo, outcome] {
+    auto done = [this, folder, outcome] {
         if (outcome->firstUnmappable) {
-            app_.dialogs().showMessage(
+            dialogs_.showMessage(
                 this,
                 QStringLiteral(
                     " Строка %1 содержит знаки, которых нет в кодовой странице 1251: части не записаны ")
-                    .arg(memo->lineNumberAt(*outcome->firstUnmappable)));
+                    .arg(memo_.lineNumberAt(*outcome->firstUnmappable)));
             return;
         }
         switch (outcome->result.status) {
         case prelvan::SplitResult::EmptyText:
-            memo->setProgramText(prelvan::utf8ToCp1251(kEmptyEditorText.toUtf8().toStdString()).bytes);
+            memo_.setProgramText(prelvan::utf8ToCp1251(prelvan::kSplitEmptyTextMessage).bytes);
             hide();
             return;
         case prelvan::SplitResult::WriteFailed:
-            app_.dialogs().reportError(this, outcome->error);
+            dialogs_.reportError(this, outcome->error);
             return;
         case prelvan::SplitResult::SizeOutOfRange: // refused above
             return;
         case prelvan::SplitResult::Done:
             hide();
-            // The window is gone by now; the message belongs to the main window.
-            app_.dialogs().showMessage(app_.Form1, QStringLiteral(" Обработка завершена "));
+            // The window is gone by now; the message belongs to the window the text came from.
+            dialogs_.showMessage(&owner_, QStringLiteral(" Обработка завершена \n Части записаны в папку %1 ")
+                                              .arg(QDir::toNativeSeparators(folder)));
             return;
         }
     };
-    app_.Form1->longAction().start(utf8.size(), QStringLiteral("Разбивка…"), work, done);
+    longAction_.start(utf8.size(), QStringLiteral("Разбивка…"), work, done);
 }
 
 void TForm5::ButtonNastroykaClick()
 {
-    app_.Form6->show();
-    app_.Form6->raise();
-    app_.Form6->activateWindow();
+    emit settingsRequested();
 }
 
 void TForm5::showEvent(QShowEvent* event)

@@ -3,23 +3,31 @@
 #include <QString>
 #include <QWidget>
 
-class Project1;
+class MemoEditor;
 class QGroupBox;
 class QLabel;
 class QLineEdit;
 class QPushButton;
 class QRadioButton;
+namespace prelvan {
+class Dialogs;
+class LongAction;
+} // namespace prelvan
 
-// The split window: cuts the editor text into part files 1.txt, 2.txt ... of roughly the typed
-// number of kilobytes, in the program's fixed split folder. Shown without a modal loop; a run
-// hides it again.
+// TForm5, the split window: cuts the editor text into part files 1.txt, 2.txt ... of roughly the
+// typed number of kilobytes, in the program's fixed split folder. Shown without a modal loop; a
+// run hides it again. "Настройка" asks for the settings window through settingsRequested.
 class TForm5 : public QWidget {
     Q_OBJECT
 public:
-    explicit TForm5(Project1& app, QWidget* parent = nullptr);
+    // The dialogs, the editor and its long action are borrowed: a split is one of the long actions on
+    // the editor text, one at a time. The message that a split is done goes to owner, the window the
+    // text came from. An empty splitFolder means the fixed one.
+    TForm5(prelvan::Dialogs& dialogs, MemoEditor& memo, prelvan::LongAction& longAction, QWidget& owner,
+           QString splitFolder, QString title, QWidget* parent = nullptr);
 
-    // The folder the parts go to, with a trailing separator: the one the program places name, or
-    // else E:\Прелван\Пров\ on Windows and ~/Прелван/Пров/ elsewhere.
+    // The folder the parts go to, with a trailing separator: the one given, or else
+    // E:\Прелван\Пров\ on Windows and ~/Прелван/Пров/ elsewhere.
     QString splitFolder() const;
     static QString fixedSplitFolder();
 
@@ -35,10 +43,18 @@ public slots:
     void ButtonObpabotkaClick();
     void ButtonNastroykaClick();
 
+signals:
+    void settingsRequested();
+
 protected:
     void changeEvent(QEvent* event) override;
     void showEvent(QShowEvent* event) override;
 
 private:
-    Project1& app_;
+    prelvan::Dialogs& dialogs_;
+    MemoEditor& memo_;
+    prelvan::LongAction& longAction_;
+    QWidget& owner_;
+    QString givenFolder_;
+    QString title_;
 };

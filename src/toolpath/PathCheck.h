@@ -36,8 +36,8 @@ struct Divergence {
     int32_t convertedLine = 0;
     std::size_t sourceMove = 0;    // index into the source's moves; its moves.size() when none
     std::size_t convertedMove = 0; // the same for the converted program
-    std::string source;    // what the source says: kind, end, centre ("nothing: the program ends")
-    std::string converted; // the same for the converted program
+    std::string source;            // what the source says: kind, end, centre ("nothing: the program ends")
+    std::string converted;         // the same for the converted program
     double distance = 0.0; // the largest distance between the two moves' points (ends, starts, centres)
     std::optional<WordComment> likelyCause; // a source comment read as words, at or before the place
 };

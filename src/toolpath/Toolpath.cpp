@@ -1,6 +1,5 @@
 #include "toolpath/Toolpath.h"
 
-#include "common/LargeBuffer.h"
 #include "common/ProgramLines.h"
 #include "conversion/ConversionError.h"
 #include "conversion/NcWord.h"
@@ -150,12 +149,13 @@ std::string wordsInComment(std::string_view comment)
     return words;
 }
 
-Toolpath readToolpath(std::string_view text, Dialect dialect)
+Toolpath readToolpath(std::string_view text, Dialect dialect, BufferHint hint)
 {
     Toolpath path;
     // at most one move a line, stored once: no regrowth, and few page faults when first written
     path.moves.reserve(static_cast<std::size_t>(countProgramLines(text)));
-    adviseLargeBuffer(path.moves.data(), path.moves.capacity() * sizeof(Move));
+    if (hint)
+        hint(path.moves.data(), path.moves.capacity() * sizeof(Move));
     const double divisor = dialect == Dialect::Vm ? 1000.0 : 1.0;
     // Off the circle by more than one step of the dialect's resolution, with room for the
     // binary rounding of the values.

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "common/WorkLineList.h"
 #include "toolpath/Dialect.h"
 
 #include <cstddef>
@@ -92,8 +93,8 @@ struct Toolpath {
 // Reads the moves of a program text (code page 1251; lines end at CR LF, lone CR or lone LF).
 // Total: any bytes give a path, with a finding for each number that cannot be read (the word is
 // then taken as left out) and for each arc whose end lies off its circle by more than 0.001 of the
-// unit (1 thousandth in VM). One pass over the text.
-Toolpath readToolpath(std::string_view text, Dialect dialect);
+// unit (1 thousandth in VM). One pass over the text. hint, if given, is applied to the moves' buffer.
+Toolpath readToolpath(std::string_view text, Dialect dialect, BufferHint hint = nullptr);
 
 // The comment's words as the warning names them ("X0", "G42"), or empty when it holds none.
 std::string wordsInComment(std::string_view comment);

@@ -1,22 +1,18 @@
-#include "app/ProgramBody.h"
-#include "app/MainWindow.h"
 #include "app/AboutBox.h"
+#include "app/MainWindow.h"
+#include "app/ProgramBody.h"
 
-#include "ScriptedDialogs.h"
+#include "GuiFixture.h"
 
 #include <QAction>
 #include <QLabel>
 #include <QPushButton>
-#include <QTemporaryDir>
 #include <QtTest>
 
 namespace {
 
-struct Program {
-    ScriptedDialogs dialogs;
-    QTemporaryDir dir;
-    Project1 app{dialogs, ProgramPlaces{dir.path(), dir.filePath("s.ini")}};
-    TAboutBox& box = *app.AboutBox;
+struct Program : GuiFixture {
+    TAboutBox& box = *app->AboutBox;
 };
 
 } // namespace
@@ -60,7 +56,7 @@ private slots:
             shownVersion = p.box.Label2->text();
             p.box.OKButton->click();
         });
-        p.app.Form1->Versia->trigger();
+        p.app->Form1->Versia->trigger();
         QCOMPARE(shownVersion, QStringLiteral("Прелван 1.6"));
         QCOMPARE(p.box.result(), int(QDialog::Accepted));
         QVERIFY(!p.box.isVisible());
@@ -68,7 +64,7 @@ private slots:
         // Every showing puts the title back.
         p.box.Label2->setText(QStringLiteral("1.2"));
         p.dialogs.modalActions.push_back([&](QDialog&) { shownVersion = p.box.Label2->text(); });
-        p.app.Form1->Versia->trigger();
+        p.app->Form1->Versia->trigger();
         QCOMPARE(shownVersion, QStringLiteral("Прелван 1.6"));
     }
 
@@ -87,7 +83,7 @@ private slots:
         } firstPaint;
         p.box.Label2->installEventFilter(&firstPaint);
         p.dialogs.modalActions.push_back([&](QDialog&) { p.box.grab(); });
-        p.app.Form1->VersiaClick();
+        p.app->Form1->VersiaClick();
         QCOMPARE(firstPaint.text, QStringLiteral("Прелван 1.6"));
     }
 };

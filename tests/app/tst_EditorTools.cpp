@@ -1,25 +1,21 @@
-#include "platform/MemoEditor.h"
-#include "app/ProgramBody.h"
 #include "app/MainWindow.h"
+#include "app/ProgramBody.h"
+#include "platform/MemoEditor.h"
 #include "platform/ReplaceDialog.h"
 
-#include "ScriptedDialogs.h"
+#include "GuiFixture.h"
 
 #include <QAction>
 #include <QFontInfo>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QTemporaryDir>
 #include <QToolButton>
 #include <QtTest>
 
 namespace {
 
-struct Program {
-    ScriptedDialogs dialogs;
-    QTemporaryDir dir;
-    Project1 app{dialogs, ProgramPlaces{dir.path(), dir.filePath("s.ini")}};
-    TForm1& form = *app.Form1;
+struct Program : GuiFixture {
+    TForm1& form = *app->Form1;
     MemoEditor& memo = *form.memo1;
 
     void setText(const QString& text) { memo.setText(text); }

@@ -61,7 +61,8 @@ void perform(GuiFixture& f, bool threaded, const Action& action)
     long_.setSynchronousLimit(threaded ? 0 : std::size_t(-1));
     QSignalSpy finished(&long_, &prelvan::LongAction::finished);
     action(f);
-    if (threaded && long_.isRunning())
+    // An action may go on with another one (Save: convert, then write).
+    while (threaded && long_.isRunning())
         QVERIFY(finished.wait(60000));
 }
 
@@ -242,6 +243,7 @@ private slots:
         QVERIFY(out.open(QIODevice::WriteOnly));
         out.write("N1\r\n");
         out.close();
+        f.dialogs.choices = {prelvan::Dialogs::Answer::No}; // the run's result is not kept
         f.dialogs.openNames = {file};
         perform(f, true, [](GuiFixture& g) { g.form().ToolButton1Click(); });
         QCOMPARE(textOf(f), QByteArray("N1\r\n"));
@@ -298,6 +300,62 @@ private slots:
         QVERIFY(f.text().find("N1G1X1Y2") != std::string::npos); // processed, not cleared or upper-cased
     }
 
+    // The saved state and the undo of a conversion run follow the whole-text changes, whether the
+    // text was replaced at once or swapped in as a document built on the worker.
+    void savedStateAndConversionUndoFollowWholeTextChanges_data()
+    {
+        QTest::addColumn<bool>("threaded");
+        QTest::newRow("at once") << false;
+        QTest::newRow("on the worker") << true;
+    }
+    void savedStateAndConversionUndoFollowWholeTextChanges()
+    {
+        QFETCH(bool, threaded);
+        GuiFixture f;
+        TForm1& w = f.form();
+        TForm2& parameters = *f.app->Form2;
+        const auto conversionsOffered = [&] { return parameters.PC_VM->isEnabled(); };
+        const QString in = f.dir.filePath("in.nc");
+        QFile file(in);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(kProgram.data(), qint64(kProgram.size()));
+        file.close();
+
+        f.dialogs.openNames = {in};
+        perform(f, threaded, [](GuiFixture& g) { g.form().ToolButton1Click(); });
+        QVERIFY(!w.hasUnsavedChanges());
+        QVERIFY(!w.isWindowModified());
+
+        parameters.PC_VM->setChecked(true);
+        perform(f, threaded, [](GuiFixture& g) { g.form().ObrabotkaClick(); });
+        const QByteArray converted = textOf(f);
+        QVERIFY(w.hasUnsavedChanges());
+        QVERIFY(w.isWindowModified());
+        QVERIFY(!conversionsOffered());
+
+        f.memo().undo(); // back to the opened text, which is the saved one
+        QCOMPARE(textOf(f), QByteArray::fromStdString(kProgram));
+        QVERIFY(!w.hasUnsavedChanges());
+        QVERIFY(!w.isWindowModified());
+        QVERIFY(conversionsOffered());
+
+        f.memo().redo();
+        QCOMPARE(textOf(f), converted);
+        QVERIFY(w.hasUnsavedChanges());
+        QVERIFY(!conversionsOffered());
+
+        const QString out = f.dir.filePath("out.nc");
+        f.dialogs.saveNames = {out};
+        perform(f, threaded, [](GuiFixture& g) { g.form().ToolButton2Click(); });
+        QVERIFY(!w.hasUnsavedChanges());
+        QFile saved(out);
+        QVERIFY(saved.open(QIODevice::ReadOnly));
+        QCOMPARE(saved.readAll(), converted);
+
+        f.memo().undo(); // the saved text is now the converted one
+        QVERIFY(w.hasUnsavedChanges());
+    }
+
     // The work reads the editor's text in place: the program may not take the editor away under it.
     void endingTheProgramDuringAnActionWaitsForIt()
     {
@@ -321,7 +379,7 @@ private slots:
         action.setSynchronousLimit(0);
         QSignalSpy finished(&action, &prelvan::LongAction::finished);
         const QString saved = f.dir.filePath("saved.nc");
-        f.dialogs.answers = {true};
+        f.dialogs.choices = {prelvan::Dialogs::Answer::Yes};
         f.dialogs.saveNames = {saved};
 
         w.ObrabotkaClick();

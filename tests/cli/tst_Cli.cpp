@@ -1,11 +1,19 @@
 #include "CliRunner.h"
 
-#include <QTemporaryDir>
 #include "TestFiles.h"
+#include <QTemporaryDir>
 
 #include <QtTest>
 
+#include <QDir>
+#include <QProcess>
+
 #include <sstream>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <sys/sysmacros.h>
+#include <unistd.h>
 
 using namespace prelvan;
 
@@ -34,7 +42,8 @@ private slots:
         QTest::addColumn<QByteArray>("message");
         QTest::newRow("nothing chosen") << QStringList{"--keep-spaces", "--keep-numbers", "--keep-empty"}
                                         << QByteArray("G1\n") << QByteArray(" Обработка не задана \n");
-        QTest::newRow("empty input") << QStringList{} << QByteArray("") << QByteArray(" В поле редактирования пусто \n");
+        QTest::newRow("empty input") << QStringList{} << QByteArray("")
+                                     << QByteArray(" В поле редактирования пусто \n");
     }
     void refusalsWriteNothing()
     {
@@ -80,8 +89,8 @@ private slots:
         QTemporaryDir dir;
         const QString output = dir.filePath("out.txt");
         writeFile(output, "old");
-        const CliResult r = runCliWith({"process", "--conversion", "pc-mayak", "-o", output.toStdString()},
-                                 "G1X1\n\nG1X-\n");
+        const CliResult r =
+            runCliWith({"process", "--conversion", "pc-mayak", "-o", output.toStdString()}, "G1X1\n\nG1X-\n");
         QCOMPARE(r.code, 1);
         QVERIFY2(r.err.find("line 3") != std::string::npos, r.err.c_str());
         QCOMPARE(readFile(output), QByteArray("old"));
@@ -144,12 +153,128 @@ private slots:
         QCOMPARE(readFile(output), QByteArray("\r\nN1(\xD4\xD0\xC5\xC7\xC0)\r\n"));
     }
 
+    void optionSpellings_data()
+    {
+        QTest::addColumn<QStringList>("args");
+        QTest::newRow("value after a blank") << QStringList{"--conversion", "pc-vm", "-o", "OUT"};
+        QTest::newRow("value after =") << QStringList{"--conversion=pc-vm", "-o", "OUT"};
+        QTest::newRow("short option glued to its value") << QStringList{"--conversion", "pc-vm", "-oOUT"};
+        QTest::newRow("input after --") << QStringList{"-oOUT", "--conversion=pc-vm", "--", "-in.nc"};
+    }
+    void optionSpellings()
+    {
+        QFETCH(QStringList, args);
+        QTemporaryDir dir;
+        writeFile(dir.filePath("-in.nc"), "N5 G1X1\n");
+        const QString previous = QDir::currentPath();
+        QVERIFY(QDir::setCurrent(dir.path()));
+        std::vector<std::string> argv{"process"};
+        for (const QString& a : args)
+            argv.push_back(a.toStdString());
+        const CliResult r = runCliWith(argv, "N5 G1X1\n");
+        QDir::setCurrent(previous);
+        QCOMPARE(r.code, 0);
+        QCOMPARE(r.err, std::string());
+        QCOMPARE(readFile(dir.filePath("OUT")), QByteArray("\r\nN1G1X1000\r\n"));
+    }
+
+    void versionNamesTheProgram()
+    {
+        const CliResult r = runCliWith({"--version"});
+        QCOMPARE(r.code, 0);
+        QCOMPARE(QString::fromStdString(r.out), QStringLiteral("prelvan-cli (Прелван 1.6)\n"));
+    }
+
+    // Names in code page 1251 are not valid UTF-8 here: they used to become U+FFFD, one file for all.
+    void namesThatAreNotUtf8()
+    {
+        QTemporaryDir dir;
+        const std::string folder = QFile::encodeName(dir.path()).toStdString();
+        const std::string input = folder + "/\xCF\xF0\xEE\xE3.nc"; // "Прог" in code page 1251
+        const std::string output = folder + "/out\xCF.nc";
+        const int fd = ::creat(input.c_str(), 0644);
+        QVERIFY(fd >= 0);
+        QCOMPARE(::write(fd, "G1\n", 3), 3);
+        ::close(fd);
+        const CliResult r = runCliWith({"process", input, "-o", output});
+        QCOMPARE(r.code, 0);
+        QCOMPARE(::access(output.c_str(), F_OK), 0);
+        QCOMPARE(::access((folder + "/out\xEF\xBF\xBD.nc").c_str(), F_OK), -1); // not the U+FFFD name
+        const CliResult missing = runCliWith({"process", input + "x"});
+        QVERIFY2(missing.err.find("\xCF\xF0\xEE\xE3.ncx") != std::string::npos, missing.err.c_str());
+    }
+
+    void outputToADeviceIsWrittenIntoIt()
+    {
+        QTemporaryDir dir;
+        const std::string device = dir.filePath("null").toStdString();
+        if (::mknod(device.c_str(), S_IFCHR | 0666, makedev(1, 3)) != 0) // a null device of our own
+            QSKIP("creating a device needs root");
+        const CliResult r = runCliWith({"process", "-o", device}, "G1\n");
+        QCOMPARE(r.code, 0);
+        struct stat st {};
+        QCOMPARE(::stat(device.c_str(), &st), 0);
+        QVERIFY(S_ISCHR(st.st_mode));
+    }
+
+    void writeFailuresGiveTheSystemsReason()
+    {
+        const CliResult r = runCliWith({"process", "-o", "/dev/full"}, "G1\n");
+        QCOMPARE(r.code, 1);
+        QVERIFY2(r.err.find("/dev/full: No space left on device") != std::string::npos, r.err.c_str());
+    }
+
+    void inputLargerThanTheLimitIsRefused()
+    {
+        QTemporaryDir dir;
+        writeFile(dir.filePath("big.nc"), QByteArray(2000, 'G'));
+        qputenv("PRELVAN_MAX_TEXT_BYTES", "1000");
+        const CliResult r = runCliWith({"process", dir.filePath("big.nc").toStdString()});
+        qunsetenv("PRELVAN_MAX_TEXT_BYTES");
+        QCOMPARE(r.code, 2);
+        QVERIFY2(QString::fromStdString(r.err).contains("2000 байт"), r.err.c_str());
+        QCOMPARE(r.out, std::string());
+    }
+
+    // The program itself, for what only its own standard streams show.
+    void standardStreamFaults_data()
+    {
+        QTest::addColumn<QString>("shell");
+        QTest::addColumn<int>("code");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("input is a folder")
+            << "\"$CLI\" process < \"$DIR\"" << 2 << "cannot read standard input: Is a directory";
+        QTest::newRow("input closed")
+            << "\"$CLI\" process <&-" << 2 << "cannot read standard input: Bad file descriptor";
+        QTest::newRow("output on a full device") << "echo G1 | \"$CLI\" process > /dev/full" << 1
+                                                 << "cannot write standard output: No space left on device";
+        QTest::newRow("endless input stops at the limit")
+            << "PRELVAN_MAX_TEXT_BYTES=100000 \"$CLI\" process /dev/zero" << 2 << "100000 байт";
+    }
+    void standardStreamFaults()
+    {
+        QFETCH(QString, shell);
+        QFETCH(int, code);
+        QFETCH(QString, message);
+        QTemporaryDir dir;
+        QProcess sh;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert("CLI", PRELVAN_CLI);
+        env.insert("DIR", dir.path());
+        sh.setProcessEnvironment(env);
+        sh.start("/bin/sh", {"-c", shell});
+        QVERIFY(sh.waitForFinished(60000));
+        const QString err = QString::fromUtf8(sh.readAllStandardError());
+        QCOMPARE(sh.exitCode(), code);
+        QVERIFY2(err.contains(message), qPrintable(err));
+    }
+
     void helpDocumentsEverything()
     {
         const CliResult r = runCliWith({"--help"});
         QCOMPARE(r.code, 0);
         for (const char* word : {"--conversion", "--keep-spaces", "--keep-numbers", "--keep-empty", "-o FILE",
-                                 "pc-mayak", "mayak-vm", "Exit status"})
+                                 "pc-mayak", "mayak-vm", "Exit status", "--version", "Files:"})
             QVERIFY2(r.out.find(word) != std::string::npos, word);
     }
 };

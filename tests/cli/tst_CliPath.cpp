@@ -117,7 +117,7 @@ private slots:
             << "tolerance '-1'";
         QTest::newRow("check missing file")
             << QStringList{"check", "--from", "pc", "--to", "vm", "DIR/s.nc", "DIR/none.nc"} << "none.nc";
-        QTest::newRow("check unknown option") << QStringList{"check", "--fast"} << "unknown option '--fast'";
+        QTest::newRow("check unknown option") << QStringList{"check", "--fast"} << "Unknown option 'fast'";
         QTest::newRow("process --check without a conversion")
             << QStringList{"process", "--check", "DIR/s.nc"} << "--check needs a conversion";
     }

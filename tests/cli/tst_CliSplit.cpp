@@ -1,12 +1,14 @@
 #include "CliRunner.h"
 
+#include "TestFiles.h"
 #include <QDir>
 #include <QTemporaryDir>
-#include "TestFiles.h"
 
 #include <QtTest>
 
 #include <sstream>
+
+#include <unistd.h>
 
 using namespace prelvan;
 
@@ -36,24 +38,91 @@ private slots:
         QCOMPARE(readFile(dir.filePath("3.txt")), QByteArray("earlier run"));
     }
 
-    void readsAFileAndWritesIntoTheCurrentFolderByDefault()
+    void readsAFileNamedBeforeOrAfterTheOptions()
     {
         QTemporaryDir dir;
         const QByteArray a(600, 'a'), b(600, 'b');
         writeFile(dir.filePath("prog.nc"), a + "\r\n" + b + "\r\n");
+        const std::string out = dir.filePath("parts").toStdString();
+        QVERIFY(QDir(dir.path()).mkdir("parts"));
+        const CliResult r =
+            runCliWith({"split", dir.filePath("prog.nc").toStdString(), "--size=1", "--output-dir", out});
+        QCOMPARE(r.code, 0);
+        QCOMPARE(readFile(dir.filePath("parts/1.txt")), a + "\r\n" + b + "\r\n");
+        QVERIFY(!QFile::exists(dir.filePath("parts/2.txt")));
+    }
+
+    // Without a folder the parts went to the current folder and replaced whatever was named 1.txt ...
+    void outputFolderIsRequired()
+    {
+        QTemporaryDir dir;
+        writeFile(dir.filePath("1.txt"), "user's file");
         const QString previous = QDir::currentPath();
         QVERIFY(QDir::setCurrent(dir.path()));
-        const CliResult r = runCliWith({"split", "prog.nc", "--size", "1"});
+        const CliResult r = runCliWith({"split", "--size", "1", "1.txt"});
         QDir::setCurrent(previous);
-        QCOMPARE(r.code, 0);
-        QCOMPARE(readFile(dir.filePath("1.txt")), a + "\r\n" + b + "\r\n");
-        QVERIFY(!QFile::exists(dir.filePath("2.txt")));
+        QCOMPARE(r.code, 2);
+        QVERIFY2(r.err.find("--output-dir") != std::string::npos, r.err.c_str());
+        QCOMPARE(readFile(dir.filePath("1.txt")), QByteArray("user's file"));
+    }
+
+    // `split --size 1 1.txt` in the output folder destroyed its own input.
+    void inputThatIsOneOfItsPartsIsRefused_data()
+    {
+        QTest::addColumn<QString>("input");    // the input file, relative to the folder
+        QTest::addColumn<QString>("partLink"); // a part file made a link to the input, if any
+        QTest::addColumn<int>("code");
+        QTest::newRow("input is 1.txt") << "parts/1.txt"
+                                        << "" << 1;
+        QTest::newRow("input is 2.txt, spelled with ..") << "parts/../parts/2.txt"
+                                                         << "" << 1;
+        QTest::newRow("part 2.txt is a symbolic link to the input") << "prog.nc"
+                                                                    << "symlink" << 1;
+        QTest::newRow("part 1.txt is a hard link to the input") << "prog.nc"
+                                                                << "hardlink" << 1;
+        QTest::newRow("input is 9.txt, beyond the parts written") << "parts/9.txt"
+                                                                  << "" << 0;
+    }
+    void inputThatIsOneOfItsPartsIsRefused()
+    {
+        QFETCH(QString, input);
+        QFETCH(QString, partLink);
+        QFETCH(int, code);
+        QTemporaryDir dir;
+        QVERIFY(QDir(dir.path()).mkdir("parts"));
+        const QByteArray program = QByteArray(600, 'a') + "\r\n" + QByteArray(600, 'b') + "\r\n" + "C\r\n";
+        const QString inputPath = QDir::cleanPath(dir.filePath(input));
+        writeFile(inputPath, program);
+        if (partLink == "symlink")
+            QVERIFY(QFile::link(inputPath, dir.filePath("parts/2.txt")));
+        if (partLink == "hardlink")
+            QCOMPARE(::link(QFile::encodeName(inputPath).constData(),
+                            QFile::encodeName(dir.filePath("parts/1.txt")).constData()),
+                     0);
+        const CliResult r =
+            runCliWith({"split", "--size", "1", "--output-dir", dir.filePath("parts").toStdString(),
+                        dir.filePath(input).toStdString()});
+        QCOMPARE(r.code, code);
+        QCOMPARE(readFile(inputPath), program);
+        if (code != 0)
+            QVERIFY2(r.err.find("would overwrite") != std::string::npos, r.err.c_str());
+    }
+
+    void partWriteFailureGivesTheSystemsReason()
+    {
+        QTemporaryDir dir;
+        QVERIFY(QFile::link("/dev/full", dir.filePath("1.txt")));
+        const CliResult r =
+            runCliWith({"split", "--size", "0", "--output-dir", dir.path().toStdString()}, "A\n");
+        QCOMPARE(r.code, 1);
+        QVERIFY2(r.err.find("1.txt: No space left on device") != std::string::npos, r.err.c_str());
     }
 
     void emptyInputWritesNothing()
     {
         QTemporaryDir dir;
-        const CliResult r = runCliWith({"split", "--size", "700", "--output-dir", dir.path().toStdString()}, "");
+        const CliResult r =
+            runCliWith({"split", "--size", "700", "--output-dir", dir.path().toStdString()}, "");
         QCOMPARE(r.code, 1);
         QCOMPARE(QString::fromStdString(r.err),
                  QString(" Ошибка в редакторе: Возможно в поле редактирования пусто или одни пробелы\n"));
@@ -115,7 +184,8 @@ private slots:
         QTemporaryDir dir;
         writeFile(dir.filePath("file.txt"), "x");
         const QString folder = dir.filePath("file.txt/sub");
-        const CliResult r = runCliWith({"split", "--size", "0", "--output-dir", folder.toStdString()}, "A\nB\n");
+        const CliResult r =
+            runCliWith({"split", "--size", "0", "--output-dir", folder.toStdString()}, "A\nB\n");
         QCOMPARE(r.code, 1);
         QVERIFY2(QString::fromStdString(r.err).contains(QDir::toNativeSeparators(folder + "/1.txt")),
                  r.err.c_str());

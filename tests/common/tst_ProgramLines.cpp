@@ -1,4 +1,4 @@
-#include "common/ProgramLines.h"
+#include "TestLines.h"
 
 #include <QtTest>
 
@@ -20,7 +20,8 @@ private slots:
         QTest::newRow("lone CR and lone LF") << QByteArray("A\rB\nC") << Lines{"A", "B", "C"};
         QTest::newRow("LF then CR is two breaks") << QByteArray("A\n\rB") << Lines{"A", "", "B"};
         QTest::newRow("empty lines kept") << QByteArray("\r\n\r\nA") << Lines{"", "", "A"};
-        QTest::newRow("other bytes pass") << QByteArray("\x00\x98\xff\t", 4) << Lines{std::string("\x00\x98\xff\t", 4)};
+        QTest::newRow("other bytes pass")
+            << QByteArray("\x00\x98\xff\t", 4) << Lines{std::string("\x00\x98\xff\t", 4)};
     }
     void split()
     {

@@ -1,11 +1,10 @@
 #pragma once
 
-#include "common/ProgramLines.h"
-#include "common/WorkLineList.h"
 #include "conversion/Conversion.h"
 #include "conversion/ConversionError.h"
 #include "conversion/RunWarnings.h"
 
+#include "TestLines.h"
 #include "TestText.h"
 
 #include <string>
@@ -21,7 +20,7 @@ Q_DECLARE_METATYPE(Points)
 struct BlockResult {
     std::string line;
     prelvan::ConversionState state;
-    int32_t lineCount = 0;         // of WorkLines afterwards
+    int64_t lineCount = 0;         // of WorkLines afterwards
     std::string lastLine;          // of WorkLines afterwards (the block itself as it was read)
     prelvan::RunWarnings warnings; // the block is line 1
 };
@@ -33,7 +32,7 @@ inline BlockResult convertBlock(prelvan::ConvertBlockRoutine routine, prelvan::C
     std::vector<std::string> program{str(line)};
     if (!next.isNull())
         program.push_back(str(next));
-    WorkLineList lines(program);
+    WorkLinesOf lines(program);
     std::string valueText;
     BlockResult r;
     r.state.CurX = before.CurX;
@@ -48,6 +47,14 @@ inline BlockResult convertBlock(prelvan::ConvertBlockRoutine routine, prelvan::C
     return r;
 }
 
+// convertBlock for one conversion, as a test file names it once:
+//   constexpr auto convert = convertWith<&ConvertPcToVm, prelvan::ConversionKind::PcToVm>;
+template <prelvan::ConvertBlockRoutine routine, prelvan::ConversionKind kind>
+BlockResult convertWith(const Points& before, const QByteArray& line, const QByteArray& next)
+{
+    return convertBlock(routine, kind, before, line, next);
+}
+
 // Converts every line the way the processing driver does: the run resets only ArcI and ArcJ.
 inline std::vector<std::string> convertProgram(prelvan::ConvertBlockRoutine routine,
                                                prelvan::ConversionKind kind, std::vector<std::string> program,
@@ -57,7 +64,7 @@ inline std::vector<std::string> convertProgram(prelvan::ConvertBlockRoutine rout
     state.ArcI = 0.0;
     state.ArcJ = 0.0;
     const auto count = static_cast<int32_t>(program.size());
-    WorkLineList lines(program);
+    WorkLinesOf lines(program);
     std::string valueText;
     for (int32_t index = 0; index < count; ++index) {
         std::string line(lines.current());

@@ -3,6 +3,7 @@
 #include "conversion/NcWord.h"
 #include "conversion/NumberText.h"
 
+#include "TestLines.h"
 #include "TestText.h"
 
 #include <algorithm>
@@ -120,7 +121,7 @@ private slots:
                 line.insert(0, codes[rng() % 8]);
                 lines.push_back(line);
             }
-            WorkLineList work(lines);
+            WorkLinesOf work(lines);
             std::string valueText;
             state.ArcI = state.ArcJ = 0.0;
             for (int32_t index = 0; index < count; ++index) {

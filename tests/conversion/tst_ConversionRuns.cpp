@@ -1,4 +1,4 @@
-#include "common/ProgramLines.h"
+#include "TestLines.h"
 #include "processing/ProcessingRun.h"
 
 #include "TestText.h"
@@ -10,8 +10,8 @@ using namespace prelvan;
 namespace {
 
 struct SilentDisplay : ProcessingDisplay {
-    void setTotalLines(int32_t) override {}
-    void setProcessedLine(int32_t) override {}
+    void setTotalLines(int64_t) override {}
+    void setProcessedLine(int64_t) override {}
     void setProgress(int32_t) override {}
 };
 

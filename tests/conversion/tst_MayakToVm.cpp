@@ -4,14 +4,7 @@
 
 using namespace prelvan;
 
-namespace {
-
-BlockResult convert(const Points& before, const QByteArray& line, const QByteArray& next)
-{
-    return convertBlock(&ConvertMayakToVm, ConversionKind::MayakToVm, before, line, next);
-}
-
-} // namespace
+constexpr auto convert = convertWith<&ConvertMayakToVm, ConversionKind::MayakToVm>;
 
 class tst_MayakToVm : public QObject {
     Q_OBJECT

@@ -1,7 +1,8 @@
 #include "conversion/ConversionError.h"
-#include "conversion/NumberText.h"
 #include "conversion/MotionHelpers.h"
+#include "conversion/NumberText.h"
 
+#include "TestLines.h"
 #include "TestText.h"
 
 #include <cmath>
@@ -183,7 +184,7 @@ private slots:
 
     void nextBlockAppendsAfterLastLine()
     {
-        WorkLineList lines(std::vector<std::string>{"G41X1", "G1X2"});
+        WorkLinesOf lines(std::vector<std::string>{"G41X1", "G1X2"});
         std::string text;
         ConversionState s;
         ConversionRun run{lines, 0, text, s, ConversionKind::PcToMayak};

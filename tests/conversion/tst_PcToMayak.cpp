@@ -132,7 +132,7 @@ private slots:
 
     void compensationArcSetsSigns()
     {
-        WorkLineList lines(std::vector<std::string>{"G42G1X10Y0", "G2X20Y0I5J0"});
+        WorkLinesOf lines(std::vector<std::string>{"G42G1X10Y0", "G2X20Y0I5J0"});
         std::string valueText;
         ConversionState s;
         ConversionRun run{lines, 0, valueText, s, ConversionKind::PcToMayak};

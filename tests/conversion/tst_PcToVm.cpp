@@ -4,14 +4,7 @@
 
 using namespace prelvan;
 
-namespace {
-
-BlockResult convert(const Points& before, const QByteArray& line, const QByteArray& next)
-{
-    return convertBlock(&ConvertPcToVm, ConversionKind::PcToVm, before, line, next);
-}
-
-} // namespace
+constexpr auto convert = convertWith<&ConvertPcToVm, ConversionKind::PcToVm>;
 
 class tst_PcToVm : public QObject {
     Q_OBJECT

@@ -4,14 +4,7 @@
 
 using namespace prelvan;
 
-namespace {
-
-BlockResult convert(const Points& before, const QByteArray& line, const QByteArray& next)
-{
-    return convertBlock(&ConvertVmToMayak, ConversionKind::VmToMayak, before, line, next);
-}
-
-} // namespace
+constexpr auto convert = convertWith<&ConvertVmToMayak, ConversionKind::VmToMayak>;
 
 class tst_VmToMayak : public QObject {
     Q_OBJECT

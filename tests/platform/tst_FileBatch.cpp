@@ -10,7 +10,10 @@ using namespace prelvan;
 
 namespace {
 
-QStringList entries(const QString& dir) { return QDir(dir).entryList(QDir::Files, QDir::Name); }
+QStringList entries(const QString& dir)
+{
+    return QDir(dir).entryList(QDir::Files, QDir::Name);
+}
 
 } // namespace
 
@@ -23,8 +26,9 @@ private slots:
         writeFile(dir.filePath("1.txt"), "old one");
         writeFile(dir.filePath("3.txt"), "not in the batch");
         FileBatch batch;
-        QVERIFY(batch.add(dir.filePath("1.txt"), "new one").ok);
-        QVERIFY(batch.add(dir.filePath("2.txt"), std::string_view("\x00\xFF\r\n", 4)).ok);
+        QVERIFY(batch.add(dir.filePath("1.txt"), "new one", SpecialTarget::Refuse).ok);
+        QVERIFY(
+            batch.add(dir.filePath("2.txt"), std::string_view("\x00\xFF\r\n", 4), SpecialTarget::Refuse).ok);
         // Nothing is in place before the commit.
         QCOMPARE(readFile(dir.filePath("1.txt")), QByteArray("old one"));
         QVERIFY(!QFile::exists(dir.filePath("2.txt")));
@@ -42,8 +46,8 @@ private slots:
         writeFile(dir.filePath("1.txt"), "old one");
         {
             FileBatch batch;
-            QVERIFY(batch.add(dir.filePath("1.txt"), "new one").ok);
-            QVERIFY(batch.add(dir.filePath("2.txt"), "two").ok);
+            QVERIFY(batch.add(dir.filePath("1.txt"), "new one", SpecialTarget::Refuse).ok);
+            QVERIFY(batch.add(dir.filePath("2.txt"), "two", SpecialTarget::Refuse).ok);
         }
         QCOMPARE(entries(dir.path()), QStringList{"1.txt"});
         QCOMPARE(readFile(dir.filePath("1.txt")), QByteArray("old one"));
@@ -53,10 +57,11 @@ private slots:
     {
         QTemporaryDir dir;
         FileBatch batch;
-        QVERIFY(batch.add(dir.filePath("1.txt"), "one").ok);
-        const FileResult missing = batch.add(dir.filePath("no/such/folder/2.txt"), "two");
+        QVERIFY(batch.add(dir.filePath("1.txt"), "one", SpecialTarget::Refuse).ok);
+        const FileResult missing =
+            batch.add(dir.filePath("no/such/folder/2.txt"), "two", SpecialTarget::Refuse);
         QVERIFY(!missing.ok);
-        QVERIFY2(missing.error.contains("no/such/folder/2.txt"), qPrintable(missing.error));
+        QVERIFY2(missing.message().contains("no/such/folder/2.txt"), qPrintable(missing.message()));
         // What was added before the failure can still be put in place.
         QVERIFY(batch.commit().ok);
         QCOMPARE(entries(dir.path()), QStringList{"1.txt"});

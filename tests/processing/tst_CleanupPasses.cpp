@@ -40,10 +40,12 @@ private slots:
         QTest::newRow("X read as a hex prefix") << QByteArray("NX10Y5") << 0 << QByteArray("N1Y5") << 1;
         QTest::newRow("0x prefix with hex digits") << QByteArray("N0x1Fg") << 0 << QByteArray("N1g") << 1;
         QTest::newRow("dollar prefix alone") << QByteArray("N$G") << 0 << QByteArray("N1G") << 1;
-        QTest::newRow("lone blank counts as number text") << QByteArray("N G01") << 0 << QByteArray("N1G01") << 1;
+        QTest::newRow("lone blank counts as number text")
+            << QByteArray("N G01") << 0 << QByteArray("N1G01") << 1;
         QTest::newRow("comment N without a number stops the search")
             << QByteArray("(NOTE)N10G0") << 0 << QByteArray("(NOTE)N10G0") << 0;
-        QTest::newRow("comment number is replaced") << QByteArray("(N5)N10G0") << 0 << QByteArray("(N1)N10G0") << 1;
+        QTest::newRow("comment number is replaced")
+            << QByteArray("(N5)N10G0") << 0 << QByteArray("(N1)N10G0") << 1;
         QTest::newRow("small n is no block letter") << QByteArray("n10G01") << 0 << QByteArray("n10G01") << 0;
         QTest::newRow("digits past the ten-character window stay")
             << QByteArray("N123456789012") << 0 << QByteArray("N112") << 1;
@@ -58,10 +60,10 @@ private slots:
         QFETCH(QByteArray, expected);
         QFETCH(int, counterAfter);
         std::string text = line.toStdString();
-        int32_t counter = counterBefore;
+        int64_t counter = counterBefore;
         RenumberBlock(text, counter);
         QCOMPARE(QByteArray::fromStdString(text), expected);
-        QCOMPARE(counter, counterAfter);
+        QCOMPARE(counter, int64_t(counterAfter));
     }
 };
 

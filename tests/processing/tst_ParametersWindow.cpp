@@ -39,10 +39,14 @@ private slots:
         QTest::addColumn<QString>("button");
         QTest::addColumn<QString>("status");
         QTest::addColumn<int>("kind");
-        QTest::newRow("unchanged") << "Ne_obrabatyvat" << " Параметры: Не обрабатывать" << int(prelvan::ConversionKind::None);
-        QTest::newRow("PC to VM") << "PC_VM" << " Параметры: ПК - ВМ" << int(prelvan::ConversionKind::PcToVm);
-        QTest::newRow("VM to MAYAK") << "VM_MAYAK" << " Параметры: ВМ - МАЯК" << int(prelvan::ConversionKind::VmToMayak);
-        QTest::newRow("MAYAK to VM") << "MAYAK_VM" << " Параметры: МАЯК - ВМ" << int(prelvan::ConversionKind::MayakToVm);
+        QTest::newRow("unchanged") << "Ne_obrabatyvat"
+                                   << " Параметры: Не обрабатывать" << int(prelvan::ConversionKind::None);
+        QTest::newRow("PC to VM") << "PC_VM"
+                                  << " Параметры: ПК - ВМ" << int(prelvan::ConversionKind::PcToVm);
+        QTest::newRow("VM to MAYAK") << "VM_MAYAK"
+                                     << " Параметры: ВМ - МАЯК" << int(prelvan::ConversionKind::VmToMayak);
+        QTest::newRow("MAYAK to VM") << "MAYAK_VM"
+                                     << " Параметры: МАЯК - ВМ" << int(prelvan::ConversionKind::MayakToVm);
     }
     void closingWritesTheChoice()
     {

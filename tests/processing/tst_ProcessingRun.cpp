@@ -1,5 +1,6 @@
-#include "conversion/ConversionError.h"
+#include "TestLines.h"
 #include "common/ProgramLines.h"
+#include "conversion/ConversionError.h"
 #include "processing/ProcessingRun.h"
 
 #include <QtTest>
@@ -14,19 +15,19 @@ namespace {
 
 // Remembers what a run showed: the counters' last values and where the bar moved.
 struct RecordingDisplay : ProcessingDisplay {
-    int32_t totalLines = -1;
-    int32_t processedLine = 0;
-    std::vector<int32_t> totalHistory;
-    std::map<int32_t, int32_t> progressAtLine; // processed line number -> bar position set there
+    int64_t totalLines = -1;
+    int64_t processedLine = 0;
+    std::vector<int64_t> totalHistory;
+    std::map<int64_t, int32_t> progressAtLine; // processed line number -> bar position set there
     std::vector<int32_t> progressHistory;
     bool lineStarted = false;
-    void setTotalLines(int32_t count) override
+    void setTotalLines(int64_t count) override
     {
         lineStarted = false;
         totalLines = count;
         totalHistory.push_back(count);
     }
-    void setProcessedLine(int32_t number) override
+    void setProcessedLine(int64_t number) override
     {
         processedLine = number;
         lineStarted = true;
@@ -80,9 +81,12 @@ class tst_ProcessingRun : public QObject {
 private slots:
     void refusals()
     {
-        QCOMPARE(processingRefusal(cleanupOnly(false, false, false), true), std::optional(kNothingChosenMessage));
-        QCOMPARE(processingRefusal(cleanupOnly(false, false, false), false), std::optional(kNothingChosenMessage));
-        QCOMPARE(processingRefusal(cleanupOnly(true, false, false), false), std::optional(kEmptyEditorMessage));
+        QCOMPARE(processingRefusal(cleanupOnly(false, false, false), true),
+                 std::optional(kNothingChosenMessage));
+        QCOMPARE(processingRefusal(cleanupOnly(false, false, false), false),
+                 std::optional(kNothingChosenMessage));
+        QCOMPARE(processingRefusal(cleanupOnly(true, false, false), false),
+                 std::optional(kEmptyEditorMessage));
         ProcessingOptions conversionOnly = cleanupOnly(false, false, false);
         conversionOnly.conversion = ConversionKind::PcToMayak;
         QCOMPARE(processingRefusal(conversionOnly, true), std::nullopt);

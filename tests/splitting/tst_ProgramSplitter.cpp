@@ -13,7 +13,7 @@ namespace {
 struct CollectingSink : PartSink {
     std::vector<std::pair<int32_t, std::string>> parts;
     int32_t failAt = 0;
-    bool writePart(int32_t number, std::string_view bytes) override
+    bool writePart(int64_t number, std::string_view bytes) override
     {
         if (number == failAt)
             return false;

@@ -1,14 +1,14 @@
 #include "ScriptedDialogs.h"
 #include "app/ProgramBody.h"
-#include "splitting/SplitWindow.h"
 #include "splitting/SplitSettingsWindow.h"
+#include "splitting/SplitWindow.h"
 
+#include "TestFiles.h"
 #include <QFrame>
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTemporaryDir>
-#include "TestFiles.h"
 
 #include <QtTest>
 

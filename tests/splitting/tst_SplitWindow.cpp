@@ -1,9 +1,10 @@
 #include "ScriptedDialogs.h"
-#include "platform/MemoEditor.h"
-#include "app/ProgramBody.h"
+#include "TestFiles.h"
 #include "app/MainWindow.h"
-#include "splitting/SplitWindow.h"
+#include "app/ProgramBody.h"
+#include "platform/MemoEditor.h"
 #include "splitting/SplitSettingsWindow.h"
+#include "splitting/SplitWindow.h"
 
 #include <QDir>
 #include <QGroupBox>
@@ -17,12 +18,6 @@
 #include <memory>
 
 namespace {
-
-QByteArray readFile(const QString& path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<missing>");
-}
 
 // A program with the split folder and the settings in a fresh temporary folder.
 struct Fixture {
@@ -97,7 +92,9 @@ private slots:
         QCOMPARE(f.files(), (QStringList{"1.txt", "2.txt"}));
         QCOMPARE(f.part(1), a + "\r\n" + b + "\r\n");
         QCOMPARE(f.part(2), c + "\r\n\xC0\xE1\r\n"); // Cyrillic back in code page 1251
-        QCOMPARE(f.dialogs.messages, QStringList{" Обработка завершена "});
+        // The message names the folder the parts went to.
+        QCOMPARE(f.dialogs.messages, QStringList{" Обработка завершена \n Части записаны в папку " +
+                                                 QDir::toNativeSeparators(f.dir.path() + "/") + " "});
         QVERIFY(f.dialogs.errors.isEmpty());
         QVERIFY(!f.form().isVisible());
         QCOMPARE(f.form().Edit1->text(), QString("1"));

@@ -1,22 +1,27 @@
 #pragma once
 
 #include "ScriptedDialogs.h"
-#include "platform/MemoEditor.h"
-#include "app/ProgramBody.h"
 #include "app/MainWindow.h"
+#include "app/ProgramBody.h"
+#include "platform/MemoEditor.h"
 
 #include <QTemporaryDir>
 
 #include <memory>
 #include <string>
 
-// A whole program, as started, with scripted dialogs and its files in a temporary folder.
-struct GuiFixture {
+// A whole program, as started, with scripted dialogs (ScriptedDialogs or a test's own kind) and
+// its files in a temporary folder.
+template <typename Dialogs> struct ProgramFixture {
     QTemporaryDir dir;
-    ScriptedDialogs dialogs;
+    Dialogs dialogs;
     std::unique_ptr<Project1> app;
 
-    GuiFixture() : app(std::make_unique<Project1>(dialogs, ProgramPlaces{dir.filePath("parts"), dir.filePath("settings.ini")})) {}
+    ProgramFixture()
+        : app(std::make_unique<Project1>(dialogs,
+                                         ProgramPlaces{dir.filePath("parts"), dir.filePath("settings.ini")}))
+    {
+    }
 
     TForm1& form() { return *app->Form1; }
     MemoEditor& memo() { return *app->Form1->memo1; }
@@ -25,3 +30,5 @@ struct GuiFixture {
     std::string text() { return memo().programText().bytes; }
     void setText(const std::string& bytes) { memo().setProgramText(bytes); }
 };
+
+using GuiFixture = ProgramFixture<ScriptedDialogs>;

@@ -19,8 +19,8 @@ std::string report(const QByteArray& source, const QString& from, const QByteArr
 }
 
 struct NoDisplay : ProcessingDisplay {
-    void setTotalLines(int32_t) override {}
-    void setProcessedLine(int32_t) override {}
+    void setTotalLines(int64_t) override {}
+    void setProcessedLine(int64_t) override {}
     void setProgress(int32_t) override {}
 };
 

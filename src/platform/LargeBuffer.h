@@ -13,7 +13,8 @@ namespace prelvan {
 // request (Linux transparent huge pages in "madvise" mode). A whole program text then costs a few
 // dozen page faults when it is first written instead of thousands, which on a virtual machine is
 // much of the time a run takes. Only a hint: contents and size of the buffer are untouched, and
-// small buffers or other systems are left alone. Call it before the buffer is first written.
+// small buffers or other systems are left alone. Call it before the buffer is first written; the
+// core takes it as its BufferHint (common/WorkLineList.h).
 inline void adviseLargeBuffer([[maybe_unused]] void* data, [[maybe_unused]] std::size_t size)
 {
 #if defined(__linux__) && defined(MADV_HUGEPAGE)
