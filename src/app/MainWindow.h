@@ -1,11 +1,13 @@
 #pragma once
 
 #include "conversion/Conversion.h"
+#include "platform/ElidedLabel.h"
 
 #include <QMainWindow>
 
 #include <functional>
 #include <memory>
+#include <string>
 
 class MemoEditor;
 class QAction;
@@ -20,7 +22,9 @@ class QToolButton;
 class QPrinter;
 class ReplaceDialog;
 namespace prelvan {
+struct Cp1251Text;
 class Dialogs;
+class LongAction;
 class PrinterChannel;
 class ConversionMemory;
 } // namespace prelvan
@@ -34,14 +38,26 @@ class ConversionMemory;
 class TForm1 : public QMainWindow {
     Q_OBJECT
 public:
-    // The dialogs and the program's conversion memory are borrowed; chosenConversion tells a run
-    // which conversion to apply.
+    // The dialogs and the program's conversion memory are borrowed; the recent files are kept in
+    // settingsFile (empty: the default settings); chosenConversion tells a run which conversion to
+    // apply.
     TForm1(prelvan::Dialogs& dialogs, prelvan::ConversionMemory& conversionMemory, QString title,
-           std::function<prelvan::ConversionKind()> chosenConversion, QWidget* parent = nullptr);
+           QString settingsFile, std::function<prelvan::ConversionKind()> chosenConversion,
+           QWidget* parent = nullptr);
     ~TForm1() override;
 
-    // Set by the first processing run that gets past its refusals; never cleared.
+    // Set by the first processing run that gets past its refusals; never cleared. The close
+    // question asks by hasUnsavedChanges() instead.
     bool TextChanged = false;
+
+    // The text differs from the file it was last opened from or saved to (or, untitled, from empty).
+    bool hasUnsavedChanges() const;
+    // The file the text was last opened from or saved to; empty for an untitled text.
+    const QString& currentFile() const { return currentFile_; }
+    // Opens a file as Open does once its dialog is answered, after the unsaved-changes question:
+    // a file given at start-up, dropped on the window or chosen among the recent files. The file
+    // is read off the GUI thread; nothing changes if it cannot be read.
+    void openDocument(const QString& path);
 
     QString statusPanelText(int index) const;
     void setStatusPanelText(int index, const QString& text);
@@ -57,7 +73,7 @@ public:
     QToolButton* ToolButton9;
     QToolButton* ToolButton5;
     QToolButton* ToolButton8;
-    QLabel* Label1;
+    prelvan::ElidedLabel* Label1; // the current file's full path, elided in the middle
     MemoEditor* memo1;
     QCheckBox* NomerKadra;
     QCheckBox* Probel;
@@ -76,6 +92,7 @@ public:
     QAction* Save;
     QAction* Open;
     QAction* Print;
+    QMenu* RecentFiles; // the last files opened or saved, newest first
     QMenu* Nastroyki;
     QAction* fond;
     QAction* Printery;
@@ -99,10 +116,15 @@ public:
     // Writes the listing (the editor's font, every line indented) into an open channel.
     void printListing(prelvan::PrinterChannel& channel);
 
+    // The one long action on the editor text at a time (open, run, replace, upper case, save,
+    // split): while it runs, the commands that would start another are disabled.
+    prelvan::LongAction& longAction() { return *longAction_; }
+
 public slots:
     void FormCreate();
     void FormResize();
-    // Asks to save after a processing run; the close is never refused.
+    // Asks to save unsaved changes. true: the window may close now; false: it stays open, either
+    // for good or until a save started here has written the text (the window then closes itself).
     bool FormCloseQuery();
 
     void ToolButton1Click(); // Open
@@ -139,9 +161,13 @@ signals:
     void documentReplaced();
     // A run applied a conversion: the choice goes back to none, so a text is not converted twice.
     void conversionApplied();
+    // The undo of a conversion run: the text is unconverted again, the conversions are offered.
+    void conversionUndone();
 
 protected:
     void closeEvent(QCloseEvent* event) override;
+    void dragEnterEvent(QDragEnterEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
     void showEvent(QShowEvent* event) override;
 
@@ -151,14 +177,44 @@ private:
     void createKeys();
     QToolButton* addToolButton(const char* name, const QString& hint, const char* themeIcon,
                                int standardIcon);
+    void setCommandsEnabled(bool enabled);
+    void longActionFinished();
+
+    // Yes saves, No goes on without saving, "Отмена" stops. goOn runs when the caller may go on:
+    // at once, or once the save has written the text (a large text is written off the GUI thread).
+    void askToSaveChanges(std::function<void()> goOn);
+    // The Save command; whenSaved runs once the text has been written.
+    void saveDocument(std::function<void()> whenSaved = {});
+    void writeDocument(const QString& fileName, std::shared_ptr<prelvan::Cp1251Text> text,
+                       std::function<void()> whenSaved);
+    void loadFile(const QString& path);
+    void setCurrentFile(const QString& path);
+    void showDocumentState();
+    void rememberRecentFile(const QString& path);
+    void forgetRecentFile(const QString& path);
+    void rebuildRecentFilesMenu();
+    void openRecentFile(const QString& path);
+    // Takes a drag of a file over the editor away from it: the window opens the file instead of
+    // the editor inserting its name. true when the event was a file drag and has been handled.
+    bool fileDragFilter(QEvent* event);
+    void conversionRunUndone(bool undone);
+
+    // Rides in the undo step of a conversion run: undoing it makes the text unconverted again.
+    static constexpr int kConversionRunMarker = 1;
 
     prelvan::Dialogs& dialogs_;
     prelvan::ConversionMemory& conversionMemory_;
     QString title_;
+    QString settingsFile_;
     std::function<prelvan::ConversionKind()> chosenConversion_;
     QWidget* client_;
     QLabel* statusPanels_[3];
     bool centred_ = false;
+    prelvan::LongAction* longAction_;
+    bool closeAfterAction_ = false; // a close came while a long action ran
+    bool closeAnswered_ = false;    // the save question on the way out is answered: close now
+    QString currentFile_;
+    QString lastFolder_; // of the last file opened or saved: where an untitled text's dialogs start
     // Shared, not unique: QPrinter stays an incomplete type for the rest of the window's code.
     std::shared_ptr<QPrinter> printer_;
 };

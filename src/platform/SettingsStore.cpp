@@ -10,6 +10,7 @@ namespace prelvan {
 namespace {
 
 const QString kValueName = QStringLiteral("pach");
+const QString kRecentName = QStringLiteral("recent");
 
 bool useRegistry(const QString& settingsFile)
 {
@@ -21,10 +22,14 @@ bool useRegistry(const QString& settingsFile)
 #endif
 }
 
-std::unique_ptr<QSettings> openStore(const QString& settingsFile)
+enum class Scope { Machine, User };
+
+std::unique_ptr<QSettings> openStore(const QString& settingsFile, Scope scope = Scope::Machine)
 {
     if (useRegistry(settingsFile))
-        return std::make_unique<QSettings>(QStringLiteral("HKEY_LOCAL_MACHINE\\Software\\Prelvan"),
+        return std::make_unique<QSettings>(scope == Scope::Machine
+                                               ? QStringLiteral("HKEY_LOCAL_MACHINE\\Software\\Prelvan")
+                                               : QStringLiteral("HKEY_CURRENT_USER\\Software\\Prelvan"),
                                            QSettings::NativeFormat);
     auto settings = settingsFile.isEmpty()
                         ? std::make_unique<QSettings>(QSettings::IniFormat, QSettings::UserScope,
@@ -65,6 +70,23 @@ std::optional<QString> SettingsStore::writeSplitPath(const QString& path) const
                                                                         : QStringLiteral("неверный формат");
     return QStringLiteral("Не удалось сохранить значение \"%1\" в %2: %3")
         .arg(kValueName, placeName(), reason);
+}
+
+QStringList SettingsStore::readRecentFiles() const
+{
+    const auto settings = openStore(settingsFile_, Scope::User);
+    return settings->value(kRecentName).toStringList();
+}
+
+std::optional<QString> SettingsStore::writeRecentFiles(const QStringList& files) const
+{
+    const auto settings = openStore(settingsFile_, Scope::User);
+    settings->setValue(kRecentName, files);
+    settings->sync();
+    if (settings->status() == QSettings::NoError)
+        return std::nullopt;
+    return QStringLiteral("Не удалось сохранить список последних файлов в %1")
+        .arg(QDir::toNativeSeparators(settings->fileName()));
 }
 
 QString SettingsStore::placeName() const

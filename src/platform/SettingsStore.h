@@ -1,18 +1,22 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 
 #include <optional>
 
 namespace prelvan {
 
-// The program's one stored value: the split output path "pach".
+// The program's stored values: the split output path "pach", and the list of recently used files
+// "recent" (newest first).
 //
 // Where it lives:
 // - settingsFile given (tests): that INI file, key "pach" in section [Prelvan].
 // - otherwise on Windows: the registry, HKEY_LOCAL_MACHINE\Software\Prelvan, string value "pach".
 // - otherwise elsewhere: the per-user INI file QSettings keeps for organisation "Prelvan",
 //   application "prelvan" (on Linux ~/.config/Prelvan/prelvan.ini), key "pach" in section [Prelvan].
+// The recent files are the user's own: on Windows they live under HKEY_CURRENT_USER\Software\Prelvan,
+// which a user can always write; elsewhere beside "pach".
 //
 // Each call opens the store and releases it before returning; nothing is cached here.
 class SettingsStore {
@@ -27,6 +31,10 @@ public:
 
     // Stores the path, replacing any earlier one. On failure returns the reason, naming the place.
     std::optional<QString> writeSplitPath(const QString& path) const;
+
+    // Missing or unreadable entries give an empty list.
+    QStringList readRecentFiles() const;
+    std::optional<QString> writeRecentFiles(const QStringList& files) const;
 
     // Where the value lives, as a person would name it (for messages).
     QString placeName() const;
