@@ -43,11 +43,16 @@ void writeValue(std::string& line, std::string_view text, const ConversionState&
 
 std::string ExtractWordValue(std::string_view line, char letter, ConversionState& state)
 {
-    // The line is read as if one blank followed it, so that a number at its very end ends there.
-    const std::size_t paddedSize = line.size() + 1;
     std::size_t at = line.find(letter);
     if (at == std::string_view::npos && letter == ' ')
         at = line.size();
+    return ExtractWordValueAt(line, at, state);
+}
+
+std::string ExtractWordValueAt(std::string_view line, std::size_t at, ConversionState& state)
+{
+    // The line is read as if one blank followed it, so that a number at its very end ends there.
+    const std::size_t paddedSize = line.size() + 1;
     // 0-based start of the value: just after the letter, or the start of the line when it is absent
     const std::size_t start = at == std::string_view::npos ? 0 : at + 1;
     state.ValuePos = clampToInt32(static_cast<int64_t>(start) + 1);

@@ -93,7 +93,7 @@ void ConvertPcToMayak(std::string& line, ConversionRun& run)
         insertComposedWord(line, 'Y', s.CurY, run);
     }
 
-    if (contains(line, "G42") || contains(line, "G41")) {
+    if (isCompensationBlock(line)) {
         const std::string next = nextBlock(run);
         if (!contains(line, 'X'))
             insertComposedWord(line, 'X', s.CurX, run);
@@ -107,11 +107,11 @@ void ConvertPcToMayak(std::string& line, ConversionRun& run)
         return;
     }
 
-    if (contains(line, 'I') && readWord(line, 'I', run)) {
+    if (readPresentWord(line, 'I', run)) {
         s.ArcI = checkedResult(s.PrevX + valueOfWord(run), wordText(run));
         replaceValueFixed(line, s.ArcI, run);
     }
-    if (contains(line, 'J') && readWord(line, 'J', run)) {
+    if (readPresentWord(line, 'J', run)) {
         s.ArcJ = checkedResult(s.PrevY + valueOfWord(run), wordText(run));
         replaceValueFixed(line, s.ArcJ, run);
     }
