@@ -80,18 +80,14 @@ void ConvertPcToMayak(std::string& line, ConversionRun& run)
     warnCommentsReadAsWords(line, run);
     const bool arcBlock = contains(line, 'I');
 
-    if (contains(line, 'X')) {
-        if (readWord(line, 'X', run))
-            s.CurX = valueOfWord(run);
-    } else if (arcBlock) {
+    if (readPresentWord(line, 'X', run))
+        s.CurX = valueOfWord(run);
+    else if (!contains(line, 'X') && arcBlock)
         insertComposedWord(line, 'X', s.CurX, run);
-    }
-    if (contains(line, 'Y')) {
-        if (readWord(line, 'Y', run))
-            s.CurY = valueOfWord(run);
-    } else if (arcBlock) {
+    if (readPresentWord(line, 'Y', run))
+        s.CurY = valueOfWord(run);
+    else if (!contains(line, 'Y') && arcBlock)
         insertComposedWord(line, 'Y', s.CurY, run);
-    }
 
     if (isCompensationBlock(line)) {
         const std::string next = nextBlock(run);
