@@ -6,6 +6,7 @@
 
 #include <functional>
 #include <memory>
+#include <string>
 
 class MemoEditor;
 class QAction;
@@ -94,6 +95,10 @@ public:
 
     ReplaceDialog* ReplaceDialog1 = nullptr;
 
+    // The "Вид" menu, made with its first command.
+    QMenu* viewMenu = nullptr;
+    void addViewCommand(QAction* command);
+
     // The application's printer: printer set-up and the print dialog configure it, print jobs use it.
     QPrinter& printer();
     // Writes the listing (the editor's font, every line indented) into an open channel.
@@ -139,6 +144,8 @@ signals:
     void documentReplaced();
     // A run applied a conversion: the choice goes back to none, so a text is not converted twice.
     void conversionApplied();
+    // The editor now shows the run's conversion of sourceCp1251, the text the run started from.
+    void conversionShown(std::shared_ptr<const std::string> sourceCp1251, prelvan::ConversionKind kind);
 
 protected:
     void closeEvent(QCloseEvent* event) override;

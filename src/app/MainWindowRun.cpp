@@ -80,7 +80,7 @@ void TForm1::ObrabotkaClick()
         dialogs_.showMessage(this, QString::fromUtf8(refusal->data(), qsizetype(refusal->size())));
         return;
     }
-    const prelvan::Cp1251Text text = memo1->programText();
+    prelvan::Cp1251Text text = memo1->programText();
     if (text.firstUnmappable) {
         const int line = memo1->lineNumberAt(*text.firstUnmappable);
         const QString message =
@@ -116,6 +116,8 @@ void TForm1::ObrabotkaClick()
     if (options.conversion != prelvan::ConversionKind::None)
         emit conversionApplied();
     memo1->setProgramText(result.text);
+    if (options.conversion != prelvan::ConversionKind::None)
+        emit conversionShown(std::make_shared<const std::string>(std::move(text.bytes)), options.conversion);
 
     // Digits lost to a cut, comments read as words: the result stands, but the user must know.
     const prelvan::RunWarnings& warnings = run.warnings();

@@ -10,6 +10,7 @@ namespace prelvan {
 namespace {
 
 const QString kValueName = QStringLiteral("pach");
+const QString kLayoutName = QStringLiteral("layout");
 
 bool useRegistry(const QString& settingsFile)
 {
@@ -65,6 +66,19 @@ std::optional<QString> SettingsStore::writeSplitPath(const QString& path) const
                                                                         : QStringLiteral("неверный формат");
     return QStringLiteral("Не удалось сохранить значение \"%1\" в %2: %3")
         .arg(kValueName, placeName(), reason);
+}
+
+QByteArray SettingsStore::readPaneLayout() const
+{
+    const auto settings = openStore(settingsFile_);
+    if (settings->status() != QSettings::NoError)
+        return {};
+    return settings->value(kLayoutName).toByteArray();
+}
+
+void SettingsStore::writePaneLayout(const QByteArray& layout) const
+{
+    openStore(settingsFile_)->setValue(kLayoutName, layout);
 }
 
 QString SettingsStore::placeName() const

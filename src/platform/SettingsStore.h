@@ -1,12 +1,14 @@
 #pragma once
 
+#include <QByteArray>
 #include <QString>
 
 #include <optional>
 
 namespace prelvan {
 
-// The program's one stored value: the split output path "pach".
+// The program's stored values: the split output path "pach", and the place and visibility of the
+// main window's side panes "layout" (opaque bytes from QMainWindow::saveState).
 //
 // Where it lives:
 // - settingsFile given (tests): that INI file, key "pach" in section [Prelvan].
@@ -27,6 +29,11 @@ public:
 
     // Stores the path, replacing any earlier one. On failure returns the reason, naming the place.
     std::optional<QString> writeSplitPath(const QString& path) const;
+
+    // Empty when there is none or the store cannot be opened: the panes then take their defaults.
+    QByteArray readPaneLayout() const;
+    // A layout that cannot be stored is not worth a message: the panes start at their defaults.
+    void writePaneLayout(const QByteArray& layout) const;
 
     // Where the value lives, as a person would name it (for messages).
     QString placeName() const;
