@@ -26,8 +26,7 @@ BackplotDock::BackplotDock(MemoEditor& editor, QString settingsFile, QMainWindow
     saveDelay_.setSingleShot(true);
     saveDelay_.setInterval(500);
     connect(&saveDelay_, &QTimer::timeout, this, &BackplotDock::saveLayout);
-    // Only what the user does: the dock also hides when the window closes, and that is no choice.
-    connect(toggleViewAction(), &QAction::toggled, this, &BackplotDock::saveLayout);
+    connect(this, &QDockWidget::visibilityChanged, this, &BackplotDock::saveLayout);
     connect(this, &QDockWidget::dockLocationChanged, this, &BackplotDock::saveLayout);
     connect(this, &QDockWidget::topLevelChanged, this, &BackplotDock::saveLayout);
 }
@@ -42,13 +41,14 @@ void BackplotDock::resizeEvent(QResizeEvent* event)
 void BackplotDock::moveEvent(QMoveEvent* event)
 {
     QDockWidget::moveEvent(event);
-    if (isFloating() && !isHidden())
+    if (window_.isVisible() && isFloating() && !isHidden())
         saveDelay_.start();
 }
 
 void BackplotDock::saveLayout()
 {
-    if (restoring_)
+    // Only what the user does: the dock also hides when the window closes, and that is no choice.
+    if (restoring_ || !window_.isVisible())
         return;
     saveDelay_.stop();
     prelvan::SettingsStore(settingsFile_).writePaneLayout(window_.saveState());

@@ -57,6 +57,7 @@ BackplotPane::BackplotPane(MemoEditor& editor, QWidget* parent) : QWidget(parent
     connect(&delay_, &QTimer::timeout, this, &BackplotPane::startReading);
     connect(&watcher_, &QFutureWatcher<BackplotReading>::finished, this, &BackplotPane::readingFinished);
     connect(&editor_, &MemoEditor::textChanged, this, &BackplotPane::textChanged);
+    connect(&editor_, &MemoEditor::textReplaced, this, &BackplotPane::textChanged);
     connect(&editor_, &MemoEditor::cursorPositionChanged, view_,
             [this](int line, int) { view_->setHighlightLine(line + 1); });
     connect(dialectBox, &QComboBox::activated, this, &BackplotPane::dialectPicked);

@@ -10,8 +10,8 @@ namespace {
 
 // Holds back the widget's change notices while the whole text is replaced at once: each would carry
 // a copy of the text, turned into a QString for assistive technology, which costs as much as taking
-// the text. Nothing here listens to them, and the widget repaints and resizes its scroll range
-// anyway. Undo is recorded as usual.
+// the text. Listeners get one textReplaced instead, and the widget repaints and resizes its scroll
+// range anyway. Undo is recorded as usual.
 class QuietWholeTextChange {
 public:
     explicit QuietWholeTextChange(QsciScintillaBase& editor)
@@ -83,6 +83,7 @@ void MemoEditor::setProgramText(std::string_view cp1251, bool undoable)
     }
     SendScintilla(SCI_GOTOPOS, 0);
     updateLineNumberWidth();
+    emit textReplaced();
 }
 
 void MemoEditor::clearText()
@@ -92,6 +93,7 @@ void MemoEditor::clearText()
         SendScintilla(SCI_CLEARALL);
     }
     updateLineNumberWidth();
+    emit textReplaced();
 }
 
 bool MemoEditor::isEmpty() const
@@ -133,6 +135,7 @@ void MemoEditor::replaceUtf8Text(std::string_view utf8)
     SendScintilla(SCI_REPLACETARGET, static_cast<unsigned long>(utf8.size()), utf8.data());
     SendScintilla(SCI_ENDUNDOACTION);
     updateLineNumberWidth();
+    emit textReplaced();
 }
 
 void MemoEditor::selectRange(std::size_t from, std::size_t to)

@@ -58,6 +58,9 @@ signals:
     // A key went down, before it changes the text. A key that is also a shortcut of the window may
     // be announced twice (once before the window takes it).
     void keyDown(int key, Qt::KeyboardModifiers modifiers);
+    // The whole text was replaced at once (setProgramText, clearText, replaceUtf8Text): such changes
+    // make no textChanged.
+    void textReplaced();
 
 protected:
     bool event(QEvent* event) override;
