@@ -3,10 +3,11 @@
 // Rows (median over the rounds, in seconds):
 //   reading       the pane shown until the path is on the screen (off the GUI thread)
 //   longest stall the longest the GUI thread went without turning its event loop meanwhile
-//   first paint   drawing the whole fitted path afresh
-//   zoom step     one wheel step about a point and its repaint
-//   pan step      one mouse move of a drag and its repaint (the cached image moves)
-//   pan end       the repaint after the drag ends (drawn afresh for the new place)
+//   first image   the image of the whole fitted path (drawn off the GUI thread)
+//   zoom step     one wheel step about a point and its repaint (the last image, scaled)
+//   zoom image    from that wheel step until the image for the new view is on the screen
+//   pan step      one mouse move of a drag and its repaint (the last image, moved)
+//   pan image     from the end of the drag until the image for the new place is on the screen
 //   click         finding the move nearest to a click
 // With --screenshot the pane, fitted, is saved as a PNG.
 #include "ScriptedDialogs.h"
@@ -61,8 +62,8 @@ void wheel(QWidget& view, QPoint at, int delta)
 void mouse(QWidget& view, QEvent::Type type, QPoint at)
 {
     const Qt::MouseButtons held = type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::LeftButton;
-    QMouseEvent event(type, at, view.mapToGlobal(at), type == QEvent::MouseMove ? Qt::NoButton : Qt::LeftButton,
-                      held, {});
+    QMouseEvent event(type, at, view.mapToGlobal(at),
+                      type == QEvent::MouseMove ? Qt::NoButton : Qt::LeftButton, held, {});
     QCoreApplication::sendEvent(&view, &event);
 }
 
@@ -89,8 +90,9 @@ int main(int argc, char** argv)
     }
     const QMap<QString, QString> dialects{{"pc", "ПК"}, {"vm", "ВМ"}, {"mayak", "МАЯК"}};
     if (input.isEmpty() || !dialects.contains(dialect)) {
-        std::fprintf(stderr, "usage: prelvan-backplot-bench --input FILE [--dialect pc|vm|mayak] [--rounds N] "
-                             "[--screenshot PNG]\n");
+        std::fprintf(stderr,
+                     "usage: prelvan-backplot-bench --input FILE [--dialect pc|vm|mayak] [--rounds N] "
+                     "[--screenshot PNG]\n");
         return 2;
     }
     std::string bytes;
@@ -136,36 +138,53 @@ int main(int argc, char** argv)
         beat.stop();
         times["longest stall"].push_back(longest);
 
-        times["first paint"].push_back(secondsOf([&] {
-            view.fit();
+        // Waits for the image of the view as it is now.
+        auto image = [&] {
+            QEventLoop drawn;
+            QObject::connect(&view, &BackplotView::drawn, &drawn, &QEventLoop::quit);
             view.repaint();
-        }));
+            if (!view.imageIsCurrent())
+                drawn.exec();
+        };
+        image();
+        view.resize(view.width() - 1, view.height()); // a fresh image of the whole path
+        times["first image"].push_back(secondsOf(image));
         const QPoint middle(view.width() / 2, view.height() / 2);
-        for (int step = 0; step < 4; ++step)
+        for (int step = 0; step < 4; ++step) {
+            QElapsedTimer clock;
+            clock.start();
             times["zoom step"].push_back(secondsOf([&] {
                 wheel(view, middle + QPoint(30, 20), step < 2 ? 120 : -120);
                 view.repaint();
             }));
+            image();
+            times["zoom image"].push_back(double(clock.nsecsElapsed()) / 1e9);
+        }
         mouse(view, QEvent::MouseButtonPress, middle);
         for (int step = 1; step <= 8; ++step)
             times["pan step"].push_back(secondsOf([&] {
                 mouse(view, QEvent::MouseMove, middle + QPoint(10 * step, 5 * step));
                 view.repaint();
             }));
-        times["pan end"].push_back(secondsOf([&] {
+        times["pan image"].push_back(secondsOf([&] {
             mouse(view, QEvent::MouseButtonRelease, middle + QPoint(80, 40));
-            view.repaint();
+            image();
         }));
         times["click"].push_back(secondsOf([&] { view.moveNear(middle); }));
     }
 
     std::printf("%zu moves, %d rounds\n", view.path() ? view.path()->moves.size() : 0, rounds);
-    for (const char* row :
-         {"reading", "longest stall", "first paint", "zoom step", "pan step", "pan end", "click"})
+    for (const char* row : {"reading", "longest stall", "first image", "zoom step", "zoom image", "pan step",
+                            "pan image", "click"})
         std::printf("%-14s %8.4fs\n", row, median(times[row]));
 
     if (!screenshot.isEmpty()) {
         view.fit();
+        QEventLoop drawn;
+        QObject::connect(&view, &BackplotView::drawn, &drawn, &QEventLoop::quit);
+        view.repaint();
+        if (!view.imageIsCurrent())
+            drawn.exec();
         pane.grab().save(screenshot);
     }
     return 0;

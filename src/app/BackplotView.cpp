@@ -7,6 +7,7 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QWheelEvent>
+#include <QtConcurrent/QtConcurrentRun>
 
 #include <algorithm>
 #include <cmath>
@@ -16,7 +17,7 @@ namespace {
 constexpr double kMargin = 12.0;       // pixels kept free around a fitted path
 constexpr double kPickDistance = 6.0;  // pixels within which a click finds a move
 constexpr double kDragThreshold = 4.0; // pixels a press may move and still be a click
-// Above this many moves the cached image is drawn without antialiasing.
+// Above this many moves the image is drawn without antialiasing.
 constexpr std::size_t kSmoothMoves = 20000;
 
 QPen pen(const QColor& colour, double width, Qt::PenStyle style = Qt::SolidLine)
@@ -33,6 +34,12 @@ BackplotView::BackplotView(QWidget* parent) : QWidget(parent)
     setMinimumSize(120, 120);
     setAttribute(Qt::WA_OpaquePaintEvent);
     setCursor(Qt::OpenHandCursor);
+    connect(&imageWatcher_, &QFutureWatcher<QImage>::finished, this, &BackplotView::imageReady);
+}
+
+BackplotView::~BackplotView()
+{
+    imageWatcher_.waitForFinished();
 }
 
 void BackplotView::setPaths(std::shared_ptr<const prelvan::Toolpath> path,
@@ -40,7 +47,7 @@ void BackplotView::setPaths(std::shared_ptr<const prelvan::Toolpath> path,
 {
     path_ = std::move(path);
     before_ = std::move(before);
-    cacheValid_ = false;
+    ++pathsGeneration_;
     if (fitted_)
         fit();
     update();
@@ -51,7 +58,7 @@ void BackplotView::clearBefore()
     if (!before_)
         return;
     before_.reset();
-    cacheValid_ = false;
+    ++pathsGeneration_;
     update();
 }
 
@@ -119,55 +126,86 @@ void BackplotView::fit()
     scale_ = scale;
     centreX_ = (bounds.minX + bounds.maxX) / 2;
     centreY_ = (bounds.minY + bounds.maxY) / 2;
-    cacheValid_ = false;
     update();
 }
 
 void BackplotView::resizeEvent(QResizeEvent*)
 {
-    cacheValid_ = false;
     if (fitted_)
         fit();
 }
 
-void BackplotView::renderCache()
-{
-    const qreal ratio = devicePixelRatioF();
-    cache_ = QImage(size() * ratio, QImage::Format_ARGB32_Premultiplied);
-    cache_.setDevicePixelRatio(ratio);
-    cache_.fill(Qt::white);
-    cacheCentreX_ = centreX_;
-    cacheCentreY_ = centreY_;
-    cacheScale_ = scale_;
-    cacheValid_ = true;
+namespace {
 
-    QPainter painter(&cache_);
-    const std::size_t moves = (path_ ? path_->moves.size() : 0) + (before_ ? before_->moves.size() : 0);
+// The paths as seen through a view, drawn on any thread: the paths are shared and never change.
+QImage drawPaths(std::shared_ptr<const prelvan::Toolpath> path,
+                 std::shared_ptr<const prelvan::Toolpath> before, PlaneView view, QSize size, qreal ratio)
+{
+    QImage image(size * ratio, QImage::Format_ARGB32_Premultiplied);
+    image.setDevicePixelRatio(ratio);
+    image.fill(Qt::white);
+    QPainter painter(&image);
+    const std::size_t moves = (path ? path->moves.size() : 0) + (before ? before->moves.size() : 0);
     painter.setRenderHint(QPainter::Antialiasing, moves <= kSmoothMoves);
-    const PlaneView view{centreX_, centreY_, scale_, QPointF(width() / 2.0, height() / 2.0)};
-    const QRectF area = QRectF(rect()).adjusted(-4, -4, 4, 4);
-    if (before_) {
+    const QRectF area = QRectF(QPointF(), QSizeF(size)).adjusted(-4, -4, 4, 4);
+    if (before) {
         const QColor grey(185, 185, 185);
-        paintMoves(painter, *before_, 0, before_->moves.size(), view, area,
+        paintMoves(painter, *before, 0, before->moves.size(), view, area,
                    {pen(grey, 4, Qt::DashLine), pen(grey, 4)});
     }
-    if (path_)
-        paintMoves(painter, *path_, 0, path_->moves.size(), view, area,
+    if (path)
+        paintMoves(painter, *path, 0, path->moves.size(), view, area,
                    {pen(QColor(230, 120, 0), 1, Qt::DashLine), pen(QColor(0, 80, 200), 1.2)});
+    return image;
+}
+
+} // namespace
+
+PlaneView BackplotView::planeView() const
+{
+    return {centreX_, centreY_, scale_, QPointF(width() / 2.0, height() / 2.0)};
+}
+
+BackplotView::ImageKey BackplotView::currentKey() const
+{
+    return {planeView(), size(), pathsGeneration_};
+}
+
+void BackplotView::requestImage()
+{
+    drawingKey_ = currentKey();
+    imageWatcher_.setFuture(QtConcurrent::run(drawPaths, path_, before_, drawingKey_.view, drawingKey_.size,
+                                              devicePixelRatioF()));
+}
+
+void BackplotView::imageReady()
+{
+    image_ = imageWatcher_.result();
+    imageKey_ = drawingKey_;
+    update(); // asks for the next image if the view has moved on meanwhile
+    if (imageKey_ == currentKey())
+        emit drawn();
 }
 
 void BackplotView::paintEvent(QPaintEvent*)
 {
     QPainter painter(this);
-    const bool onlyMoved =
-        cacheValid_ && cacheScale_ == scale_ && cache_.size() == size() * devicePixelRatioF();
-    // While a drag goes on, the cached image moves with it.
-    if (!onlyMoved || (!dragging_ && (cacheCentreX_ != centreX_ || cacheCentreY_ != centreY_)))
-        renderCache();
-    const QPointF shift((cacheCentreX_ - centreX_) * scale_, (centreY_ - cacheCentreY_) * scale_);
-    if (shift != QPointF())
-        painter.fillRect(rect(), Qt::white);
-    painter.drawImage(shift, cache_);
+    painter.fillRect(rect(), Qt::white);
+    if (!image_.isNull()) {
+        // The last image, moved and scaled to the present view.
+        const PlaneView& was = imageKey_.view;
+        painter.save();
+        painter.setRenderHint(QPainter::SmoothPixmapTransform, true);
+        painter.translate(width() / 2.0, height() / 2.0);
+        painter.scale(scale_ / was.scale, scale_ / was.scale);
+        painter.translate((was.centreX - centreX_) * was.scale, (centreY_ - was.centreY) * was.scale);
+        painter.drawImage(QPointF(-was.origin.x(), -was.origin.y()), image_);
+        painter.restore();
+    }
+    // One image at a time, the newest view next (the running one repaints when it ends); a drag
+    // draws afresh when it ends.
+    if (imageKey_ != currentKey() && !dragging_ && !imageWatcher_.isRunning())
+        requestImage();
     drawOverlay(painter);
 }
 
@@ -186,11 +224,11 @@ void BackplotView::drawOverlay(QPainter& painter)
         std::size_t last = *first;
         while (last < path_->moves.size() && path_->moves[last].line == highlightLine_)
             ++last;
-        const QColor red(220, 0, 60);
-        paintMoves(painter, *path_, *first, last, view, area, {pen(red, 3, Qt::DashLine), pen(red, 3)});
+        const QColor caret(190, 0, 190);
+        paintMoves(painter, *path_, *first, last, view, area, {pen(caret, 3, Qt::DashLine), pen(caret, 3)});
         const prelvan::PathPoint& end = path_->moves[last - 1].end;
         painter.setPen(Qt::NoPen);
-        painter.setBrush(red);
+        painter.setBrush(caret);
         painter.drawEllipse(view.toPixel(end.x, end.y), 4, 4);
     }
     if (marker_) {

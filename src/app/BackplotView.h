@@ -2,6 +2,9 @@
 
 #include "toolpath/Toolpath.h"
 
+#include "app/PathPainter.h"
+
+#include <QFutureWatcher>
 #include <QImage>
 #include <QPointF>
 #include <QWidget>
@@ -15,12 +18,14 @@
 // place (the first divergence).
 //
 // Zoom with the wheel about the mouse point, pan by dragging, fit() shows the whole path. The paths
-// are drawn once per view into a cached image, merging moves that fall in one pixel; panning moves
-// that image and draws it afresh only when the drag ends, so a million moves stay smooth.
+// are drawn once per view into an image off the GUI thread, merging moves that fall in one pixel.
+// Until the image for a new view is ready the last one is shown moved and scaled to it, and a drag
+// draws afresh only when it ends, so a million moves stay smooth.
 class BackplotView : public QWidget {
     Q_OBJECT
 public:
     explicit BackplotView(QWidget* parent = nullptr);
+    ~BackplotView() override;
 
     // The path of the editor text and the one it was converted from (either may be null). The view
     // is fitted to them unless the user has zoomed or panned since the last fit.
@@ -46,12 +51,19 @@ public:
     // Pixels per unit.
     double scale() const { return scale_; }
 
+    // The image on the screen shows the present paths through the present view.
+    bool imageIsCurrent() const { return !image_.isNull() && imageKey_ == currentKey(); }
+
+    QSize sizeHint() const override { return {380, 380}; }
+
 public slots:
     void fit();
 
 signals:
     // A click (not a drag) near a move: its line.
     void moveClicked(int line);
+    // An image of the paths for the present view is on the screen.
+    void drawn();
 
 protected:
     void paintEvent(QPaintEvent* event) override;
@@ -62,7 +74,9 @@ protected:
     void mouseReleaseEvent(QMouseEvent* event) override;
 
 private:
-    void renderCache();
+    PlaneView planeView() const;
+    void requestImage();
+    void imageReady();
     void drawOverlay(QPainter& painter);
     void drawScaleBar(QPainter& painter);
 
@@ -76,13 +90,20 @@ private:
     double centreY_ = 0.0;
     double scale_ = 1.0;
     bool fitted_ = true; // follows the paths until the user zooms or pans
+    // What an image shows: the paths of one generation seen through one view.
+    struct ImageKey {
+        PlaneView view;
+        QSize size;
+        quint64 paths = 0;
+        bool operator==(const ImageKey&) const = default;
+    };
+    ImageKey currentKey() const;
 
-    // The paths as drawn for cacheScale_ with cacheCentre at the image's centre.
-    QImage cache_;
-    bool cacheValid_ = false;
-    double cacheCentreX_ = 0.0;
-    double cacheCentreY_ = 0.0;
-    double cacheScale_ = 0.0;
+    quint64 pathsGeneration_ = 0;
+    QImage image_; // empty until the first is drawn
+    ImageKey imageKey_;
+    QFutureWatcher<QImage> imageWatcher_;
+    ImageKey drawingKey_; // of the image being drawn
 
     bool dragging_ = false;
     bool dragged_ = false;

@@ -21,6 +21,7 @@ struct PlaneView {
     {
         return {origin.x() + (x - centreX) * scale, origin.y() - (y - centreY) * scale};
     }
+    bool operator==(const PlaneView&) const = default;
 };
 
 struct PathPens {

@@ -54,6 +54,20 @@ struct PaneFixture : GuiFixture {
     }
 };
 
+// Whether the path is drawn within two pixels of a point of the plane.
+bool drawnNear(BackplotView& view, double x, double y)
+{
+    const QImage image = view.grab().toImage();
+    const QPoint at = view.toPixel(x, y).toPoint();
+    for (int dy = -2; dy <= 2; ++dy)
+        for (int dx = -2; dx <= 2; ++dx) {
+            const QPoint p = at + QPoint(dx, dy);
+            if (image.rect().contains(p) && QColor(image.pixel(p)).blue() > QColor(image.pixel(p)).red() + 60)
+                return true;
+        }
+    return false;
+}
+
 // Waits until the pane has shown `count` readings in all.
 #define WAIT_FOR_PATHS(spy, n) QTRY_COMPARE_WITH_TIMEOUT((spy).count(), n, 20000)
 
@@ -131,6 +145,38 @@ private slots:
         f.setText("G1 X1\r\nG1 X2\r\nG1 X3\r\n");
         QTRY_VERIFY_WITH_TIMEOUT(f.view().path()->moves.size() == 3, 20000);
         QCOMPARE(f.view().path()->moves.back().end.x, 3.0);
+    }
+
+    // The image is drawn off the GUI thread; until the image for a new view lands, the last one is
+    // shown moved and scaled to it.
+    void imageFollowsTheView()
+    {
+        PaneFixture f;
+        QSignalSpy shown(&f.pane(), &BackplotPane::pathShown);
+        f.setText(kProgram);
+        f.showPane();
+        WAIT_FOR_PATHS(shown, 1);
+        QTRY_VERIFY(f.view().imageIsCurrent());
+        QVERIFY(drawnNear(f.view(), 10, 5));
+        QVERIFY(!drawnNear(f.view(), 15, 3));
+
+        const QPoint mouse = f.view().toPixel(20, 10).toPoint();
+        QWheelEvent wheel(mouse, f.view().mapToGlobal(mouse), {}, {0, 120}, Qt::NoButton, {},
+                          Qt::NoScrollPhase, false);
+        QCoreApplication::sendEvent(&f.view(), &wheel);
+        QVERIFY(!f.view().imageIsCurrent());
+        QVERIFY(drawnNear(f.view(), 10, 5));
+        QTRY_VERIFY(f.view().imageIsCurrent());
+        QVERIFY(drawnNear(f.view(), 10, 5));
+
+        const QPoint from = f.view().toPixel(15, 3).toPoint();
+        QTest::mousePress(&f.view(), Qt::LeftButton, {}, from);
+        QTest::mouseMove(&f.view(), from + QPoint(-30, 25));
+        QVERIFY(drawnNear(f.view(), 10, 5));
+        QTest::mouseRelease(&f.view(), Qt::LeftButton, {}, from + QPoint(-30, 25));
+        QTRY_VERIFY(f.view().imageIsCurrent());
+        QVERIFY(drawnNear(f.view(), 10, 5));
+        QVERIFY(!drawnNear(f.view(), 15, 3));
     }
 
     void caretLineIsHighlighted_data()
