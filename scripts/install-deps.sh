@@ -6,6 +6,10 @@ packages=(
   build-essential cmake clang-format
   qt6-base-dev libqscintilla2-qt6-dev libgl-dev
   qt6-qpa-plugins fonts-dejavu-core fonts-dejavu-extra
+  # Qt's Russian texts for the common dialogs; the SVG plug-ins that draw the application icon
+  qt6-translations-l10n libqt6svg6
+  # pdftotext: tests read the printed listing back out of a PDF
+  poppler-utils
 )
 
 missing=()

@@ -2,6 +2,7 @@
 
 #include "platform/DesignFont.h"
 #include "platform/Dialogs.h"
+#include "platform/ElidedLabel.h"
 #include "platform/MemoEditor.h"
 
 #include <QApplication>
@@ -16,6 +17,8 @@
 #include <QStyle>
 #include <QToolBar>
 #include <QToolButton>
+
+#include <algorithm>
 
 namespace {
 
@@ -50,10 +53,12 @@ QIcon themeIcon(const char* name, int standardPixmap)
 } // namespace
 
 TForm1::TForm1(prelvan::Dialogs& dialogs, prelvan::ConversionMemory& conversionMemory, QString title,
-               std::function<prelvan::ConversionKind()> chosenConversion, QWidget* parent)
+               QString settingsFile, std::function<prelvan::ConversionKind()> chosenConversion,
+               QWidget* parent)
     : QMainWindow(parent), dialogs_(dialogs), conversionMemory_(conversionMemory), title_(std::move(title)),
-      chosenConversion_(std::move(chosenConversion))
+      settingsFile_(std::move(settingsFile)), chosenConversion_(std::move(chosenConversion))
 {
+    setAcceptDrops(true);
     setObjectName(QStringLiteral("Form1"));
     setFont(fontOf("MS Sans Serif", 11));
     client_ = new QWidget(this);
@@ -114,16 +119,21 @@ void TForm1::createControls()
     connect(ToolButton5, &QToolButton::clicked, this, &TForm1::ToolButton5Click);
     connect(ToolButton8, &QToolButton::clicked, this, &TForm1::ToolButton8Click);
 
-    Label1 = named(new QLabel(client_), "Label1");
+    Label1 = named(new prelvan::ElidedLabel(client_), "Label1");
     Label1->setFont(fontOf("Times New Roman", 16, true));
     setTextColour(Label1, Qt::blue);
-    Label1->move(8, 32);
-    Label1->setFixedHeight(24);
+    Label1->setGeometry(8, 32, kDesignWidth - 16, 24);
 
     memo1 = named(new MemoEditor(client_), "memo1");
     memo1->setFont(fontOf("MS Sans Serif", 13));
     memo1->setGeometry(-1, 80, 450, 185);
     connect(memo1, &MemoEditor::keyDown, this, &TForm1::memo1KeyDown);
+    memo1->viewport()->installEventFilter(this);
+    connect(memo1, &QsciScintilla::modificationChanged, this, &TForm1::showDocumentState);
+    connect(memo1, &MemoEditor::undoMarkerPassed, this, [this](int marker, bool undone) {
+        if (marker == kConversionRunMarker)
+            conversionRunUndone(undone);
+    });
 
     auto checkBox = [this](const char* name, const QString& caption, int top) {
         auto* box = named(new QCheckBox(caption, client_), name);
@@ -134,6 +144,13 @@ void TForm1::createControls()
     NomerKadra = checkBox("NomerKadra", QStringLiteral("Номера кадров"), 56);
     Probel = checkBox("Probel", QStringLiteral("Пробелы"), 96);
     Pustostr = checkBox("Pustostr", QStringLiteral("Пустые строки"), 136);
+    // The design width cuts the longest caption in the fonts that stand in for the design font:
+    // the column is as wide as that caption needs.
+    int boxWidth = 97;
+    for (QCheckBox* box : {NomerKadra, Probel, Pustostr})
+        boxWidth = std::max(boxWidth, box->sizeHint().width());
+    for (QCheckBox* box : {NomerKadra, Probel, Pustostr})
+        box->resize(boxWidth, box->height());
 
     Obrabotka = named(new QPushButton(QStringLiteral("Обработка"), client_), "Obrabotka");
     Obrabotka->setGeometry(560, 160, 75, 25);
@@ -205,6 +222,12 @@ void TForm1::createMenu()
                   QStyle::SP_DialogOpenButton);
     Print = action(fayl, "Print", QStringLiteral("&Печать"), &TForm1::PrintClick, "document-print",
                    QStyle::SP_FileIcon);
+    fayl->addSeparator();
+    RecentFiles = fayl->addMenu(QStringLiteral("Последн&ие файлы"));
+    RecentFiles->setObjectName(QStringLiteral("RecentFiles"));
+    RecentFiles->menuAction()->setObjectName(QStringLiteral("RecentFiles"));
+    RecentFiles->setToolTipsVisible(true);
+    rebuildRecentFilesMenu();
     Nastroyki = menuBar()->addMenu(QStringLiteral("&Настройки"));
     Nastroyki->setObjectName(QStringLiteral("Nastroyki"));
     fond = action(Nastroyki, "fond", QStringLiteral("&Шрифт"), &TForm1::fondClick);
@@ -220,7 +243,7 @@ void TForm1::FormCreate()
 {
     // No decimal separator to set: the core reads and writes numbers with "." whatever the locale.
     TextChanged = false;
-    setWindowTitle(title_);
+    showDocumentState();
     memo1->clearText();
     setStatusPanelText(0, QStringLiteral(" Параметры:  Не обрабатывать "));
     Panel1->setText(QStringLiteral("0"));
@@ -235,6 +258,7 @@ void TForm1::FormResize()
     PanelSostoyaniya->setGeometry(0, H - 35, W, 35);
     Indikator->move(Indikator->x(), H - (kDesignHeight - 441));
 
+    Label1->resize(W - 16, Label1->height());
     memo1->setGeometry(10, 60, W - 130, H - 100);
     for (QCheckBox* box : {NomerKadra, Probel, Pustostr})
         box->move(W - 15 - box->width(), box->y());
@@ -250,6 +274,8 @@ bool TForm1::eventFilter(QObject* watched, QEvent* event)
 {
     if (watched == client_ && event->type() == QEvent::Resize)
         FormResize();
+    if (watched == memo1->viewport() && fileDragFilter(event))
+        return true;
     return QMainWindow::eventFilter(watched, event);
 }
 
@@ -278,16 +304,15 @@ void TForm1::setStatusPanelText(int index, const QString& text)
 
 bool TForm1::FormCloseQuery()
 {
-    if (TextChanged &&
-        dialogs_.askYesNo(this,
-                          QStringLiteral(" Содержимое редактора изменилось \n\r Хотите сохранить данные?")))
-        ToolButton2Click();
-    return true;
+    return askToSaveChanges();
 }
 
 void TForm1::closeEvent(QCloseEvent* event)
 {
-    FormCloseQuery();
+    if (!FormCloseQuery()) {
+        event->ignore();
+        return;
+    }
     event->accept();
     // Closing the main window ends the program, even with the split windows open.
     QApplication::quit();

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "conversion/Conversion.h"
+#include "platform/ElidedLabel.h"
 
 #include <QMainWindow>
 
@@ -35,14 +36,26 @@ class ConversionMemory;
 class TForm1 : public QMainWindow {
     Q_OBJECT
 public:
-    // The dialogs and the program's conversion memory are borrowed; chosenConversion tells a run
-    // which conversion to apply.
+    // The dialogs and the program's conversion memory are borrowed; the recent files are kept in
+    // settingsFile (empty: the default settings); chosenConversion tells a run which conversion to
+    // apply.
     TForm1(prelvan::Dialogs& dialogs, prelvan::ConversionMemory& conversionMemory, QString title,
-           std::function<prelvan::ConversionKind()> chosenConversion, QWidget* parent = nullptr);
+           QString settingsFile, std::function<prelvan::ConversionKind()> chosenConversion,
+           QWidget* parent = nullptr);
     ~TForm1() override;
 
-    // Set by the first processing run that gets past its refusals; never cleared.
+    // Set by the first processing run that gets past its refusals; never cleared. The close
+    // question asks by hasUnsavedChanges() instead.
     bool TextChanged = false;
+
+    // The text differs from the file it was last opened from or saved to (or, untitled, from empty).
+    bool hasUnsavedChanges() const;
+    // The file the text was last opened from or saved to; empty for an untitled text.
+    const QString& currentFile() const { return currentFile_; }
+    // Opens a file as Open does once its dialog is answered, after the unsaved-changes question:
+    // a file given at start-up, dropped on the window or chosen among the recent files. false when
+    // nothing was opened.
+    bool openDocument(const QString& path);
 
     QString statusPanelText(int index) const;
     void setStatusPanelText(int index, const QString& text);
@@ -58,7 +71,7 @@ public:
     QToolButton* ToolButton9;
     QToolButton* ToolButton5;
     QToolButton* ToolButton8;
-    QLabel* Label1;
+    prelvan::ElidedLabel* Label1; // the current file's full path, elided in the middle
     MemoEditor* memo1;
     QCheckBox* NomerKadra;
     QCheckBox* Probel;
@@ -77,6 +90,7 @@ public:
     QAction* Save;
     QAction* Open;
     QAction* Print;
+    QMenu* RecentFiles; // the last files opened or saved, newest first
     QMenu* Nastroyki;
     QAction* fond;
     QAction* Printery;
@@ -107,7 +121,7 @@ public:
 public slots:
     void FormCreate();
     void FormResize();
-    // Asks to save after a processing run; the close is never refused.
+    // Asks to save unsaved changes; false keeps the window open.
     bool FormCloseQuery();
 
     void ToolButton1Click(); // Open
@@ -144,11 +158,15 @@ signals:
     void documentReplaced();
     // A run applied a conversion: the choice goes back to none, so a text is not converted twice.
     void conversionApplied();
+    // The undo of a conversion run: the text is unconverted again, the conversions are offered.
+    void conversionUndone();
     // The editor now shows the run's conversion of sourceCp1251, the text the run started from.
     void conversionShown(std::shared_ptr<const std::string> sourceCp1251, prelvan::ConversionKind kind);
 
 protected:
     void closeEvent(QCloseEvent* event) override;
+    void dragEnterEvent(QDragEnterEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
     void showEvent(QShowEvent* event) override;
 
@@ -159,13 +177,35 @@ private:
     QToolButton* addToolButton(const char* name, const QString& hint, const char* themeIcon,
                                int standardIcon);
 
+    // Yes saves, No goes on without saving, "Отмена" stops. true when the caller may go on.
+    bool askToSaveChanges();
+    // The Save command; true when the text was written.
+    bool saveDocument();
+    bool loadFile(const QString& path);
+    void setCurrentFile(const QString& path);
+    void showDocumentState();
+    void rememberRecentFile(const QString& path);
+    void forgetRecentFile(const QString& path);
+    void rebuildRecentFilesMenu();
+    void openRecentFile(const QString& path);
+    // Takes a drag of a file over the editor away from it: the window opens the file instead of
+    // the editor inserting its name. true when the event was a file drag and has been handled.
+    bool fileDragFilter(QEvent* event);
+    void conversionRunUndone(bool undone);
+
+    // Rides in the undo step of a conversion run: undoing it makes the text unconverted again.
+    static constexpr int kConversionRunMarker = 1;
+
     prelvan::Dialogs& dialogs_;
     prelvan::ConversionMemory& conversionMemory_;
     QString title_;
+    QString settingsFile_;
     std::function<prelvan::ConversionKind()> chosenConversion_;
     QWidget* client_;
     QLabel* statusPanels_[3];
     bool centred_ = false;
+    QString currentFile_;
+    QString lastFolder_; // of the last file opened or saved: where an untitled text's dialogs start
     // Shared, not unique: QPrinter stays an incomplete type for the rest of the window's code.
     std::shared_ptr<QPrinter> printer_;
 };

@@ -2,11 +2,11 @@
 #include "app/MainWindow.h"
 #include "common/ReplaceAll.h"
 #include "platform/Dialogs.h"
+#include "platform/FontChoice.h"
 #include "platform/MemoEditor.h"
 #include "platform/ReplaceDialog.h"
 
 #include <QApplication>
-#include <QFontInfo>
 
 namespace {
 
@@ -90,14 +90,13 @@ void TForm1::ToolButton5Click()
 
 void TForm1::fondClick()
 {
-    // The dialog lists the fonts the system has, so it is offered the one the editor really shows
-    // (its initial face may be missing) at the same size in points.
-    QFont initial = memo1->font();
-    const QFontInfo shown(initial);
-    initial.setFamily(shown.family());
-    initial.setPointSizeF(shown.pointSizeF());
-    if (const std::optional<QFont> chosen = dialogs_.getFont(this, initial))
-        memo1->setFont(*chosen);
+    const QFont current = memo1->font();
+    const std::optional<QFont> chosen = dialogs_.getFont(this, prelvan::fontForFontDialog(current));
+    if (!chosen)
+        return;
+    const QFont next = prelvan::fontAfterFontDialog(current, *chosen);
+    if (next != current)
+        memo1->setFont(next);
 }
 
 void TForm1::PrinteryClick()

@@ -4,19 +4,34 @@
 #include "platform/MemoEditor.h"
 #include "platform/PrinterChannel.h"
 
+#include <QDir>
+#include <QFileInfo>
 #include <QPrinter>
+#include <QPrinterInfo>
 
 QPrinter& TForm1::printer()
 {
     if (!printer_) {
         printer_ = std::make_shared<QPrinter>();
         printer_->setCopyCount(1);
+        // Without a system printer the listing goes into a PDF file, and the set-up dialogs have
+        // a paper to work on.
+        if (QPrinterInfo::availablePrinterNames().isEmpty())
+            printer_->setOutputFormat(QPrinter::PdfFormat);
     }
     return *printer_;
 }
 
 void TForm1::ToolButton3Click()
 {
+    // A PDF is named after the program and put beside it, until the user names it otherwise.
+    if (printer().outputFormat() == QPrinter::PdfFormat && printer().outputFileName().isEmpty()) {
+        const QString folder = lastFolder_.isEmpty() ? QDir::homePath() : lastFolder_;
+        const QFileInfo source(currentFile_.isEmpty() ? QDir(folder).filePath(QStringLiteral("listing"))
+                                                      : currentFile_);
+        printer().setOutputFileName(
+            source.absoluteDir().filePath(source.completeBaseName() + QStringLiteral(".pdf")));
+    }
     if (!dialogs_.printSetup(this, printer()))
         return;
     try {

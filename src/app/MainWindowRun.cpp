@@ -113,10 +113,11 @@ void TForm1::ObrabotkaClick()
     }
     display.paint();
 
-    if (options.conversion != prelvan::ConversionKind::None)
+    const bool converted = options.conversion != prelvan::ConversionKind::None;
+    if (converted)
         emit conversionApplied();
-    memo1->setProgramText(result.text);
-    if (options.conversion != prelvan::ConversionKind::None)
+    memo1->setProgramText(result.text, true, converted ? kConversionRunMarker : 0);
+    if (converted)
         emit conversionShown(std::make_shared<const std::string>(std::move(text.bytes)), options.conversion);
 
     // Digits lost to a cut, comments read as words: the result stands, but the user must know.

@@ -11,6 +11,7 @@
 #include "splitting/SplitWindow.h"
 
 #include <QApplication>
+#include <QIcon>
 #include <QLabel>
 
 namespace {
@@ -29,17 +30,19 @@ Project1::Project1(prelvan::Dialogs& dialogs, ProgramPlaces places)
     : dialogs_(dialogs), places_(std::move(places))
 {
     QApplication::setApplicationName(Title());
+    QApplication::setWindowIcon(QIcon(QStringLiteral(":/prelvan.svg")));
     prelvan::installFontSubstitutes();
 
     // Form2 comes after Form1: the main window asks it for the chosen conversion only when a run
     // starts.
-    form1_ = std::make_unique<TForm1>(dialogs_, conversionMemory_, Title(),
+    form1_ = std::make_unique<TForm1>(dialogs_, conversionMemory_, Title(), places_.settingsFile,
                                       [this] { return Form2->chosenConversion(); });
     Form1 = form1_.get();
 
-    form5_ = std::make_unique<TForm5>(dialogs_, *Form1->memo1, *Form1, places_.splitFolder, Title());
+    // Owned by the main window, so they stay above it.
+    form5_ = std::make_unique<TForm5>(dialogs_, *Form1->memo1, *Form1, places_.splitFolder, Title(), Form1);
     Form5 = form5_.get();
-    form6_ = std::make_unique<TForm6>(dialogs_, places_.settingsFile, Title());
+    form6_ = std::make_unique<TForm6>(dialogs_, places_.settingsFile, Title(), Form1);
     Form6 = form6_.get();
 
     Form1->Label3->setText(QStringLiteral("Всего строк"));
@@ -60,6 +63,7 @@ Project1::Project1(prelvan::Dialogs& dialogs, ProgramPlaces places)
         Form2->FormActivate();
     });
     QObject::connect(Form1, &TForm1::conversionApplied, Form2, &TForm2::conversionRunDone);
+    QObject::connect(Form1, &TForm1::conversionUndone, Form2, &TForm2::enableConversions);
     QObject::connect(Form2, &TForm2::parametersShown, Form1,
                      [this](const QString& text) { Form1->setStatusPanelText(0, text); });
     QObject::connect(Form2, &TForm2::parametersShown, Backplot->pane(),
@@ -78,8 +82,15 @@ Project1::~Project1()
     form1_.reset();
 }
 
-int Project1::run()
+int Project1::run(const QStringList& arguments)
 {
     Form1->show();
+    openStartupFile(arguments);
     return QApplication::exec();
+}
+
+void Project1::openStartupFile(const QStringList& arguments)
+{
+    if (arguments.size() > 1 && !arguments[1].isEmpty())
+        Form1->openDocument(arguments[1]);
 }

@@ -4,6 +4,7 @@
 #include "conversion/ConversionMemory.h"
 
 #include <QString>
+#include <QStringList>
 
 #include <memory>
 
@@ -33,8 +34,11 @@ public:
     explicit Project1(prelvan::Dialogs& dialogs, ProgramPlaces places = {});
     ~Project1();
 
-    // Shows the main window and runs the message loop until it has closed.
-    int run();
+    // Shows the main window, opens the file named by the first argument after the program's own
+    // name (as Open would), and runs the message loop until the main window has closed.
+    int run(const QStringList& arguments = {});
+    // The start-up file: the first argument after the program's name, relative to the current folder.
+    void openStartupFile(const QStringList& arguments);
 
     static QString Title() { return QString::fromUtf8(prelvan::kProgramTitle); }
 

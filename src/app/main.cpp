@@ -1,12 +1,14 @@
 #include "app/ProgramBody.h"
 #include "platform/Dialogs.h"
+#include "platform/QtTranslation.h"
 
 #include <QApplication>
 
 int main(int argc, char** argv)
 {
     QApplication application(argc, argv);
+    prelvan::installQtTranslation(application);
     prelvan::QtDialogs dialogs;
     Project1 program(dialogs);
-    return program.run();
+    return program.run(QApplication::arguments());
 }

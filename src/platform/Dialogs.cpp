@@ -1,5 +1,6 @@
 #include "platform/Dialogs.h"
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QFileDialog>
 #include <QFontDialog>
@@ -19,6 +20,19 @@ QString title()
     return QApplication::applicationName();
 }
 
+// Russian button texts even when Qt's own translation is missing.
+void nameButtons(QMessageBox& box)
+{
+    const std::pair<QMessageBox::StandardButton, QString> names[] = {
+        {QMessageBox::Yes, QStringLiteral("Да")},
+        {QMessageBox::No, QStringLiteral("Нет")},
+        {QMessageBox::Cancel, QStringLiteral("Отмена")},
+    };
+    for (const auto& [which, name] : names)
+        if (QAbstractButton* button = box.button(which))
+            button->setText(name);
+}
+
 } // namespace
 
 void QtDialogs::showMessage(QWidget* parent, const QString& text)
@@ -31,7 +45,25 @@ bool QtDialogs::askYesNo(QWidget* parent, const QString& text)
 {
     QMessageBox box(QMessageBox::Question, title(), text, QMessageBox::Yes | QMessageBox::No, parent);
     box.setDefaultButton(QMessageBox::Yes);
+    nameButtons(box);
     return box.exec() == QMessageBox::Yes;
+}
+
+Dialogs::Answer QtDialogs::askYesNoCancel(QWidget* parent, const QString& text)
+{
+    QMessageBox box(QMessageBox::Question, title(), text,
+                    QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel, parent);
+    box.setDefaultButton(QMessageBox::Yes);
+    box.setEscapeButton(QMessageBox::Cancel);
+    nameButtons(box);
+    switch (box.exec()) {
+    case QMessageBox::Yes:
+        return Answer::Yes;
+    case QMessageBox::No:
+        return Answer::No;
+    default:
+        return Answer::Cancel;
+    }
 }
 
 void QtDialogs::reportError(QWidget* parent, const QString& text)
@@ -59,14 +91,13 @@ std::optional<int> QtDialogs::getLineNumber(QWidget* parent, int current, int la
     return ok ? std::optional<int>(line) : std::nullopt;
 }
 
-QString QtDialogs::getOpenFileName(QWidget* parent)
+QString QtDialogs::getOpenFileName(QWidget* parent, const QString& folder)
 {
-    return QFileDialog::getOpenFileName(parent);
+    return QFileDialog::getOpenFileName(parent, QString(), folder);
 }
 
 QString QtDialogs::getSaveFileName(QWidget* parent, const QString& initialName)
 {
-    // Replacing an existing file needs no question here.
     return QFileDialog::getSaveFileName(parent, QString(), initialName, QString(), nullptr,
                                         QFileDialog::DontConfirmOverwrite);
 }
@@ -87,7 +118,8 @@ void QtDialogs::printerSetup(QWidget* parent, QPrinter& printer)
 bool QtDialogs::printSetup(QWidget* parent, QPrinter& printer)
 {
     QPrintDialog dialog(&printer, parent);
-    dialog.setOption(QAbstractPrintDialog::PrintToFile, false);
+    // Printing to a PDF file works without any printer installed.
+    dialog.setOption(QAbstractPrintDialog::PrintToFile, true);
     dialog.setOption(QAbstractPrintDialog::PrintPageRange, true);
     dialog.setOption(QAbstractPrintDialog::PrintSelection, true);
     return dialog.exec() == QDialog::Accepted;

@@ -21,6 +21,9 @@ public:
     virtual void showMessage(QWidget* parent, const QString& text) = 0;
     // Confirmation with Yes and No, Yes the default; true for Yes.
     virtual bool askYesNo(QWidget* parent, const QString& text) = 0;
+    // Confirmation with Yes, No and "Отмена", Yes the default; Escape and the close box cancel.
+    enum class Answer { Yes, No, Cancel };
+    virtual Answer askYesNoCancel(QWidget* parent, const QString& text) = 0;
     // The general error report: a message box with the error's own text.
     virtual void reportError(QWidget* parent, const QString& text) = 0;
     // A message (error true: the general error report) that names a line of the editor, with a
@@ -29,8 +32,11 @@ public:
     // Asks for a line number from 1 to last, offering current; nothing when cancelled.
     virtual std::optional<int> getLineNumber(QWidget* parent, int current, int last) = 0;
 
-    // File dialogs with their plain settings; an empty name when cancelled.
-    virtual QString getOpenFileName(QWidget* parent) = 0;
+    // File dialogs without filters; an empty name when cancelled. The open dialog starts in
+    // `folder`; the save dialog in the folder of `initialName` with its file name filled in (a
+    // folder alone fills in nothing). Neither asks before an existing file is replaced: the
+    // caller does that where a file is written.
+    virtual QString getOpenFileName(QWidget* parent, const QString& folder) = 0;
     virtual QString getSaveFileName(QWidget* parent, const QString& initialName) = 0;
 
     virtual std::optional<QFont> getFont(QWidget* parent, const QFont& initial) = 0;
@@ -47,10 +53,11 @@ class QtDialogs : public Dialogs {
 public:
     void showMessage(QWidget* parent, const QString& text) override;
     bool askYesNo(QWidget* parent, const QString& text) override;
+    Answer askYesNoCancel(QWidget* parent, const QString& text) override;
     void reportError(QWidget* parent, const QString& text) override;
     bool reportAtLine(QWidget* parent, const QString& text, bool error) override;
     std::optional<int> getLineNumber(QWidget* parent, int current, int last) override;
-    QString getOpenFileName(QWidget* parent) override;
+    QString getOpenFileName(QWidget* parent, const QString& folder) override;
     QString getSaveFileName(QWidget* parent, const QString& initialName) override;
     std::optional<QFont> getFont(QWidget* parent, const QFont& initial) override;
     void printerSetup(QWidget* parent, QPrinter& printer) override;

@@ -56,6 +56,11 @@ MemoEditor::MemoEditor(QWidget* parent) : QsciScintilla(parent)
     // and update the margin themselves.
     connect(this, &QsciScintilla::linesChanged, this, &MemoEditor::updateLineNumberWidth);
     updateLineNumberWidth();
+    connect(this, &QsciScintillaBase::SCN_MODIFIED, this,
+            [this](int, int type, const char*, int, int, int, int, int, int token, int) {
+                if (type & SC_MOD_CONTAINER)
+                    emit undoMarkerPassed(token, (type & SC_PERFORMED_UNDO) != 0);
+            });
 }
 
 prelvan::Cp1251Text MemoEditor::programText() const
@@ -65,7 +70,7 @@ prelvan::Cp1251Text MemoEditor::programText() const
     return prelvan::utf8ToCp1251(std::string_view(data, length));
 }
 
-void MemoEditor::setProgramText(std::string_view cp1251, bool undoable)
+void MemoEditor::setProgramText(std::string_view cp1251, bool undoable, int undoMarker)
 {
     const QByteArray utf8 = prelvan::cp1251ToUtf8(cp1251);
     const QuietWholeTextChange quiet(*this);
@@ -75,6 +80,8 @@ void MemoEditor::setProgramText(std::string_view cp1251, bool undoable)
         SendScintilla(SCI_BEGINUNDOACTION);
     SendScintilla(SCI_CLEARALL);
     SendScintilla(SCI_APPENDTEXT, static_cast<unsigned long>(utf8.size()), utf8.constData());
+    if (undoable && undoMarker != 0)
+        SendScintilla(SCI_ADDUNDOACTION, static_cast<unsigned long>(undoMarker), 0L);
     if (!undoable) {
         SendScintilla(SCI_SETUNDOCOLLECTION, 1);
         SendScintilla(SCI_EMPTYUNDOBUFFER);

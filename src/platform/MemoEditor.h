@@ -22,8 +22,10 @@ public:
 
     // The whole text as code page 1251 bytes, with the place of any character it cannot hold.
     prelvan::Cp1251Text programText() const;
-    // Replaces the whole text. Undoable unless undoable is false (a freshly opened file).
-    void setProgramText(std::string_view cp1251, bool undoable = true);
+    // Replaces the whole text. Undoable unless undoable is false (a freshly opened file). A
+    // non-zero undoMarker rides in the same undo step and is reported by undoMarkerPassed when
+    // that step is undone or redone.
+    void setProgramText(std::string_view cp1251, bool undoable = true, int undoMarker = 0);
     void clearText();
     bool isEmpty() const;
 
@@ -58,6 +60,8 @@ signals:
     // A key went down, before it changes the text. A key that is also a shortcut of the window may
     // be announced twice (once before the window takes it).
     void keyDown(int key, Qt::KeyboardModifiers modifiers);
+    // The undo step carrying the marker was undone (undone true) or redone.
+    void undoMarkerPassed(int marker, bool undone);
     // The whole text was replaced at once (setProgramText, clearText, replaceUtf8Text): such changes
     // make no textChanged.
     void textReplaced();

@@ -10,6 +10,7 @@ namespace prelvan {
 namespace {
 
 const QString kValueName = QStringLiteral("pach");
+const QString kRecentName = QStringLiteral("recent");
 const QString kLayoutName = QStringLiteral("layout");
 
 bool useRegistry(const QString& settingsFile)
@@ -22,10 +23,14 @@ bool useRegistry(const QString& settingsFile)
 #endif
 }
 
-std::unique_ptr<QSettings> openStore(const QString& settingsFile)
+enum class Scope { Machine, User };
+
+std::unique_ptr<QSettings> openStore(const QString& settingsFile, Scope scope = Scope::Machine)
 {
     if (useRegistry(settingsFile))
-        return std::make_unique<QSettings>(QStringLiteral("HKEY_LOCAL_MACHINE\\Software\\Prelvan"),
+        return std::make_unique<QSettings>(scope == Scope::Machine
+                                               ? QStringLiteral("HKEY_LOCAL_MACHINE\\Software\\Prelvan")
+                                               : QStringLiteral("HKEY_CURRENT_USER\\Software\\Prelvan"),
                                            QSettings::NativeFormat);
     auto settings = settingsFile.isEmpty()
                         ? std::make_unique<QSettings>(QSettings::IniFormat, QSettings::UserScope,
@@ -68,9 +73,26 @@ std::optional<QString> SettingsStore::writeSplitPath(const QString& path) const
         .arg(kValueName, placeName(), reason);
 }
 
+QStringList SettingsStore::readRecentFiles() const
+{
+    const auto settings = openStore(settingsFile_, Scope::User);
+    return settings->value(kRecentName).toStringList();
+}
+
+std::optional<QString> SettingsStore::writeRecentFiles(const QStringList& files) const
+{
+    const auto settings = openStore(settingsFile_, Scope::User);
+    settings->setValue(kRecentName, files);
+    settings->sync();
+    if (settings->status() == QSettings::NoError)
+        return std::nullopt;
+    return QStringLiteral("Не удалось сохранить список последних файлов в %1")
+        .arg(QDir::toNativeSeparators(settings->fileName()));
+}
+
 QByteArray SettingsStore::readPaneLayout() const
 {
-    const auto settings = openStore(settingsFile_);
+    const auto settings = openStore(settingsFile_, Scope::User);
     if (settings->status() != QSettings::NoError)
         return {};
     return settings->value(kLayoutName).toByteArray();
@@ -78,7 +100,7 @@ QByteArray SettingsStore::readPaneLayout() const
 
 void SettingsStore::writePaneLayout(const QByteArray& layout) const
 {
-    openStore(settingsFile_)->setValue(kLayoutName, layout);
+    openStore(settingsFile_, Scope::User)->setValue(kLayoutName, layout);
 }
 
 QString SettingsStore::placeName() const

@@ -2,19 +2,23 @@
 
 #include <QByteArray>
 #include <QString>
+#include <QStringList>
 
 #include <optional>
 
 namespace prelvan {
 
-// The program's stored values: the split output path "pach", and the place and visibility of the
-// main window's side panes "layout" (opaque bytes from QMainWindow::saveState).
+// The program's stored values: the split output path "pach", the list of recently used files
+// "recent" (newest first), and the place and visibility of the main window's side panes "layout"
+// (opaque bytes from QMainWindow::saveState).
 //
 // Where it lives:
 // - settingsFile given (tests): that INI file, key "pach" in section [Prelvan].
 // - otherwise on Windows: the registry, HKEY_LOCAL_MACHINE\Software\Prelvan, string value "pach".
 // - otherwise elsewhere: the per-user INI file QSettings keeps for organisation "Prelvan",
 //   application "prelvan" (on Linux ~/.config/Prelvan/prelvan.ini), key "pach" in section [Prelvan].
+// The recent files and the pane layout are the user's own: on Windows they live under
+// HKEY_CURRENT_USER\Software\Prelvan, which a user can always write; elsewhere beside "pach".
 //
 // Each call opens the store and releases it before returning; nothing is cached here.
 class SettingsStore {
@@ -29,6 +33,10 @@ public:
 
     // Stores the path, replacing any earlier one. On failure returns the reason, naming the place.
     std::optional<QString> writeSplitPath(const QString& path) const;
+
+    // Missing or unreadable entries give an empty list.
+    QStringList readRecentFiles() const;
+    std::optional<QString> writeRecentFiles(const QStringList& files) const;
 
     // Empty when there is none or the store cannot be opened: the panes then take their defaults.
     QByteArray readPaneLayout() const;

@@ -2,6 +2,7 @@
 
 #include "platform/DesignFont.h"
 #include "platform/Dialogs.h"
+#include "platform/ElidedLabel.h"
 #include "platform/SettingsStore.h"
 
 #include <QEvent>
@@ -36,9 +37,11 @@ TForm6::TForm6(prelvan::Dialogs& dialogs, QString settingsFile, QString title, Q
         button("ButtonRedPapku", QStringLiteral("Редактировать конечную папку "), QRect(8, 56, 225, 25));
     connect(ButtonRedPapku, &QPushButton::clicked, this, &TForm6::ButtonRedPapkuClick);
 
-    Label1 = new QLabel(Panel1);
+    // As wide as the text area below it: a path rarely fits in less, and what does not fit is
+    // elided in the middle with the whole path as the tool tip.
+    Label1 = new prelvan::ElidedLabel(Panel1);
     Label1->setObjectName(QStringLiteral("Label1"));
-    Label1->setGeometry(19, 96, 150, 33);
+    Label1->setGeometry(19, 96, 382, 33);
 
     Memo1 = new QPlainTextEdit(Panel1);
     Memo1->setObjectName(QStringLiteral("Memo1"));

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/ElidedLabel.h"
+
 #include <QWidget>
 
 class QFrame;
@@ -21,8 +23,8 @@ public:
     QFrame* Panel1;
     QPushButton* ButtonRedEndFile; // has no handler: pressing it does nothing
     QPushButton* ButtonRedPapku;
-    QLabel* Label1;
-    QPlainTextEdit* Memo1; // free text that nothing reads
+    prelvan::ElidedLabel* Label1; // the stored path
+    QPlainTextEdit* Memo1;        // free text that nothing reads
 
 public slots:
     // Caption, and the stored path read afresh each time the window comes forward.

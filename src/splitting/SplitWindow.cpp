@@ -162,7 +162,8 @@ void TForm5::ButtonObpabotkaClick()
     case prelvan::SplitResult::Done:
         hide();
         // The window is gone by now; the message belongs to the window the text came from.
-        dialogs_.showMessage(&owner_, QStringLiteral(" Обработка завершена "));
+        dialogs_.showMessage(&owner_, QStringLiteral(" Обработка завершена \n Части записаны в папку %1 ")
+                                          .arg(QDir::toNativeSeparators(folder)));
         return;
     }
 }

@@ -1,10 +1,12 @@
 #include "GuiFixture.h"
 #include "platform/Cp1251.h"
+#include "platform/ReplaceDialog.h"
 #include "processing/ParametersWindow.h"
 
 #include "TestFiles.h"
 #include <QKeyEvent>
 #include <QLabel>
+#include <QLineEdit>
 #include <QProgressBar>
 #include <QRadioButton>
 
@@ -13,6 +15,8 @@
 #include <sys/stat.h>
 
 namespace {
+
+using Answer = prelvan::Dialogs::Answer;
 
 void pressKey(MemoEditor& memo, int key, const QString& text = QString())
 {
@@ -39,24 +43,67 @@ bool conversionsEnabled(TForm2& parameters)
 class tst_Documents : public QObject {
     Q_OBJECT
 private slots:
-    void openCancelledStillEmptiesAndEnables()
+    // Open, then Cancel in its dialog: the text with its undo history, the file, the counters,
+    // the progress display and the conversion buttons all stay as they were.
+    void openCancelledChangesNothing()
     {
         GuiFixture f;
-        f.setText("G1\r\n");
-        f.form().Label1->setText("old.nc");
+        const QString path = f.dir.filePath("prog.nc");
+        writeFile(path, "N1\r\nN2\r\n");
+        f.dialogs.openNames = {path};
+        f.form().ToolButton1Click();
+        QTest::keyClicks(&f.memo(), "X");
         f.form().Panel1->setText("7");
         f.form().setStatusPanelText(1, " Выполнено 100 %");
         f.form().Indikator->setValue(100);
         disableConversions(*f.app->Form2);
+        f.dialogs.choices = {Answer::No};
         f.form().ToolButton1Click();
-        QCOMPARE(f.dialogs.openDialogs, 1);
-        QVERIFY(f.memo().isEmpty());
-        QCOMPARE(f.form().Label1->text(), QStringLiteral("old.nc"));
+        QCOMPARE(f.dialogs.openDialogs, 2);
+        QCOMPARE(QByteArray::fromStdString(f.text()), QByteArray("XN1\r\nN2\r\n"));
+        QCOMPARE(f.form().Label1->text(), QDir::toNativeSeparators(path));
+        QCOMPARE(f.form().currentFile(), path);
         QCOMPARE(f.form().Panel1->text(), QStringLiteral("7"));
-        QCOMPARE(f.form().statusPanelText(1), QString());
-        QCOMPARE(f.form().Indikator->value(), 0);
-        QVERIFY(conversionsEnabled(*f.app->Form2));
-        QCOMPARE(f.form().statusPanelText(0), QStringLiteral(" Параметры: Не обрабатывать"));
+        QCOMPARE(f.form().statusPanelText(1), QStringLiteral(" Выполнено 100 %"));
+        QCOMPARE(f.form().Indikator->value(), 100);
+        QVERIFY(!conversionsEnabled(*f.app->Form2));
+        QVERIFY(f.form().hasUnsavedChanges());
+        f.memo().undo();
+        QCOMPARE(QByteArray::fromStdString(f.text()), QByteArray("N1\r\nN2\r\n"));
+        QVERIFY(!f.form().hasUnsavedChanges()); // back at the text as opened
+    }
+
+    // With unsaved changes Open asks the close question first; only Yes or No go on to the dialog.
+    void openAsksAboutUnsavedChangesFirst_data()
+    {
+        QTest::addColumn<int>("answer");
+        QTest::addColumn<bool>("saveSucceeds");
+        QTest::addColumn<bool>("opens");
+        QTest::newRow("Отмена: no dialog, the text stays") << int(Answer::Cancel) << false << false;
+        QTest::newRow("No: the file opens, nothing saved") << int(Answer::No) << false << true;
+        QTest::newRow("Yes and saved: the file opens") << int(Answer::Yes) << true << true;
+        QTest::newRow("Yes, save cancelled: the text stays") << int(Answer::Yes) << false << false;
+    }
+    void openAsksAboutUnsavedChangesFirst()
+    {
+        QFETCH(int, answer);
+        QFETCH(bool, saveSucceeds);
+        QFETCH(bool, opens);
+        GuiFixture f;
+        const QString other = f.dir.filePath("other.nc");
+        const QString saved = f.dir.filePath("typed.nc");
+        writeFile(other, "N5\r\n");
+        QTest::keyClicks(&f.memo(), "N1");
+        f.dialogs.choices = {Answer(answer)};
+        if (saveSucceeds)
+            f.dialogs.saveNames = {saved};
+        f.dialogs.openNames = {other};
+        f.form().OpenClick();
+        QCOMPARE(f.dialogs.questions.size(), 1);
+        QCOMPARE(f.dialogs.openDialogs, opens ? 1 : 0);
+        QCOMPARE(QByteArray::fromStdString(f.text()), opens ? QByteArray("N5\r\n") : QByteArray("N1"));
+        QCOMPARE(f.form().hasUnsavedChanges(), !opens);
+        QCOMPARE(readFile(saved), saveSucceeds ? QByteArray("N1") : QByteArray("<missing>"));
     }
 
     void openShowsPathAndCounts_data()
@@ -85,25 +132,27 @@ private slots:
         f.dialogs.openNames = {path};
         f.form().OpenClick();
         QCOMPARE(QByteArray::fromStdString(f.text()), editorText);
-        QCOMPARE(f.form().Label1->text(), QFileInfo(path).absoluteFilePath());
+        QCOMPARE(f.form().Label1->text(), QDir::toNativeSeparators(QFileInfo(path).absoluteFilePath()));
         QCOMPARE(f.form().Panel1->text(), panel1);
         QCOMPARE(f.form().Panel2->text(), QStringLiteral("0"));
         QVERIFY(!f.form().TextChanged);
+        QCOMPARE(f.form().windowTitle(), QStringLiteral("Прелван 1.6 — prog.nc[*]"));
+        QVERIFY(!f.form().isWindowModified());
     }
 
-    void unreadableFileIsReportedAndChangesNothingElse()
+    void unreadableFileIsReportedAndChangesNothing()
     {
         GuiFixture f;
         f.setText("G1\r\n");
-        f.form().Label1->setText("old.nc");
         disableConversions(*f.app->Form2);
         const QString missing = f.dir.filePath("missing.nc");
+        f.dialogs.choices = {Answer::No};
         f.dialogs.openNames = {missing};
         f.form().ToolButton1Click();
         QCOMPARE(f.dialogs.errors.size(), 1);
         QVERIFY(f.dialogs.errors.front().contains(missing));
-        QVERIFY(f.memo().isEmpty());
-        QCOMPARE(f.form().Label1->text(), QStringLiteral("old.nc"));
+        QCOMPARE(f.text(), std::string("G1\r\n"));
+        QVERIFY(f.form().Label1->text().isEmpty());
         QVERIFY(!conversionsEnabled(*f.app->Form2));
     }
 
@@ -128,21 +177,79 @@ private slots:
         QVERIFY(f.dialogs.questions.isEmpty());
     }
 
-    void saveWritesTheRunResultAndOverwritesWithoutAQuestion()
+    void saveWritesTheRunResultAndMarksItSaved()
     {
         GuiFixture f;
         const QString in = f.dir.filePath("lf.nc");
         const QString out = f.dir.filePath("result.nc");
         writeFile(in, "N10 G1\nN20 G2\n");
-        writeFile(out, "something older and longer than the result");
         f.dialogs.openNames = {in};
         f.form().ToolButton1Click();
         f.form().ObrabotkaClick();
+        QVERIFY(f.form().hasUnsavedChanges());
         f.dialogs.saveNames = {out};
         f.form().SaveClick();
         QCOMPARE(readFile(out), QByteArray("\r\nN1G1\r\nN2G2\r\n"));
-        QVERIFY(f.dialogs.questions.isEmpty());
-        QVERIFY(f.form().TextChanged); // a save does not clear it
+        QVERIFY(!f.form().hasUnsavedChanges());
+        QCOMPARE(f.form().currentFile(), out);
+        QCOMPARE(f.form().windowTitle(), QStringLiteral("Прелван 1.6 — result.nc[*]"));
+        QVERIFY(f.form().TextChanged);
+    }
+
+    // The save dialog starts from the current file; an untitled text from the last folder used.
+    void saveDialogStartsAtTheCurrentFile()
+    {
+        GuiFixture f;
+        f.setText("N1");
+        f.form().SaveClick();
+        QCOMPARE(f.dialogs.lastSaveStart, QString()); // no folder used yet
+        const QString sub = f.dir.filePath("sub");
+        QDir().mkpath(sub);
+        const QString path = sub + "/prog.nc";
+        writeFile(path, "N1\r\n");
+        f.dialogs.openNames = {path};
+        f.dialogs.choices = {Answer::No};
+        f.form().OpenClick();
+        QCOMPARE(f.dialogs.lastOpenFolder, QString());
+        f.form().SaveClick();
+        QCOMPARE(f.dialogs.lastSaveStart, path);
+        f.form().ToolButton6Click(); // Clear: untitled again
+        f.form().SaveClick();
+        QCOMPARE(f.dialogs.lastSaveStart, sub);
+        f.dialogs.choices = {Answer::No};
+        f.form().OpenClick();
+        QCOMPARE(f.dialogs.lastOpenFolder, sub);
+    }
+
+    // Replacing an existing file asks; No goes back to the dialog, as a desktop save dialog does.
+    void saveOverAnExistingFileAsks_data()
+    {
+        QTest::addColumn<QList<bool>>("answers");
+        QTest::addColumn<int>("saveDialogs");
+        QTest::addColumn<QByteArray>("written");
+        QTest::newRow("Yes replaces it") << QList<bool>{true} << 1 << QByteArray("N1 new");
+        QTest::newRow("No, then the dialog is cancelled") << QList<bool>{false} << 2 << QByteArray("old");
+        QTest::newRow("No, then Yes") << QList<bool>{false, true} << 2 << QByteArray("N1 new");
+    }
+    void saveOverAnExistingFileAsks()
+    {
+        QFETCH(QList<bool>, answers);
+        QFETCH(int, saveDialogs);
+        QFETCH(QByteArray, written);
+        GuiFixture f;
+        const QString existing = f.dir.filePath("existing.nc");
+        writeFile(existing, "old");
+        f.setText("N1 new");
+        for (bool answer : answers) {
+            f.dialogs.saveNames.push_back(existing);
+            f.dialogs.answers.push_back(answer);
+        }
+        f.form().SaveClick();
+        QCOMPARE(f.dialogs.saveDialogs, saveDialogs);
+        QCOMPARE(f.dialogs.questions.size(), answers.size());
+        QVERIFY(f.dialogs.questions.front().contains(QDir::toNativeSeparators(existing)));
+        QCOMPARE(readFile(existing), written);
+        QCOMPARE(f.form().hasUnsavedChanges(), written == "old");
     }
 
     void saveCancelledWritesNothing()
@@ -166,6 +273,8 @@ private slots:
         QCOMPARE(f.dialogs.errors.size(), 1);
         QVERIFY(f.dialogs.errors.front().contains(blocked + "/prog.nc"));
         QCOMPARE(readFile(blocked), QByteArray("a file, not a folder"));
+        QVERIFY(f.form().hasUnsavedChanges());
+        QVERIFY(f.form().currentFile().isEmpty());
 
         // Replacing an existing file with a read-only folder entry in its way fails the same way:
         // the old file stays whole.
@@ -185,6 +294,7 @@ private slots:
         QCOMPARE(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
         f.setText("N1\r\n");
         f.dialogs.saveNames = {fifo};
+        f.dialogs.answers = {true}; // replace what is there
         f.form().ToolButton2Click();
         QCOMPARE(f.dialogs.errors.size(), 1);
         QVERIFY2(f.dialogs.errors.front().contains("не обычный файл"), qPrintable(f.dialogs.errors.front()));
@@ -225,18 +335,20 @@ private slots:
         QCOMPARE(f.dialogs.questions.size(), 1);
         QVERIFY(f.dialogs.questions.front().contains("Строка 2"));
         QCOMPARE(readFile(out), written);
+        QVERIFY(f.form().hasUnsavedChanges()); // a "?" in the file is not what the editor holds
     }
 
     void clearAfterARun()
     {
         GuiFixture f;
         f.setText("N10\r\nN20\r\n");
-        f.form().Label1->setText("/tmp/prog.nc");
         f.app->Form2->MAYAK_VM->setChecked(true);
         f.form().ObrabotkaClick();
         f.form().ToolButton6Click();
         QVERIFY(f.memo().isEmpty());
         QVERIFY(f.form().Label1->text().isEmpty());
+        QVERIFY(f.form().hasUnsavedChanges());
+        QCOMPARE(f.form().windowTitle(), QStringLiteral("Прелван 1.6[*]"));
         QCOMPARE(f.form().Panel1->text(), QStringLiteral("0"));
         QCOMPARE(f.form().Panel2->text(), QStringLiteral("0"));
         QCOMPARE(f.form().Indikator->value(), 0);
@@ -264,6 +376,91 @@ private slots:
         connect(&f.memo(), &QsciScintillaBase::SCN_MODIFIED, [&] { ++notices; });
         pressKey(f.memo(), Qt::Key_D, "D");
         QVERIFY(notices > 0);
+    }
+
+    // Every way of changing the text makes it unsaved; undoing back to the text as opened makes it
+    // saved again.
+    void everyChangeMakesTheTextUnsaved_data()
+    {
+        QTest::addColumn<int>("change");
+        QTest::newRow("typing") << 0;
+        QTest::newRow("replace") << 1;
+        QTest::newRow("upper case") << 2;
+        QTest::newRow("processing run") << 3;
+        QTest::newRow("clear") << 4;
+    }
+    void everyChangeMakesTheTextUnsaved()
+    {
+        QFETCH(int, change);
+        GuiFixture f;
+        const QString path = f.dir.filePath("prog.nc");
+        writeFile(path, "n10 g1 x1\r\n");
+        f.dialogs.openNames = {path};
+        f.form().OpenClick();
+        QVERIFY(!f.form().hasUnsavedChanges());
+        switch (change) {
+        case 0:
+            QTest::keyClicks(&f.memo(), "X");
+            break;
+        case 1:
+            f.form().ToolButton9Click();
+            f.form().ReplaceDialog1->FindEdit->setText("g1");
+            f.form().ReplaceDialog1->ReplaceEdit->setText("g2");
+            f.form().ReplaceDialog1Replace();
+            break;
+        case 2:
+            f.form().ToolButton5Click();
+            break;
+        case 3:
+            f.form().ObrabotkaClick();
+            break;
+        case 4:
+            f.form().ToolButton6Click();
+            break;
+        }
+        QVERIFY(f.form().hasUnsavedChanges());
+        QVERIFY(f.form().isWindowModified());
+        f.memo().undo();
+        QCOMPARE(QByteArray::fromStdString(f.text()), QByteArray("n10 g1 x1\r\n"));
+        QVERIFY(!f.form().isWindowModified());
+    }
+
+    void undoingAConversionRunMakesTheConversionsAvailable()
+    {
+        GuiFixture f;
+        TForm2& parameters = *f.app->Form2;
+        parameters.PC_VM->setChecked(true);
+        f.setText("N10G1X1.5\r\n");
+        f.form().ObrabotkaClick();
+        QVERIFY(!conversionsEnabled(parameters));
+        f.memo().undo();
+        QCOMPARE(f.text(), std::string("N10G1X1.5\r\n"));
+        QVERIFY(conversionsEnabled(parameters));
+        parameters.PC_VM->setChecked(true);
+        f.memo().redo(); // converted again: no second conversion may follow
+        QVERIFY(!conversionsEnabled(parameters));
+        QVERIFY(parameters.Ne_obrabatyvat->isChecked());
+    }
+
+    // A long path is elided in the middle where the label has no room; the whole path is its tool tip.
+    void longPathIsElidedWithTheWholePathAsToolTip()
+    {
+        GuiFixture f;
+        const QString folder = f.dir.filePath(QString(120, QLatin1Char('d')));
+        QDir().mkpath(folder);
+        const QString path = folder + "/program-end.nc";
+        writeFile(path, "N1\r\n");
+        f.dialogs.openNames = {path};
+        f.form().OpenClick();
+        f.form().show();
+        const auto& label = *f.form().Label1;
+        QCOMPARE(label.text(), QDir::toNativeSeparators(path));
+        QCOMPARE(label.toolTip(), label.text());
+        const QString shown = label.shownText();
+        QVERIFY2(shown.contains(QChar(0x2026)), qPrintable(shown));
+        QVERIFY(shown.endsWith("program-end.nc"));
+        QVERIFY(label.fontMetrics().horizontalAdvance(shown) <= label.contentsRect().width());
+        QVERIFY(label.geometry().right() < f.form().clientArea()->width());
     }
 
     void keyDownCountsLinesBeforeTheKeyActs()

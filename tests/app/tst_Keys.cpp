@@ -84,6 +84,7 @@ private slots:
         f.setText("N10 G1\r\n");
         if (command == "redo")
             f.memo().undo();
+        f.dialogs.choices = {prelvan::Dialogs::Answer::No}; // Open asks about the unsaved text first
         QWidget* target = inEditor ? static_cast<QWidget*>(form.memo1) : form.NomerKadra;
         target->setFocus();
 

@@ -1,5 +1,8 @@
 #include "GuiFixture.h"
+#include "TestFiles.h"
 #include "processing/ParametersWindow.h"
+#include "splitting/SplitSettingsWindow.h"
+#include "splitting/SplitWindow.h"
 
 #include <QCheckBox>
 #include <QLabel>
@@ -40,7 +43,8 @@ private slots:
     {
         GuiFixture f;
         TForm1& form = f.form();
-        QCOMPARE(form.windowTitle(), QStringLiteral("Прелван 1.6"));
+        QCOMPARE(form.windowTitle(), QStringLiteral("Прелван 1.6[*]"));
+        QVERIFY(!form.isWindowModified());
         QCOMPARE(form.statusPanelText(0), QStringLiteral(" Параметры:  Не обрабатывать "));
         QCOMPARE(form.Panel1->text(), QStringLiteral("0"));
         QCOMPARE(form.Panel2->text(), QStringLiteral("0"));
@@ -54,8 +58,16 @@ private slots:
         QCOMPARE(form.Indikator->minimum(), 0);
         QCOMPARE(form.Indikator->maximum(), 100);
         QCOMPARE(form.minimumSize(), QSize(620, 450));
-        // The five windows exist from the start.
+        // The five windows exist from the start; the split windows are owned by the main window,
+        // so they stay above it, and are windows of their own.
         QVERIFY(f.app->Form2 && f.app->Form5 && f.app->Form6 && f.app->AboutBox);
+        for (QWidget* splitWindow :
+             {static_cast<QWidget*>(f.app->Form5), static_cast<QWidget*>(f.app->Form6)}) {
+            QCOMPARE(splitWindow->parentWidget(), &form);
+            QVERIFY(splitWindow->isWindow());
+        }
+        // Every window carries the program's icon.
+        QVERIFY(!form.windowIcon().pixmap(32).isNull());
     }
 
     void toolBarAndMenu()
@@ -89,12 +101,13 @@ private slots:
                 continue;
             menus << shown(menu);
             for (QAction* item : menu->menu()->actions())
-                items << item->objectName() + "=" + shown(item);
+                if (!item->isSeparator())
+                    items << item->objectName() + "=" + shown(item);
         }
         QCOMPARE(menus, (QStringList{"Файл", "Настройки", "Справка"}));
-        QCOMPARE(items,
-                 (QStringList{"Vyhod=Выход", "Save=Сохранить", "Open=Открыть", "Print=Печать", "fond=Шрифт",
-                              "Printery=Принтер", "Parametry=Параметры", "Versia=Версия"}));
+        QCOMPARE(items, (QStringList{"Vyhod=Выход", "Save=Сохранить", "Open=Открыть", "Print=Печать",
+                                     "RecentFiles=Последние файлы", "fond=Шрифт", "Printery=Принтер",
+                                     "Parametry=Параметры", "Versia=Версия"}));
     }
 
     void layoutFollowsTheClientSize_data()
@@ -122,8 +135,17 @@ private slots:
         resizeClient(form, 1000, 700); // a change first, so the rule really runs on the way back
         resizeClient(form, width, height);
         QCOMPARE(form.memo1->geometry(), memo);
-        for (const char* name : {"NomerKadra", "Probel", "Pustostr"})
-            QCOMPARE(placeOf(form, name).left(), checkBoxLeft);
+        // The check boxes keep to the right edge; they are as wide as their longest caption
+        // needs (the design's 97 at least) and stay clear of the editor.
+        const int boxWidth = form.NomerKadra->width();
+        QVERIFY(boxWidth >= 97);
+        for (const char* name : {"NomerKadra", "Probel", "Pustostr"}) {
+            auto* box = form.findChild<QCheckBox*>(name);
+            QVERIFY(box->width() >= box->sizeHint().width());
+            QCOMPARE(box->width(), boxWidth);
+            QCOMPARE(box->x(), checkBoxLeft + 97 - boxWidth);
+            QVERIFY(box->x() > memo.right());
+        }
         QCOMPARE(placeOf(form, "NomerKadra").top(), 56);
         QCOMPARE(placeOf(form, "Probel").top(), 96);
         QCOMPARE(placeOf(form, "Pustostr").top(), 136);
@@ -140,28 +162,37 @@ private slots:
         QCOMPARE(form.Indikator->geometry(), QRect(280, height - 25, 225, 17));
     }
 
+    // What each answer to the close question does, for each way of closing.
     void closeQuestion_data()
     {
-        QTest::addColumn<bool>("afterRun");
-        QTest::addColumn<bool>("answerYes");
-        QTest::addColumn<int>("questions");
+        using Answer = prelvan::Dialogs::Answer;
+        QTest::addColumn<bool>("typed");
+        QTest::addColumn<int>("answer");
+        QTest::addColumn<QString>("saveAs"); // "" cancels the save dialog, "blocked" names an unwritable file
+        QTest::addColumn<bool>("closes");
         QTest::addColumn<int>("saveDialogs");
-        QTest::newRow("no run: no question") << false << true << 0 << 0;
-        QTest::newRow("after a run, No saves nothing") << true << false << 1 << 0;
-        QTest::newRow("after a run, Yes opens Save") << true << true << 1 << 1;
+        QTest::newRow("nothing typed: no question") << false << int(Answer::Yes) << "" << true << 0;
+        QTest::newRow("No closes without saving") << true << int(Answer::No) << "" << true << 0;
+        QTest::newRow("Yes and saved closes") << true << int(Answer::Yes) << "out.nc" << true << 1;
+        QTest::newRow("Yes, save cancelled: stays open") << true << int(Answer::Yes) << "" << false << 1;
+        QTest::newRow("Yes, save failed: stays open") << true << int(Answer::Yes) << "blocked" << false << 1;
+        QTest::newRow("Отмена stays open") << true << int(Answer::Cancel) << "" << false << 0;
     }
     void closeQuestion()
     {
-        QFETCH(bool, afterRun);
-        QFETCH(bool, answerYes);
-        QFETCH(int, questions);
+        QFETCH(bool, typed);
+        QFETCH(int, answer);
+        QFETCH(QString, saveAs);
+        QFETCH(bool, closes);
         QFETCH(int, saveDialogs);
         for (int way = 0; way < 3; ++way) { // "Закрыть", "Выход", the close box
             GuiFixture f;
-            f.setText("N10 G1\r\n");
-            if (afterRun)
-                f.form().ObrabotkaClick();
-            f.dialogs.answers = {answerYes};
+            if (typed)
+                QTest::keyClicks(&f.memo(), "N10 G1");
+            writeFile(f.dir.filePath("blocked"), "a file, not a folder");
+            if (!saveAs.isEmpty())
+                f.dialogs.saveNames = {f.dir.filePath(saveAs == "blocked" ? "blocked/out.nc" : saveAs)};
+            f.dialogs.choices = {prelvan::Dialogs::Answer(answer)};
             f.form().show();
             if (way == 0)
                 f.form().Cancel->click();
@@ -169,12 +200,16 @@ private slots:
                 f.form().Vyhod->trigger();
             else
                 f.form().close();
-            QVERIFY(!f.form().isVisible()); // the close is never refused
-            QCOMPARE(f.dialogs.questions.size(), questions);
-            if (questions)
+            QCOMPARE(f.form().isVisible(), !closes);
+            QCOMPARE(f.dialogs.questions.size(), typed ? 1 : 0);
+            if (typed)
                 QCOMPARE(f.dialogs.questions.front(),
                          QStringLiteral(" Содержимое редактора изменилось \n\r Хотите сохранить данные?"));
             QCOMPARE(f.dialogs.saveDialogs, saveDialogs);
+            QCOMPARE(f.memo().text(), typed ? QStringLiteral("N10 G1") : QString()); // the text as it was
+            if (saveAs == "out.nc")
+                QCOMPARE(readFile(f.dir.filePath("out.nc")), QByteArray("N10 G1"));
+            f.form().hide();
         }
     }
 

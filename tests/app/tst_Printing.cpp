@@ -11,7 +11,11 @@
 #include <QFontInfo>
 #include <QFontMetricsF>
 #include <QPrinter>
+#include <QPrinterInfo>
+#include <QProcess>
 #include <QRegularExpression>
+#include <QStandardPaths>
+#include <QTemporaryDir>
 #include <QToolButton>
 #include <QtTest>
 
@@ -102,6 +106,40 @@ QByteArray pdfMediaBox(const QString& file)
 class tst_Printing : public QObject {
     Q_OBJECT
 private slots:
+    // Without a system printer the printer is a PDF file beside the program, named after it, and
+    // the file holds the listing.
+    void withoutAPrinterTheListingGoesIntoAPdf()
+    {
+        if (!QPrinterInfo::availablePrinterNames().isEmpty())
+            QSKIP("a system printer is installed here");
+        const QString pdftotext = QStandardPaths::findExecutable(QStringLiteral("pdftotext"));
+        QVERIFY2(!pdftotext.isEmpty(), "pdftotext (poppler-utils) is needed to read the PDF back");
+        Program p;
+        const QString program = p.dir.filePath("prog.nc");
+        QFile file(program);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write("N10 G01 X5\r\nN20 Y-1.5 \xEC\r\nM30\r\n");
+        file.close();
+        p.dialogs.openNames = {program};
+        p.form.OpenClick();
+        QCOMPARE(p.form.printer().outputFormat(), QPrinter::PdfFormat);
+        QVERIFY(p.form.printer().isValid());
+        p.form.Printery->trigger(); // the set-up has a printer to work on
+        p.dialogs.printAnswers.push_back(true);
+        p.form.ToolButton3->click();
+        QVERIFY2(p.dialogs.errors.isEmpty(), qPrintable(p.dialogs.errors.join(' ')));
+
+        QProcess reader;
+        reader.start(pdftotext, {QStringLiteral("-layout"), p.dir.filePath("prog.pdf"), QStringLiteral("-")});
+        QVERIFY(reader.waitForFinished());
+        const QStringList printed = QString::fromUtf8(reader.readAllStandardOutput()).split('\n');
+        QStringList lines;
+        for (const QString& line : printed)
+            if (!line.trimmed().isEmpty())
+                lines << line.trimmed();
+        QCOMPARE(lines, (QStringList{"N10 G01 X5", QStringLiteral("N20 Y-1.5 м"), "M30"}));
+    }
+
     void listingIsOneIndentedLinePerEditorLine()
     {
         Program p;
@@ -147,7 +185,7 @@ private slots:
 
         // A size in screen pixels keeps on paper the size it has on screen.
         QFont pixels(p.memo.font());
-        pixels.setPixelSize(13);
+        pixels.setPixelSize(17);
         p.dialogs.fonts.push_back(pixels);
         p.form.fond->trigger();
         QCOMPARE(printedFont().pointSizeF(), QFontInfo(pixels).pointSizeF());

@@ -92,7 +92,9 @@ private slots:
         QCOMPARE(f.files(), (QStringList{"1.txt", "2.txt"}));
         QCOMPARE(f.part(1), a + "\r\n" + b + "\r\n");
         QCOMPARE(f.part(2), c + "\r\n\xC0\xE1\r\n"); // Cyrillic back in code page 1251
-        QCOMPARE(f.dialogs.messages, QStringList{" Обработка завершена "});
+        // The message names the folder the parts went to.
+        QCOMPARE(f.dialogs.messages, QStringList{" Обработка завершена \n Части записаны в папку " +
+                                                 QDir::toNativeSeparators(f.dir.path() + "/") + " "});
         QVERIFY(f.dialogs.errors.isEmpty());
         QVERIFY(!f.form().isVisible());
         QCOMPARE(f.form().Edit1->text(), QString("1"));

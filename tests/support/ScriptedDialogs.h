@@ -19,11 +19,14 @@ public:
     QStringList errors;    // general error reports, in order
     int openDialogs = 0;
     int saveDialogs = 0;
+    QString lastOpenFolder; // where the open dialog last started
+    QString lastSaveStart;  // what the save dialog was last given to start from
     int printerSetups = 0;
     int printDialogs = 0;
     std::optional<QFont> lastInitialFont;
 
     std::deque<bool> answers;      // for askYesNo; No when empty
+    std::deque<Answer> choices;    // for askYesNoCancel, also recorded in questions; Cancel when empty
     std::deque<QString> openNames; // for getOpenFileName; cancelled when empty
     std::deque<QString> saveNames; // for getSaveFileName; cancelled when empty
     std::deque<std::optional<QFont>> fonts;
@@ -41,6 +44,11 @@ public:
         questions << text;
         return take(answers, false);
     }
+    Answer askYesNoCancel(QWidget*, const QString& text) override
+    {
+        questions << text;
+        return take(choices, Answer::Cancel);
+    }
     void reportError(QWidget*, const QString& text) override { errors << text; }
     bool reportAtLine(QWidget*, const QString& text, bool error) override
     {
@@ -52,14 +60,16 @@ public:
         lastLineOffer = {current, last};
         return take(lineNumbers, std::optional<int>());
     }
-    QString getOpenFileName(QWidget*) override
+    QString getOpenFileName(QWidget*, const QString& folder) override
     {
         ++openDialogs;
+        lastOpenFolder = folder;
         return take(openNames, QString());
     }
-    QString getSaveFileName(QWidget*, const QString&) override
+    QString getSaveFileName(QWidget*, const QString& initialName) override
     {
         ++saveDialogs;
+        lastSaveStart = initialName;
         return take(saveNames, QString());
     }
     std::optional<QFont> getFont(QWidget*, const QFont& initial) override
