@@ -2,6 +2,7 @@
 //   prelvan-backplot-bench --input FILE [--dialect pc|vm|mayak] [--rounds N] [--screenshot PNG]
 // Rows (median over the rounds, in seconds):
 //   reading       the pane shown until the path is on the screen (off the GUI thread)
+//   show          of that, the dock's show on the GUI thread (layout, copy of the text)
 //   longest stall the longest the GUI thread went without turning its event loop meanwhile
 //   first image   the image of the whole fitted path (drawn off the GUI thread)
 //   zoom step     one wheel step about a point and its repaint (the last image, scaled)
@@ -132,7 +133,7 @@ int main(int argc, char** argv)
         clock.start();
         tick.start();
         beat.start();
-        app.Backplot->show();
+        times["show"].push_back(secondsOf([&] { app.Backplot->show(); }));
         loop.exec();
         times["reading"].push_back(double(clock.nsecsElapsed()) / 1e9);
         beat.stop();
@@ -174,8 +175,8 @@ int main(int argc, char** argv)
     }
 
     std::printf("%zu moves, %d rounds\n", view.path() ? view.path()->moves.size() : 0, rounds);
-    for (const char* row : {"reading", "longest stall", "first image", "zoom step", "zoom image", "pan step",
-                            "pan image", "click"})
+    for (const char* row : {"reading", "show", "longest stall", "first image", "zoom step", "zoom image",
+                            "pan step", "pan image", "click"})
         std::printf("%-14s %8.4fs\n", row, median(times[row]));
 
     if (!screenshot.isEmpty()) {

@@ -2,6 +2,7 @@
 
 #include "app/BackplotView.h"
 #include "platform/Cp1251.h"
+#include "platform/LargeBuffer.h"
 #include "platform/MemoEditor.h"
 #include "toolpath/PathCheck.h"
 
@@ -143,7 +144,12 @@ void BackplotPane::startReading()
     stale_ = false;
     readingGeneration_ = generation_;
     BackplotRequest request;
-    request.editorText = std::string(editor_.utf8Text());
+    // A copy, since typing goes on meanwhile; backed by huge pages where offered, which makes
+    // copying a large text several times cheaper on a virtual machine.
+    const std::string_view text = editor_.utf8Text();
+    request.editorText.reserve(text.size());
+    prelvan::adviseLargeBuffer(request.editorText.data(), text.size());
+    request.editorText.assign(text);
     request.dialect = dialect();
     request.sourceText = runSource_;
     request.conversion = run_;
