@@ -4,8 +4,10 @@
 #include "toolpath/NearestMove.h"
 #include "toolpath/PathCheck.h"
 
+#include <QHelpEvent>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QToolTip>
 #include <QWheelEvent>
 #include <QtConcurrent/QtConcurrentRun>
 
@@ -123,6 +125,9 @@ void BackplotView::fit()
     // A single point or a path along one axis: show some room around it.
     if (!std::isfinite(scale) || scale > 1e6)
         scale = room / 10.0;
+    // Bounds beyond what a double can span (values near 1e308): as small as a scale goes.
+    if (!(scale > 0.0))
+        scale = 1e-300;
     scale_ = scale;
     centreX_ = (bounds.minX + bounds.maxX) / 2;
     centreY_ = (bounds.minY + bounds.maxY) / 2;
@@ -258,6 +263,26 @@ void BackplotView::drawScaleBar(QPainter& painter)
     painter.drawLine(left + QPointF(pixels, 0), left + QPointF(pixels, -4));
     painter.drawText(left + QPointF(pixels + 4, 0),
                      QString::fromStdString(prelvan::formatPathNumber(length)));
+}
+
+bool BackplotView::event(QEvent* event)
+{
+    if (event->type() != QEvent::ToolTip)
+        return QWidget::event(event);
+    // Z is not drawn: the tip names the move under the mouse with all three coordinates.
+    auto* help = static_cast<QHelpEvent*>(event);
+    if (const auto move = moveNear(help->pos())) {
+        const prelvan::Move& m = path_->moves[*move];
+        auto number = [](double value) { return QString::fromStdString(prelvan::formatPathNumber(value)); };
+        QToolTip::showText(help->globalPos(),
+                           QStringLiteral("Строка %1: X%2 Y%3 Z%4")
+                               .arg(m.line)
+                               .arg(number(m.end.x), number(m.end.y), number(m.end.z)),
+                           this);
+    } else {
+        QToolTip::hideText();
+    }
+    return true;
 }
 
 void BackplotView::wheelEvent(QWheelEvent* event)

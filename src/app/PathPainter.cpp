@@ -92,6 +92,8 @@ void paintMoves(QPainter& painter, const prelvan::Toolpath& path, std::size_t fi
     for (std::size_t k = first; k < last; ++k) {
         const Move& m = path.moves[k];
         const QPointF end = view.toPixel(m.end.x, m.end.y);
+        if (!std::isfinite(end.x()) || !std::isfinite(end.y()))
+            continue;
         LineBatch& batch = m.kind == MoveKind::Rapid ? rapids : feeds;
         if (isArc(m.kind)) {
             const PathPoint from = path.start(k);

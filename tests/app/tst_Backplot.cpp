@@ -11,6 +11,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSignalSpy>
+#include <QToolTip>
 #include <QtTest>
 
 namespace {
@@ -226,6 +227,19 @@ private slots:
         f.memo().goToLine(1);
         QTest::mouseClick(&f.view(), Qt::LeftButton, {}, f.view().toPixel(x, y).toPoint());
         QCOMPARE(f.memo().caretLine(), line);
+    }
+
+    void toolTipNamesTheMoveWithItsDepth()
+    {
+        PaneFixture f;
+        QSignalSpy shown(&f.pane(), &BackplotPane::pathShown);
+        f.setText("G1 X10 Y0 Z-2.5\r\nG1 Y10\r\n");
+        f.showPane();
+        WAIT_FOR_PATHS(shown, 1);
+        const QPoint at = f.view().toPixel(10, 6).toPoint();
+        QHelpEvent help(QEvent::ToolTip, at, f.view().mapToGlobal(at));
+        QCoreApplication::sendEvent(&f.view(), &help);
+        QCOMPARE(QToolTip::text(), QStringLiteral("Строка 2: X10 Y10 Z-2.5"));
     }
 
     void dragPansWithoutMovingTheCaret()
