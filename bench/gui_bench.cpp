@@ -1,12 +1,17 @@
 // Times the main window's commands on a large program, headless, each against the time the editor
-// widget itself needs to take the same text.
-//   prelvan-gui-bench --input FILE [--rounds N] [--raw] [--save-only] [--view] [--screenshot PNG]
-// Each round opens the file afresh and then runs, replaces, upper-cases and saves it; every figure
-// is the median over the rounds. With --raw the rows are printed as "action|seconds|editor seconds";
-// with --save-only a round only opens the file, untimed, and times its saving. With --view a round
-// opens the file and scrolls through it, once in the plain editor and once with line numbers and
-// NC colouring, and the rows compare the two, by median and by fastest round
-// ("action|plain|decorated|plain fastest|decorated fastest" in seconds with --raw).
+// widget itself needs to take the same text, and measures how long each leaves the window without
+// an answer: a 5 ms heartbeat timer on the GUI thread records the longest gap between its ticks
+// while the action works (its stall).
+//   prelvan-gui-bench --input FILE [--vm FILE] [--mayak FILE] [--rounds N] [--raw] [--save-only]
+//                     [--view] [--screenshot PNG]
+// Each round opens the PC program afresh and then runs it with PC-MAYAK, undoes the run, replaces,
+// upper-cases, saves and splits it, then runs PC-VM, and VM-MAYAK and MAYAK-VM on the programs of
+// those dialects when given. Every figure is the median over the rounds. With --raw the rows are
+// printed as "action|seconds|stall seconds|editor seconds"; with --save-only a round only opens the
+// file, untimed, and times its saving. With --view a round opens the file and scrolls through it,
+// once in the plain editor and once with line numbers and NC colouring, and the rows compare the
+// two, by median and by fastest round ("action|plain|decorated|plain fastest|decorated fastest" in
+// seconds with --raw).
 #include "ScriptedDialogs.h"
 #include "app/MainWindow.h"
 #include "app/ProgramBody.h"
@@ -14,16 +19,24 @@
 #include "platform/MemoEditor.h"
 #include "platform/TextFile.h"
 #include "processing/ParametersWindow.h"
+#include "splitting/SplitWindow.h"
 
 #if __has_include("platform/ReplaceDialog.h")
 #include "platform/ReplaceDialog.h"
 #define PRELVAN_BENCH_EDITOR_TOOLS 1
 #endif
+#if __has_include("platform/LongAction.h")
+#include "platform/LongAction.h"
+#define PRELVAN_BENCH_LONG_ACTIONS 1
+#endif
 
 #include <QApplication>
+#include <QDir>
 #include <QElapsedTimer>
+#include <QLineEdit>
 #include <QRadioButton>
 #include <QTemporaryDir>
+#include <QTimer>
 
 #include <algorithm>
 #include <cstdint>
@@ -36,14 +49,47 @@
 
 namespace {
 
-double secondsOf(const std::function<void()>& action)
-{
-    QElapsedTimer clock;
-    clock.start();
-    action();
-    QCoreApplication::processEvents();
-    return double(clock.nsecsElapsed()) / 1e9;
-}
+// Ticks every 5 ms on the GUI thread and keeps the longest gap between two ticks since reset().
+class Heartbeat {
+public:
+    Heartbeat()
+    {
+        clock_.start();
+        timer_.setTimerType(Qt::PreciseTimer);
+        QObject::connect(&timer_, &QTimer::timeout, [this] {
+            const qint64 now = clock_.nsecsElapsed();
+            longest_ = std::max(longest_, now - last_);
+            last_ = now;
+            ++ticks_;
+        });
+        timer_.start(5);
+    }
+    void reset()
+    {
+        last_ = clock_.nsecsElapsed();
+        longest_ = 0;
+    }
+    // Lets the gap the action ends in close with one more tick.
+    void closeGap()
+    {
+        const long seen = ticks_;
+        while (ticks_ == seen)
+            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+    }
+    double longestSeconds() const { return double(longest_) / 1e9; }
+
+private:
+    QTimer timer_;
+    QElapsedTimer clock_;
+    qint64 last_ = 0;
+    qint64 longest_ = 0;
+    long ticks_ = 0;
+};
+
+struct Timing {
+    double seconds = 0;
+    double stall = 0;
+};
 
 double median(std::vector<double> values)
 {
@@ -91,7 +137,7 @@ bool firstScreenStyled(MemoEditor& memo)
 int main(int argc, char** argv)
 {
     QApplication application(argc, argv);
-    QString input, screenshot;
+    QString input, vmInput, mayakInput, screenshot;
     int rounds = 3;
     bool raw = false;
     bool saveOnly = false;
@@ -101,6 +147,10 @@ int main(int argc, char** argv)
         const bool hasValue = i + 1 < argc;
         if (arg == "--input" && hasValue)
             input = QString::fromLocal8Bit(argv[++i]);
+        else if (arg == "--vm" && hasValue)
+            vmInput = QString::fromLocal8Bit(argv[++i]);
+        else if (arg == "--mayak" && hasValue)
+            mayakInput = QString::fromLocal8Bit(argv[++i]);
         else if (arg == "--screenshot" && hasValue)
             screenshot = QString::fromLocal8Bit(argv[++i]);
         else if (arg == "--rounds" && hasValue)
@@ -115,11 +165,13 @@ int main(int argc, char** argv)
             input.clear(), i = argc;
     }
     if (input.isEmpty()) {
-        std::fprintf(stderr, "usage: prelvan-gui-bench --input FILE [--rounds N] [--raw] [--save-only] "
-                             "[--view] [--screenshot PNG]\n");
+        std::fprintf(stderr,
+                     "usage: prelvan-gui-bench --input FILE [--vm FILE] [--mayak FILE] [--rounds N] [--raw] "
+                     "[--save-only] [--view] [--screenshot PNG]\n");
         return 2;
     }
     QTemporaryDir dir;
+    QDir().mkpath(dir.filePath("parts"));
     ScriptedDialogs dialogs;
     Project1 app(dialogs, ProgramPlaces{dir.filePath("parts"), dir.filePath("settings.ini")});
     TForm1& form = *app.Form1;
@@ -141,6 +193,27 @@ int main(int argc, char** argv)
                                   utf8.constData());
     };
 
+    Heartbeat heartbeat;
+    // Until the window is free for the next command.
+    auto waitIdle = [&] {
+#ifdef PRELVAN_BENCH_LONG_ACTIONS
+        while (form.longAction().isRunning())
+            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+#endif
+        QCoreApplication::processEvents();
+    };
+    auto measure = [&](const std::function<void()>& action) {
+        heartbeat.reset();
+        QElapsedTimer clock;
+        clock.start();
+        action();
+        waitIdle();
+        Timing t;
+        t.seconds = double(clock.nsecsElapsed()) / 1e9;
+        heartbeat.closeGap();
+        t.stall = heartbeat.longestSeconds();
+        return t;
+    };
     if (view) {
         // Plain and decorated take turns in going first, so neither gains from the other's warm caches.
         std::map<bool, std::vector<double>> opens, scrolls;
@@ -148,8 +221,8 @@ int main(int argc, char** argv)
             for (bool decorated : {round % 2 == 0, round % 2 != 0}) {
                 form.memo1->setDecorated(decorated);
                 dialogs.openNames = {input};
-                opens[decorated].push_back(secondsOf([&] { form.ToolButton1Click(); }));
-                scrolls[decorated].push_back(secondsOf([&] { scrollThrough(*form.memo1); }));
+                opens[decorated].push_back(measure([&] { form.ToolButton1Click(); }).seconds);
+                scrolls[decorated].push_back(measure([&] { scrollThrough(*form.memo1); }).seconds);
                 if (decorated && !firstScreenStyled(*form.memo1)) {
                     std::fprintf(stderr, "prelvan-gui-bench: the editor was not painted\n");
                     return 1;
@@ -176,27 +249,36 @@ int main(int argc, char** argv)
     }
 
     std::vector<std::string> order;
-    std::map<std::string, std::vector<double>> times;
+    std::map<std::string, std::vector<Timing>> times;
     auto timed = [&](const std::string& action, const std::function<void()>& what) {
         if (!times.count(action))
             order.push_back(action);
-        times[action].push_back(secondsOf(what));
+        times[action].push_back(measure(what));
+    };
+    auto open = [&](const QString& file) {
+        dialogs.openNames = {file};
+        form.ToolButton1Click();
+        waitIdle();
+    };
+    auto runWith = [&](QRadioButton* conversion) {
+        conversion->setChecked(true);
+        form.ObrabotkaClick();
     };
 
     for (int round = 0; round < rounds; ++round) {
         timed("editor takes the text", editorTakes);
         form.memo1->SendScintilla(QsciScintillaBase::SCI_CLEARALL);
 
-        dialogs.openNames = {input};
         if (saveOnly) {
-            form.ToolButton1Click();
+            open(input);
             dialogs.saveNames = {dir.filePath("saved.nc")};
             timed("Save", [&] { form.ToolButton2Click(); });
             continue;
         }
+        dialogs.openNames = {input};
         timed("Open", [&] { form.ToolButton1Click(); });
-        app.Form2->PC_MAYAK->setChecked(true);
-        timed("Run with PC-MAYAK conversion", [&] { form.ObrabotkaClick(); });
+        timed("Run with PC-MAYAK conversion", [&] { runWith(app.Form2->PC_MAYAK); });
+        timed("Undo of a run", [&] { form.memo1->undo(); });
 #ifdef PRELVAN_BENCH_EDITOR_TOOLS
         form.ToolButton9Click();
         form.ReplaceDialog1->setFindText(QStringLiteral("G1"));
@@ -207,23 +289,43 @@ int main(int argc, char** argv)
 #endif
         dialogs.saveNames = {dir.filePath("saved.nc")};
         timed("Save", [&] { form.ToolButton2Click(); });
+        app.Form5->Edit1->setText(QStringLiteral("700"));
+        timed("Split 700 KB", [&] { app.Form5->ButtonObpabotkaClick(); });
+        open(input);
+        timed("Run with PC-VM conversion", [&] { runWith(app.Form2->PC_VM); });
+        if (!vmInput.isEmpty()) {
+            open(vmInput);
+            timed("Run with VM-MAYAK conversion", [&] { runWith(app.Form2->VM_MAYAK); });
+        }
+        if (!mayakInput.isEmpty()) {
+            open(mayakInput);
+            timed("Run with MAYAK-VM conversion", [&] { runWith(app.Form2->MAYAK_VM); });
+        }
         if (!dialogs.errors.isEmpty()) {
             std::fprintf(stderr, "prelvan-gui-bench: %s\n", qPrintable(dialogs.errors.join('\n')));
             return 1;
         }
     }
 
-    const double editor = median(times["editor takes the text"]);
+    auto medianOf = [&](const std::string& action, double Timing::*field) {
+        std::vector<double> values;
+        for (const Timing& t : times[action])
+            values.push_back(t.*field);
+        return median(values);
+    };
+    const double editor = medianOf("editor takes the text", &Timing::seconds);
     if (!raw)
-        std::printf("%-30s %10s %10s %7s\n", "GUI action", "prelvan", "editor", "ratio");
+        std::printf("%-30s %10s %10s %10s %7s\n", "GUI action", "prelvan", "stall", "editor", "ratio");
     for (const std::string& action : order) {
         if (action == "editor takes the text")
             continue;
-        const double ours = median(times[action]);
+        const double ours = medianOf(action, &Timing::seconds);
+        const double stall = medianOf(action, &Timing::stall);
         if (raw)
-            std::printf("%s|%.4f|%.4f\n", action.c_str(), ours, editor);
+            std::printf("%s|%.4f|%.4f|%.4f\n", action.c_str(), ours, stall, editor);
         else
-            std::printf("%-30s %9.3fs %9.3fs %6.2fx\n", action.c_str(), ours, editor, ours / editor);
+            std::printf("%-30s %9.3fs %9.3fs %9.3fs %6.2fx\n", action.c_str(), ours, stall, editor,
+                        ours / editor);
     }
 
     if (!screenshot.isEmpty()) {

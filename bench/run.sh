@@ -9,7 +9,7 @@
 # (45 % arcs, 8 % compensation blocks, at least 6 words a block).
 #
 # Environment: REPS (runs per CLI figure, default 5), GUI_ROUNDS (default 3), NO_GUI=1 skips the
-# GUI rows, NO_BUILD=1 uses the existing build/ as it is.
+# GUI rows, NO_CLI=1 the command-line rows, NO_BUILD=1 uses the existing build/ as it is.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 root=$PWD
@@ -102,6 +102,7 @@ run_size() {
     echo "$name|$lines|$ours" >>"$scaling_rows"
   }
 
+  if [ "${NO_CLI:-0}" != 1 ]; then
   local tr_pc="tr -d ' ' < '$work/pc.nc' > '$work/ref.nc'"
   row "clean-up run" 2 "tr -d ' '" "$tr_pc" "$work/pc.nc" process "$work/pc.nc" -o "$work/out.nc"
   row "clean-up run" 1 "awk 3 passes" "awk '$cleanup_awk' '$work/pc.nc' > '$work/ref.nc'" "$work/pc.nc" \
@@ -120,32 +121,36 @@ run_size() {
   row "split --size 700" 2 "split -C 700k" "cd '$work/refparts' && split -C 700k '$work/pc.nc'" "$work/pc.nc" \
     split --size 700 --output-dir "$work/parts" "$work/pc.nc"
   rm -rf "$work/parts" "$work/refparts" "$work/out.nc" "$work/ref.nc"
+  fi
 
   if [ "${NO_GUI:-0}" != 1 ]; then
     echo
-    printf '%-30s %9s %9s %7s %6s\n' "GUI action (headless)" prelvan editor ratio budget
-    local gui plain_save action ours editor
+    printf '%-30s %9s %9s %9s %7s %6s %s\n' "GUI action (headless)" prelvan stall editor ratio budget "stall budget"
+    local gui plain_save action ours stall editor
     export QT_QPA_PLATFORM=offscreen XDG_RUNTIME_DIR=$work
-    if ! gui=$("$gui_bench" --input "$work/pc.nc" --rounds "$gui_rounds" --raw 2>"$work/gui.log") ||
+    if ! gui=$("$gui_bench" --input "$work/pc.nc" --vm "$work/vm.nc" --mayak "$work/mayak.nc" \
+      --rounds "$gui_rounds" --raw 2>"$work/gui.log") ||
       ! plain_save=$(LD_PRELOAD=$nofsync "$gui_bench" --input "$work/pc.nc" --rounds "$gui_rounds" --raw \
         --save-only 2>>"$work/gui.log"); then
       cat "$work/gui.log" >&2
       return 1
     fi
     local editor_time
-    editor_time=$(head -1 <<<"$gui" | cut -d'|' -f3)
-    while IFS='|' read -r action ours editor; do
+    editor_time=$(head -1 <<<"$gui" | cut -d'|' -f4)
+    while IFS='|' read -r action ours stall editor; do
       [ -n "$action" ] || continue
       if [ "$action" = "editor takes the text (reference)" ]; then
         echo "GUI $action|$lines|$ours" >>"$scaling_rows"
         continue
       fi
-      awk -v a="$action" -v o="$ours" -v e="$editor" 'BEGIN {
-        r = o / e; printf "%-30s %8.3fs %8.3fs %6.2fx %4sx %s\n", a, o, e, r, 2, (r <= 2 ? "ok" : "MISS") }'
+      # The stall budget (0.1 s) holds up to 1,000,000 lines.
+      awk -v a="$action" -v o="$ours" -v s="$stall" -v e="$editor" -v l="$lines" 'BEGIN {
+        r = o / e; printf "%-30s %8.3fs %8.3fs %8.3fs %6.2fx %4sx %-4s %s\n", a, o, s, e, r, 2, (r <= 2 ? "ok" : "MISS"),
+          (l > 1000000 ? "-" : (s <= 0.1 ? "ok" : "MISS")) }'
       echo "GUI $action|$lines|$ours" >>"$scaling_rows"
     done <<<"$gui
 ${plain_save/Save|/Save, fsync a no-op|}
-editor takes the text (reference)|$editor_time|1"
+editor takes the text (reference)|$editor_time|0|1"
   fi
   rm -f "$work"/*.nc
 }

@@ -3,7 +3,9 @@
 #include "platform/DesignFont.h"
 #include "platform/Dialogs.h"
 #include "platform/ElidedLabel.h"
+#include "platform/LongAction.h"
 #include "platform/MemoEditor.h"
+#include "platform/ReplaceDialog.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -19,6 +21,8 @@
 #include <QToolButton>
 
 #include <algorithm>
+#include <memory>
+#include <utility>
 
 namespace {
 
@@ -68,12 +72,21 @@ TForm1::TForm1(prelvan::Dialogs& dialogs, prelvan::ConversionMemory& conversionM
     createMenu();
     createKeys();
     client_->installEventFilter(this);
+    longAction_ = new prelvan::LongAction(this);
+    longAction_->setIndicators(Indikator, [this](const QString& text) { setStatusPanelText(2, text); });
+    connect(longAction_, &prelvan::LongAction::runningChanged, this,
+            [this](bool running) { setCommandsEnabled(!running); });
+    connect(longAction_, &prelvan::LongAction::finished, this, &TForm1::longActionFinished);
     resize(kDesignWidth, kDesignHeight + menuBar()->sizeHint().height());
     setMinimumSize(620, 450);
     FormCreate();
 }
 
-TForm1::~TForm1() = default;
+TForm1::~TForm1()
+{
+    // Work still running reads the editor's text: it ends before the editor goes.
+    delete longAction_;
+}
 
 QToolButton* TForm1::addToolButton(const char* name, const QString& hint, const char* icon, int standardIcon)
 {
@@ -129,7 +142,7 @@ void TForm1::createControls()
     memo1->setGeometry(-1, 80, 450, 185);
     connect(memo1, &MemoEditor::keyDown, this, &TForm1::memo1KeyDown);
     memo1->viewport()->installEventFilter(this);
-    connect(memo1, &QsciScintilla::modificationChanged, this, &TForm1::showDocumentState);
+    connect(memo1, &MemoEditor::unsavedChanged, this, &TForm1::showDocumentState);
     connect(memo1, &MemoEditor::undoMarkerPassed, this, [this](int marker, bool undone) {
         if (marker == kConversionRunMarker)
             conversionRunUndone(undone);
@@ -304,18 +317,60 @@ void TForm1::setStatusPanelText(int index, const QString& text)
 
 bool TForm1::FormCloseQuery()
 {
-    return askToSaveChanges();
+    if (longAction_->isRunning()) {
+        closeAfterAction_ = true;
+        return false;
+    }
+    // Answered at once unless a large text is being saved; that save closes the window when done.
+    auto answered = std::make_shared<bool>(false);
+    auto waiting = std::make_shared<bool>(false);
+    askToSaveChanges([this, answered, waiting] {
+        *answered = true;
+        if (*waiting)
+            QMetaObject::invokeMethod(
+                this,
+                [this] {
+                    closeAnswered_ = true;
+                    close();
+                },
+                Qt::QueuedConnection);
+    });
+    *waiting = true;
+    return *answered;
 }
 
 void TForm1::closeEvent(QCloseEvent* event)
 {
-    if (!FormCloseQuery()) {
+    const bool mayClose = std::exchange(closeAnswered_, false) || FormCloseQuery();
+    if (!mayClose) {
         event->ignore();
         return;
     }
     event->accept();
     // Closing the main window ends the program, even with the split windows open.
     QApplication::quit();
+}
+
+void TForm1::setCommandsEnabled(bool enabled)
+{
+    for (QWidget* command :
+         std::initializer_list<QWidget*>{ToolButton1, ToolButton2, ToolButton3, ToolButton4, ToolButton6,
+                                         ToolButton9, ToolButton5, ToolButton8, Obrabotka})
+        command->setEnabled(enabled);
+    for (QAction* command : {Open, Save, Print, Parametry})
+        command->setEnabled(enabled);
+    if (ReplaceDialog1)
+        ReplaceDialog1->setEnabled(enabled);
+    // The work reads the editor's own text in place.
+    memo1->setReadOnly(!enabled);
+}
+
+void TForm1::longActionFinished()
+{
+    if (closeAfterAction_ && !longAction_->isRunning()) {
+        closeAfterAction_ = false;
+        QMetaObject::invokeMethod(this, &QWidget::close, Qt::QueuedConnection);
+    }
 }
 
 void TForm1::CancelClick()

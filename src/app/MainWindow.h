@@ -22,7 +22,9 @@ class QToolButton;
 class QPrinter;
 class ReplaceDialog;
 namespace prelvan {
+struct Cp1251Text;
 class Dialogs;
+class LongAction;
 class PrinterChannel;
 class ConversionMemory;
 } // namespace prelvan
@@ -53,9 +55,9 @@ public:
     // The file the text was last opened from or saved to; empty for an untitled text.
     const QString& currentFile() const { return currentFile_; }
     // Opens a file as Open does once its dialog is answered, after the unsaved-changes question:
-    // a file given at start-up, dropped on the window or chosen among the recent files. false when
-    // nothing was opened.
-    bool openDocument(const QString& path);
+    // a file given at start-up, dropped on the window or chosen among the recent files. The file
+    // is read off the GUI thread; nothing changes if it cannot be read.
+    void openDocument(const QString& path);
 
     QString statusPanelText(int index) const;
     void setStatusPanelText(int index, const QString& text);
@@ -118,10 +120,15 @@ public:
     // Writes the listing (the editor's font, every line indented) into an open channel.
     void printListing(prelvan::PrinterChannel& channel);
 
+    // The one long action on the editor text at a time (open, run, replace, upper case, save,
+    // split): while it runs, the commands that would start another are disabled.
+    prelvan::LongAction& longAction() { return *longAction_; }
+
 public slots:
     void FormCreate();
     void FormResize();
-    // Asks to save unsaved changes; false keeps the window open.
+    // Asks to save unsaved changes. true: the window may close now; false: it stays open, either
+    // for good or until a save started here has written the text (the window then closes itself).
     bool FormCloseQuery();
 
     void ToolButton1Click(); // Open
@@ -176,12 +183,17 @@ private:
     void createKeys();
     QToolButton* addToolButton(const char* name, const QString& hint, const char* themeIcon,
                                int standardIcon);
+    void setCommandsEnabled(bool enabled);
+    void longActionFinished();
 
-    // Yes saves, No goes on without saving, "Отмена" stops. true when the caller may go on.
-    bool askToSaveChanges();
-    // The Save command; true when the text was written.
-    bool saveDocument();
-    bool loadFile(const QString& path);
+    // Yes saves, No goes on without saving, "Отмена" stops. goOn runs when the caller may go on:
+    // at once, or once the save has written the text (a large text is written off the GUI thread).
+    void askToSaveChanges(std::function<void()> goOn);
+    // The Save command; whenSaved runs once the text has been written.
+    void saveDocument(std::function<void()> whenSaved = {});
+    void writeDocument(const QString& fileName, std::shared_ptr<prelvan::Cp1251Text> text,
+                       std::function<void()> whenSaved);
+    void loadFile(const QString& path);
     void setCurrentFile(const QString& path);
     void showDocumentState();
     void rememberRecentFile(const QString& path);
@@ -204,6 +216,9 @@ private:
     QWidget* client_;
     QLabel* statusPanels_[3];
     bool centred_ = false;
+    prelvan::LongAction* longAction_;
+    bool closeAfterAction_ = false; // a close came while a long action ran
+    bool closeAnswered_ = false;    // the save question on the way out is answered: close now
     QString currentFile_;
     QString lastFolder_; // of the last file opened or saved: where an untitled text's dialogs start
     // Shared, not unique: QPrinter stays an incomplete type for the rest of the window's code.

@@ -1,10 +1,12 @@
 // The document commands of the main window: Open, Save, Clear, the total-lines counter, and what
-// the window shows of the document (its file, whether it is saved).
+// the window shows of the document (its file, whether it is saved). Reading and writing a file and
+// loading a text into the editor run as long actions, off the GUI thread for large texts.
 #include "app/MainWindow.h"
 #include "common/UserMessages.h"
 #include "platform/Cp1251.h"
 #include "platform/Dialogs.h"
 #include "platform/ElidedLabel.h"
+#include "platform/LongAction.h"
 #include "platform/MemoEditor.h"
 #include "platform/TextFile.h"
 
@@ -13,37 +15,43 @@
 #include <QLabel>
 #include <QProgressBar>
 
+#include <memory>
 #include <new>
 
 bool TForm1::hasUnsavedChanges() const
 {
-    return memo1->isModified();
+    return memo1->hasUnsavedChanges();
 }
 
-bool TForm1::askToSaveChanges()
+void TForm1::askToSaveChanges(std::function<void()> goOn)
 {
-    if (!hasUnsavedChanges())
-        return true;
+    if (!hasUnsavedChanges()) {
+        goOn();
+        return;
+    }
     switch (dialogs_.askYesNoCancel(
         this, QStringLiteral(" Содержимое редактора изменилось \n\r Хотите сохранить данные?"))) {
     case prelvan::Dialogs::Answer::Yes:
-        return saveDocument();
+        saveDocument(std::move(goOn));
+        return;
     case prelvan::Dialogs::Answer::No:
-        return true;
+        goOn();
+        return;
     case prelvan::Dialogs::Answer::Cancel:
-        break;
+        return;
     }
-    return false;
 }
 
 void TForm1::ToolButton1Click()
 {
-    if (!askToSaveChanges())
+    if (longAction_->isRunning())
         return;
-    const QString folder = currentFile_.isEmpty() ? lastFolder_ : QFileInfo(currentFile_).absolutePath();
-    const QString fileName = dialogs_.getOpenFileName(this, folder);
-    if (!fileName.isEmpty())
-        loadFile(fileName);
+    askToSaveChanges([this] {
+        const QString folder = currentFile_.isEmpty() ? lastFolder_ : QFileInfo(currentFile_).absolutePath();
+        const QString fileName = dialogs_.getOpenFileName(this, folder);
+        if (!fileName.isEmpty())
+            loadFile(fileName);
+    });
 }
 
 void TForm1::OpenClick()
@@ -51,39 +59,54 @@ void TForm1::OpenClick()
     ToolButton1Click();
 }
 
-bool TForm1::openDocument(const QString& path)
+void TForm1::openDocument(const QString& path)
 {
-    return askToSaveChanges() && loadFile(path);
+    if (longAction_->isRunning())
+        return;
+    askToSaveChanges([this, path] { loadFile(path); });
 }
 
-// Nothing changes until the file has been read: a file that cannot be read leaves the text, its
-// undo history and the counters as they were.
-bool TForm1::loadFile(const QString& path)
+// Nothing changes until the file has been read and loaded: a file that cannot be read leaves the
+// text, its undo history and the counters as they were.
+void TForm1::loadFile(const QString& path)
 {
-    try {
-        std::string bytes;
-        const prelvan::FileResult read = prelvan::readBytes(path, bytes);
-        if (!read.ok) {
-            dialogs_.reportError(this, read.message());
-            return false;
+    struct Opened {
+        prelvan::PreparedDocument document;
+        QString error;
+    };
+    auto opened = std::make_shared<Opened>();
+    opened->document = prelvan::PreparedDocument(*memo1);
+    auto work = [path, opened](prelvan::ActionProgress& progress) {
+        try {
+            std::string bytes;
+            const prelvan::FileResult read = prelvan::readBytes(path, bytes);
+            if (!read.ok) {
+                opened->error = read.message();
+                return;
+            }
+            const std::string text = prelvan::normalizeLineBreaks(bytes);
+            bytes = std::string();
+            opened->document.appendCp1251(text, [&](int percent) { progress.setPercent(percent); });
+        } catch (const std::bad_alloc&) {
+            opened->error = QString::fromUtf8(prelvan::kOutOfMemoryMessage);
         }
-        memo1->setProgramText(prelvan::normalizeLineBreaks(bytes), false);
-    } catch (const std::bad_alloc&) {
-        // The editor may hold part of the text by now: better none than a piece of it.
-        memo1->clearText();
-        setCurrentFile(QString());
-        dialogs_.reportError(this, QString::fromUtf8(prelvan::kOutOfMemoryMessage));
-        return false;
-    }
-    Indikator->setValue(0);
-    setStatusPanelText(1, QString());
-    memo1->setModified(false);
-    setCurrentFile(path);
-    rememberRecentFile(currentFile_);
-    Panel2->setText(QStringLiteral("0"));
-    Panel1->setText(QString::number(memo1->lineCount() - 1));
-    emit documentReplaced();
-    return true;
+    };
+    auto done = [this, path, opened] {
+        if (!opened->error.isEmpty()) {
+            dialogs_.reportError(this, opened->error);
+            return;
+        }
+        Indikator->setValue(0);
+        setStatusPanelText(1, QString());
+        memo1->showDocument(std::move(opened->document), false);
+        memo1->markSaved();
+        setCurrentFile(path);
+        rememberRecentFile(currentFile_);
+        Panel2->setText(QStringLiteral("0"));
+        Panel1->setText(QString::number(memo1->lineCount() - 1));
+        emit documentReplaced();
+    };
+    longAction_->start(std::size_t(QFileInfo(path).size()), QStringLiteral("Загрузка…"), work, done);
 }
 
 void TForm1::setCurrentFile(const QString& path)
@@ -109,14 +132,16 @@ void TForm1::ToolButton2Click()
     saveDocument();
 }
 
-bool TForm1::saveDocument()
+void TForm1::saveDocument(std::function<void()> whenSaved)
 {
+    if (longAction_->isRunning())
+        return;
     QString start = currentFile_.isEmpty() ? lastFolder_ : currentFile_;
     QString fileName;
     for (;;) {
         fileName = dialogs_.getSaveFileName(this, start);
         if (fileName.isEmpty())
-            return false;
+            return;
         if (!QFileInfo::exists(fileName))
             break;
         const QString question = QStringLiteral(" Файл %1 уже существует. \n Заменить его? ")
@@ -125,34 +150,70 @@ bool TForm1::saveDocument()
             break;
         start = fileName; // back to the dialog, as a desktop save dialog does
     }
-    try {
-        const prelvan::Cp1251Text text = memo1->programText();
-        if (text.firstUnmappable) {
-            const int line = memo1->lineNumberAt(*text.firstUnmappable);
+    // Read in place: the editor is read-only while the action runs.
+    const std::string_view utf8 = memo1->utf8Text();
+    auto text = std::make_shared<prelvan::Cp1251Text>();
+    auto failure = std::make_shared<QString>();
+    auto work = [utf8, text, failure](prelvan::ActionProgress&) {
+        try {
+            *text = prelvan::utf8ToCp1251(utf8);
+        } catch (const std::bad_alloc&) {
+            *failure = QString::fromUtf8(prelvan::kOutOfMemoryMessage);
+        }
+    };
+    auto done = [this, fileName, text, failure, whenSaved = std::move(whenSaved)]() mutable {
+        if (!failure->isEmpty()) {
+            dialogs_.reportError(this, *failure);
+            return;
+        }
+        if (text->firstUnmappable) {
+            const int line = memo1->lineNumberAt(*text->firstUnmappable);
             const QString question =
                 QStringLiteral(" Строка %1 содержит символы, которых нет в кодировке 1251. \n"
                                " Записать их в файл как \"?\"? ")
                     .arg(line);
             if (!dialogs_.askYesNo(this, question))
-                return false;
+                return;
         }
-        // A device or a FIFO under the chosen name is refused, not fed and not replaced.
-        const prelvan::FileResult written =
-            prelvan::writeBytes(fileName, text.bytes, prelvan::SpecialTarget::Refuse);
-        if (!written.ok) {
-            dialogs_.reportError(this, written.message());
-            return false;
+        // The writing is a second action: the first one ends with this.
+        QMetaObject::invokeMethod(
+            this,
+            [this, fileName, text, whenSaved = std::move(whenSaved)]() mutable {
+                writeDocument(fileName, text, std::move(whenSaved));
+            },
+            longAction_->isRunning() ? Qt::QueuedConnection : Qt::DirectConnection);
+    };
+    longAction_->start(utf8.size(), QStringLiteral("Запись…"), work, done);
+}
+
+void TForm1::writeDocument(const QString& fileName, std::shared_ptr<prelvan::Cp1251Text> text,
+                           std::function<void()> whenSaved)
+{
+    auto written = std::make_shared<prelvan::FileResult>();
+    auto work = [fileName, text, written](prelvan::ActionProgress&) {
+        try {
+            // A device or a FIFO under the chosen name is refused, not fed and not replaced.
+            *written = prelvan::writeBytes(fileName, text->bytes, prelvan::SpecialTarget::Refuse);
+        } catch (const std::bad_alloc&) {
+            written->ok = false;
+        }
+    };
+    auto done = [this, fileName, text, written, whenSaved = std::move(whenSaved)] {
+        if (!written->ok) {
+            dialogs_.reportError(this, written->action.empty()
+                                           ? QString::fromUtf8(prelvan::kOutOfMemoryMessage)
+                                           : written->message());
+            return;
         }
         // A character written as "?" is not what the editor holds: the text stays unsaved.
-        if (!text.firstUnmappable)
-            memo1->setModified(false);
-    } catch (const std::bad_alloc&) {
-        dialogs_.reportError(this, QString::fromUtf8(prelvan::kOutOfMemoryMessage));
-        return false;
-    }
-    setCurrentFile(fileName);
-    rememberRecentFile(currentFile_);
-    return true;
+        if (!text->firstUnmappable)
+            memo1->markSaved();
+        setCurrentFile(fileName);
+        rememberRecentFile(currentFile_);
+        if (whenSaved)
+            whenSaved();
+    };
+    longAction_->start(text->bytes.size(), QStringLiteral("Запись…"), work, done);
 }
 
 void TForm1::SaveClick()
@@ -163,6 +224,8 @@ void TForm1::SaveClick()
 // The cleared text is a new, untitled one; it counts as a change of the text it replaced.
 void TForm1::ToolButton6Click()
 {
+    if (longAction_->isRunning())
+        return;
     memo1->clearText();
     Panel1->setText(QStringLiteral("0"));
     Panel2->setText(QStringLiteral("0"));

@@ -1,12 +1,18 @@
 // Editor tools of the main window: find and replace, upper case, font and printer set-up.
 #include "app/MainWindow.h"
 #include "common/ReplaceAll.h"
+#include "common/UserMessages.h"
 #include "platform/Dialogs.h"
 #include "platform/FontChoice.h"
+#include "platform/LongAction.h"
 #include "platform/MemoEditor.h"
 #include "platform/ReplaceDialog.h"
 
 #include <QApplication>
+
+#include <memory>
+#include <new>
+#include <optional>
 
 namespace {
 
@@ -34,18 +40,44 @@ void TForm1::ToolButton9Click()
 // it are the editor's own positions, so the caret needs no conversion.
 void TForm1::ReplaceDialog1Replace()
 {
-    if (!ReplaceDialog1)
+    if (!ReplaceDialog1 || longAction_->isRunning())
         return;
     memo1->setHideSelection(true);
-    const QByteArray find = ReplaceDialog1->findText().toUtf8();
-    const QByteArray replacement = ReplaceDialog1->replaceText().toUtf8();
-    const prelvan::ReplaceOutcome outcome =
-        prelvan::replaceAll(memo1->utf8Text(), viewOf(find), viewOf(replacement));
-    if (outcome.replacements > 0) {
-        memo1->replaceUtf8Text(outcome.text);
-        memo1->selectRange(*outcome.caret, *outcome.caret);
-    }
-    memo1->setHideSelection(false);
+    const std::string find = ReplaceDialog1->findText().toStdString();
+    const std::string replacement = ReplaceDialog1->replaceText().toStdString();
+    // Read in place: the editor is read-only while the action runs.
+    const std::string_view text = memo1->utf8Text();
+    struct Replaced {
+        prelvan::PreparedDocument document;
+        std::optional<std::size_t> caret;
+        QString failure;
+    };
+    auto replaced = std::make_shared<Replaced>();
+    replaced->document = prelvan::PreparedDocument(*memo1);
+    auto work = [text, find, replacement, replaced](prelvan::ActionProgress& progress) {
+        try {
+            const prelvan::ReplaceOutcome outcome = prelvan::replaceAll(text, find, replacement);
+            if (outcome.replacements == 0)
+                return;
+            progress.setPhase(QStringLiteral("Загрузка…"));
+            replaced->document.append(outcome.text, [&](int percent) { progress.setPercent(percent); });
+            replaced->caret = outcome.caret;
+        } catch (const std::bad_alloc&) {
+            replaced->failure = QString::fromUtf8(prelvan::kOutOfMemoryMessage);
+        } catch (const std::exception& failure) {
+            replaced->failure = QString::fromUtf8(failure.what());
+        }
+    };
+    auto done = [this, replaced] {
+        if (replaced->caret) {
+            memo1->showDocument(std::move(replaced->document), true);
+            memo1->selectRange(*replaced->caret, *replaced->caret);
+        }
+        memo1->setHideSelection(false);
+        if (!replaced->failure.isEmpty())
+            dialogs_.reportError(this, replaced->failure);
+    };
+    longAction_->start(text.size(), QStringLiteral("Замена…"), work, done);
 }
 
 void TForm1::ReplaceDialog1Find()
@@ -70,22 +102,51 @@ void TForm1::ReplaceDialog1Find()
 // where they were.
 void TForm1::ToolButton5Click()
 {
-    std::string text(memo1->utf8Text());
-    bool changed = false;
-    for (char& c : text) {
-        if (c >= 'a' && c <= 'z') {
-            c = char(c - ('a' - 'A'));
-            changed = true;
-        }
-    }
-    if (!changed)
+    if (longAction_->isRunning())
         return;
-    const long anchor = memo1->SendScintilla(QsciScintillaBase::SCI_GETANCHOR);
-    const long caret = memo1->SendScintilla(QsciScintillaBase::SCI_GETCURRENTPOS);
-    const int firstLine = memo1->firstVisibleLine();
-    memo1->replaceUtf8Text(text);
-    memo1->selectRange(std::size_t(anchor), std::size_t(caret));
-    memo1->setFirstVisibleLine(firstLine);
+    // Read in place: the editor is read-only while the action runs.
+    const std::string_view text = memo1->utf8Text();
+    struct Raised {
+        prelvan::PreparedDocument document;
+        bool changed = false;
+        QString failure;
+    };
+    auto raised = std::make_shared<Raised>();
+    raised->document = prelvan::PreparedDocument(*memo1);
+    auto work = [text, raised](prelvan::ActionProgress& progress) {
+        try {
+            std::string upper(text);
+            for (char& c : upper) {
+                if (c >= 'a' && c <= 'z') {
+                    c = char(c - ('a' - 'A'));
+                    raised->changed = true;
+                }
+            }
+            if (!raised->changed)
+                return;
+            progress.setPhase(QStringLiteral("Загрузка…"));
+            raised->document.append(upper, [&](int percent) { progress.setPercent(percent); });
+        } catch (const std::bad_alloc&) {
+            raised->changed = false;
+            raised->failure = QString::fromUtf8(prelvan::kOutOfMemoryMessage);
+        } catch (const std::exception& failure) {
+            raised->changed = false;
+            raised->failure = QString::fromUtf8(failure.what());
+        }
+    };
+    auto done = [this, raised] {
+        if (!raised->failure.isEmpty())
+            dialogs_.reportError(this, raised->failure);
+        if (!raised->changed)
+            return;
+        const long anchor = memo1->SendScintilla(QsciScintillaBase::SCI_GETANCHOR);
+        const long caret = memo1->SendScintilla(QsciScintillaBase::SCI_GETCURRENTPOS);
+        const int firstLine = memo1->firstVisibleLine();
+        memo1->showDocument(std::move(raised->document), true);
+        memo1->selectRange(std::size_t(anchor), std::size_t(caret));
+        memo1->setFirstVisibleLine(firstLine);
+    };
+    longAction_->start(text.size(), QStringLiteral("Обработка…"), work, done);
 }
 
 void TForm1::fondClick()

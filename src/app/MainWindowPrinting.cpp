@@ -1,5 +1,6 @@
 // Printing the editor text as a plain listing.
 #include "app/MainWindow.h"
+#include "app/ProgramBody.h"
 #include "platform/Dialogs.h"
 #include "platform/MemoEditor.h"
 #include "platform/PrinterChannel.h"

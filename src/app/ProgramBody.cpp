@@ -40,7 +40,8 @@ Project1::Project1(prelvan::Dialogs& dialogs, ProgramPlaces places)
     Form1 = form1_.get();
 
     // Owned by the main window, so they stay above it.
-    form5_ = std::make_unique<TForm5>(dialogs_, *Form1->memo1, *Form1, places_.splitFolder, Title(), Form1);
+    form5_ = std::make_unique<TForm5>(dialogs_, *Form1->memo1, Form1->longAction(), *Form1,
+                                      places_.splitFolder, Title(), Form1);
     Form5 = form5_.get();
     form6_ = std::make_unique<TForm6>(dialogs_, places_.settingsFile, Title(), Form1);
     Form6 = form6_.get();

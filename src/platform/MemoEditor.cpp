@@ -2,7 +2,9 @@
 
 #include "platform/NcHighlighter.h"
 
+#include <QContextMenuEvent>
 #include <QKeyEvent>
+#include <QMenu>
 
 #include <algorithm>
 
@@ -56,11 +58,161 @@ MemoEditor::MemoEditor(QWidget* parent) : QsciScintilla(parent)
     // and update the margin themselves.
     connect(this, &QsciScintilla::linesChanged, this, &MemoEditor::updateLineNumberWidth);
     updateLineNumberWidth();
+    connect(this, &QsciScintilla::textChanged, this, [this] {
+        if (!inUndoOrRedo_)
+            editMade();
+    });
     connect(this, &QsciScintillaBase::SCN_MODIFIED, this,
             [this](int, int type, const char*, int, int, int, int, int, int token, int) {
                 if (type & SC_MOD_CONTAINER)
                     emit undoMarkerPassed(token, (type & SC_PERFORMED_UNDO) != 0);
             });
+    connect(this, &QsciScintilla::modificationChanged, this, &MemoEditor::unsavedChanged);
+    savedDocument_ = shownDocument();
+}
+
+MemoEditor::~MemoEditor()
+{
+    releaseAll(undoDocuments_);
+    releaseAll(redoDocuments_);
+}
+
+void* MemoEditor::shownDocument() const
+{
+    return reinterpret_cast<void*>(SendScintilla(SCI_GETDOCPOINTER));
+}
+
+// Drops our reference; a document no one refers to is freed, and its address may come back for
+// another one, so it can no longer stand for the saved text.
+void MemoEditor::release(void* document)
+{
+    if (document == savedDocument_)
+        savedDocument_ = nullptr;
+    SendScintilla(SCI_RELEASEDOCUMENT, 0UL, document);
+}
+
+void MemoEditor::releaseAll(std::vector<KeptDocument>& documents)
+{
+    for (const KeptDocument& kept : documents)
+        release(kept.document);
+    documents.clear();
+}
+
+void MemoEditor::editMade()
+{
+    releaseAll(redoDocuments_);
+    undosInside_ = 0;
+}
+
+void* MemoEditor::keepShownDocument()
+{
+    void* shown = shownDocument();
+    SendScintilla(SCI_ADDREFDOCUMENT, 0UL, shown);
+    return shown;
+}
+
+// Takes over one reference to `document`.
+void MemoEditor::showKept(void* document)
+{
+    SendScintilla(SCI_SETDOCPOINTER, 0UL, document);
+    SendScintilla(SCI_RELEASEDOCUMENT, 0UL, document);
+    // Code page and line ends belong to the document.
+    SendScintilla(SCI_SETCODEPAGE, static_cast<unsigned long>(SC_CP_UTF8));
+    SendScintilla(SCI_SETEOLMODE, static_cast<unsigned long>(SC_EOL_CRLF));
+    // A kept document may carry colours from before the decoration was turned off.
+    if (!isDecorated())
+        SendScintilla(SCI_CLEARDOCUMENTSTYLE);
+    // The swap announces no line changes, no change of the save point and no change of the text.
+    updateLineNumberWidth();
+    emit unsavedChanged();
+    emit textReplaced();
+}
+
+void MemoEditor::showDocument(prelvan::PreparedDocument document, bool undoable, int undoMarker)
+{
+    if (undoable) {
+        undoDocuments_.push_back({keepShownDocument(), 0, undoMarker});
+    } else {
+        releaseAll(undoDocuments_);
+        // The shown document goes with the swap below.
+        if (shownDocument() == savedDocument_)
+            savedDocument_ = nullptr;
+    }
+    releaseAll(redoDocuments_);
+    undosInside_ = 0;
+    showKept(document.take());
+    // The loader fills a document without recording undo.
+    SendScintilla(SCI_SETUNDOCOLLECTION, 1UL);
+    SendScintilla(SCI_EMPTYUNDOBUFFER);
+    SendScintilla(SCI_GOTOPOS, 0UL);
+}
+
+bool MemoEditor::hasUnsavedChanges() const
+{
+    return shownDocument() != savedDocument_ || SendScintilla(SCI_GETMODIFY) != 0;
+}
+
+void MemoEditor::markSaved()
+{
+    savedDocument_ = shownDocument();
+    SendScintilla(SCI_SETSAVEPOINT);
+    emit unsavedChanged();
+}
+
+bool MemoEditor::canUndo() const
+{
+    return !isReadOnly() && (SendScintilla(SCI_CANUNDO) != 0 || !undoDocuments_.empty());
+}
+
+bool MemoEditor::canRedo() const
+{
+    return !isReadOnly() && (SendScintilla(SCI_CANREDO) != 0 || !redoDocuments_.empty());
+}
+
+void MemoEditor::undo()
+{
+    if (isReadOnly())
+        return;
+    if (SendScintilla(SCI_CANUNDO)) {
+        inUndoOrRedo_ = true;
+        QsciScintilla::undo();
+        inUndoOrRedo_ = false;
+        ++undosInside_;
+        return;
+    }
+    if (undoDocuments_.empty())
+        return;
+    const KeptDocument back = undoDocuments_.back();
+    undoDocuments_.pop_back();
+    redoDocuments_.push_back({keepShownDocument(), undosInside_, back.marker});
+    showKept(back.document);
+    // What was undone inside the document before it was replaced cannot be redone any more.
+    undosInside_ = 0;
+    if (back.marker != 0)
+        emit undoMarkerPassed(back.marker, true);
+}
+
+void MemoEditor::redo()
+{
+    if (isReadOnly())
+        return;
+    if ((undosInside_ > 0 || redoDocuments_.empty()) && SendScintilla(SCI_CANREDO)) {
+        inUndoOrRedo_ = true;
+        QsciScintilla::redo();
+        inUndoOrRedo_ = false;
+        if (undosInside_ > 0)
+            --undosInside_;
+        return;
+    }
+    if (redoDocuments_.empty())
+        return;
+    const KeptDocument forward = redoDocuments_.back();
+    redoDocuments_.pop_back();
+    undoDocuments_.push_back({keepShownDocument(), 0, forward.marker});
+    showKept(forward.document);
+    undosInside_ = forward.undosInside;
+    if (forward.marker != 0)
+        emit undoMarkerPassed(forward.marker, false);
 }
 
 prelvan::Cp1251Text MemoEditor::programText() const
@@ -85,9 +237,11 @@ void MemoEditor::setProgramText(std::string_view cp1251, bool undoable, int undo
     if (!undoable) {
         SendScintilla(SCI_SETUNDOCOLLECTION, 1);
         SendScintilla(SCI_EMPTYUNDOBUFFER);
+        releaseAll(undoDocuments_);
     } else {
         SendScintilla(SCI_ENDUNDOACTION);
     }
+    editMade();
     SendScintilla(SCI_GOTOPOS, 0);
     updateLineNumberWidth();
     emit textReplaced();
@@ -95,12 +249,10 @@ void MemoEditor::setProgramText(std::string_view cp1251, bool undoable, int undo
 
 void MemoEditor::clearText()
 {
-    {
-        const QuietWholeTextChange quiet(*this);
-        SendScintilla(SCI_CLEARALL);
-    }
-    updateLineNumberWidth();
-    emit textReplaced();
+    if (isEmpty())
+        return;
+    // An empty document in its place: no longer for a million lines, and Undo brings the text back.
+    showDocument(prelvan::PreparedDocument(*this), true);
 }
 
 bool MemoEditor::isEmpty() const
@@ -141,6 +293,7 @@ void MemoEditor::replaceUtf8Text(std::string_view utf8)
     SendScintilla(SCI_SETTARGETRANGE, 0UL, SendScintilla(SCI_GETLENGTH));
     SendScintilla(SCI_REPLACETARGET, static_cast<unsigned long>(utf8.size()), utf8.data());
     SendScintilla(SCI_ENDUNDOACTION);
+    editMade();
     updateLineNumberWidth();
     emit textReplaced();
 }
@@ -217,7 +370,36 @@ void MemoEditor::changeEvent(QEvent* event)
 void MemoEditor::keyPressEvent(QKeyEvent* event)
 {
     emit keyDown(event->key(), event->modifiers());
+    // The component's own key bindings would undo inside the shown document only.
+    const QKeyCombination key = event->keyCombination();
+    if (event->matches(QKeySequence::Undo) || key == QKeyCombination(Qt::ControlModifier, Qt::Key_Z) ||
+        key == QKeyCombination(Qt::AltModifier, Qt::Key_Backspace)) {
+        undo();
+        event->accept();
+        return;
+    }
+    if (event->matches(QKeySequence::Redo) || key == QKeyCombination(Qt::ControlModifier, Qt::Key_Y) ||
+        key == QKeyCombination(Qt::ControlModifier | Qt::ShiftModifier, Qt::Key_Z)) {
+        redo();
+        event->accept();
+        return;
+    }
     QsciScintilla::keyPressEvent(event);
+}
+
+void MemoEditor::contextMenuEvent(QContextMenuEvent* event)
+{
+    QMenu* menu = createStandardContextMenu();
+    if (!menu)
+        return;
+    // The standard menu starts with Undo and Redo, enabled by the shown document's history alone.
+    const QList<QAction*> items = menu->actions();
+    if (items.size() >= 2) {
+        items[0]->setEnabled(canUndo());
+        items[1]->setEnabled(canRedo());
+    }
+    menu->exec(event->globalPos());
+    delete menu;
 }
 
 void MemoEditor::focusInEvent(QFocusEvent* event)

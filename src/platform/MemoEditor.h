@@ -1,11 +1,13 @@
 #pragma once
 
 #include "platform/Cp1251.h"
+#include "platform/PreparedDocument.h"
 
 #include <Qsci/qsciscintilla.h>
 
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace prelvan {
 class NcHighlighter;
@@ -15,10 +17,16 @@ class NcHighlighter;
 // gives the rest of the program the memo it expects: the whole text as code page 1251 bytes, a line
 // count that ignores an empty last line, selection by position, and the hide-selection setting.
 // Line numbers stand in its left margin and the NC words are coloured as they are shown.
+//
+// A whole new text built off the GUI thread comes in as a new document (showDocument). The one it
+// replaces is kept, so Undo brings it back in one step, and Redo the new one again: undo and redo
+// first walk the edits inside the document shown, then step between the kept documents, the same
+// order a single history would have.
 class MemoEditor : public QsciScintilla {
     Q_OBJECT
 public:
     explicit MemoEditor(QWidget* parent = nullptr);
+    ~MemoEditor() override;
 
     // The whole text as code page 1251 bytes, with the place of any character it cannot hold.
     prelvan::Cp1251Text programText() const;
@@ -56,14 +64,34 @@ public:
     void setDecorated(bool on);
     bool isDecorated() const;
 
+    // Shows a document prepared off the GUI thread, the caret at its start. Undoable keeps the
+    // document it replaces for Undo; otherwise (a freshly opened file) the history is dropped.
+    // A non-zero undoMarker is reported by undoMarkerPassed when this change is undone or redone.
+    void showDocument(prelvan::PreparedDocument document, bool undoable, int undoMarker = 0);
+
+    // Whether the text differs from the one last marked saved, across whole-text changes and
+    // their undo: undoing back to the saved text makes it saved again.
+    bool hasUnsavedChanges() const;
+    // The text shown is the saved one (just opened or written).
+    void markSaved();
+
+    bool canUndo() const;
+    bool canRedo() const;
+
+public slots:
+    void undo() override;
+    void redo() override;
+
 signals:
     // A key went down, before it changes the text. A key that is also a shortcut of the window may
     // be announced twice (once before the window takes it).
     void keyDown(int key, Qt::KeyboardModifiers modifiers);
     // The undo step carrying the marker was undone (undone true) or redone.
     void undoMarkerPassed(int marker, bool undone);
-    // The whole text was replaced at once (setProgramText, clearText, replaceUtf8Text): such changes
-    // make no textChanged.
+    // hasUnsavedChanges() may have changed.
+    void unsavedChanged();
+    // The whole text was replaced at once (a document shown, setProgramText, replaceUtf8Text, and
+    // undo or redo from one document to another): such changes make no textChanged.
     void textReplaced();
 
 protected:
@@ -72,12 +100,34 @@ protected:
     void keyPressEvent(QKeyEvent* event) override;
     void focusInEvent(QFocusEvent* event) override;
     void focusOutEvent(QFocusEvent* event) override;
+    void contextMenuEvent(QContextMenuEvent* event) override;
 
 private:
+    // A document kept for undo or redo, holding a reference; `undosInside` is how many edits had
+    // been undone inside it when it was left, so redo walks them first; `marker` is the undo marker
+    // of the whole-text change between it and the document after it.
+    struct KeptDocument {
+        void* document;
+        int undosInside;
+        int marker;
+    };
     void applySelectionVisibility(bool focused);
+    // Any edit but undo and redo ends what could be redone.
+    void editMade();
+    void* keepShownDocument();
+    void showKept(void* document);
+    void releaseAll(std::vector<KeptDocument>& documents);
+    void release(void* document);
+    void* shownDocument() const;
     void updateLineNumberWidth();
 
     bool hideSelection_ = true;
+    std::vector<KeptDocument> undoDocuments_;
+    std::vector<KeptDocument> redoDocuments_;
+    int undosInside_ = 0; // edits undone inside the shown document since it was shown
+    bool inUndoOrRedo_ = false;
+    // The document whose save point holds the saved text; null when no document holds it any more.
+    void* savedDocument_ = nullptr;
     prelvan::NcHighlighter* highlighter_;
     int lineNumberDigits_ = 0;
 };

@@ -4,6 +4,7 @@
 #include "platform/DesignFont.h"
 #include "platform/Dialogs.h"
 #include "platform/FileBatch.h"
+#include "platform/LongAction.h"
 #include "platform/MemoEditor.h"
 #include "platform/TextFile.h"
 #include "splitting/ProgramSplitter.h"
@@ -16,19 +17,30 @@
 #include <QPushButton>
 #include <QRadioButton>
 
+#include <algorithm>
+#include <memory>
+#include <optional>
+
 namespace {
 
 // Writes each part as <folder><number>.txt, whole or not at all, once commit() puts them in
-// place, and keeps the first failure.
+// place, and keeps the first failure. Reports the share of the text written so far.
 class FolderPartSink : public prelvan::PartSink {
 public:
-    explicit FolderPartSink(QString folder) : folder_(std::move(folder)) {}
+    FolderPartSink(QString folder, std::size_t textSize, prelvan::ActionProgress& progress)
+        : folder_(std::move(folder)), textSize_(textSize), progress_(progress)
+    {
+    }
 
     bool writePart(int64_t number, std::string_view bytes) override
     {
         const QString path =
             QDir::toNativeSeparators(folder_ + QString::number(number) + QStringLiteral(".txt"));
-        return keep(files_.add(path, bytes, prelvan::SpecialTarget::Refuse));
+        const bool ok = keep(files_.add(path, bytes, prelvan::SpecialTarget::Refuse));
+        written_ += bytes.size();
+        if (textSize_ > 0)
+            progress_.setPercent(int(std::min<std::size_t>(100, written_ * 100 / textSize_)));
+        return ok;
     }
     bool commit() { return keep(files_.commit()); }
     const QString& error() const { return error_; }
@@ -42,16 +54,26 @@ private:
     }
 
     QString folder_;
+    std::size_t textSize_;
+    prelvan::ActionProgress& progress_;
+    std::size_t written_ = 0;
     QString error_;
     prelvan::FileBatch files_;
 };
 
+// What the split's work leaves for the window.
+struct SplitOutcome {
+    std::optional<std::size_t> firstUnmappable;
+    prelvan::SplitResult result;
+    QString error;
+};
+
 } // namespace
 
-TForm5::TForm5(prelvan::Dialogs& dialogs, MemoEditor& memo, QWidget& owner, QString splitFolder,
-               QString title, QWidget* parent)
+TForm5::TForm5(prelvan::Dialogs& dialogs, MemoEditor& memo, prelvan::LongAction& longAction, QWidget& owner,
+               QString splitFolder, QString title, QWidget* parent)
     : QWidget(parent, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint), dialogs_(dialogs), memo_(memo),
-      owner_(owner), givenFolder_(std::move(splitFolder)), title_(std::move(title))
+      longAction_(longAction), owner_(owner), givenFolder_(std::move(splitFolder)), title_(std::move(title))
 {
     setObjectName(QStringLiteral("Form5"));
     setFont(prelvan::designFont(QStringLiteral("MS Sans Serif"), 11));
@@ -80,6 +102,9 @@ TForm5::TForm5(prelvan::Dialogs& dialogs, MemoEditor& memo, QWidget& owner, QStr
     ButtonObpabotka->setObjectName(QStringLiteral("ButtonObpabotka"));
     ButtonObpabotka->setGeometry(16, 91, 98, 33);
     connect(ButtonObpabotka, &QPushButton::clicked, this, &TForm5::ButtonObpabotkaClick);
+    // One long action on the editor text at a time.
+    connect(&longAction_, &prelvan::LongAction::runningChanged, ButtonObpabotka,
+            [this](bool running) { ButtonObpabotka->setEnabled(!running); });
 
     ButtonNastroyka = new QPushButton(QStringLiteral("Настройка"), GroupBox1);
     ButtonNastroyka->setObjectName(QStringLiteral("ButtonNastroyka"));
@@ -113,6 +138,8 @@ void TForm5::FormActivate()
 
 void TForm5::ButtonObpabotkaClick()
 {
+    if (longAction_.isRunning())
+        return;
     const prelvan::PartSizeReading size = prelvan::readPartSize(Edit1->text().toStdString());
     if (size.status == prelvan::PartSizeReading::NotAWholeNumber) {
         dialogs_.reportError(
@@ -126,46 +153,70 @@ void TForm5::ButtonObpabotkaClick()
         return;
     }
 
-    const prelvan::Cp1251Text text = memo_.programText();
-    if (text.firstUnmappable) {
-        dialogs_.showMessage(
-            this, QStringLiteral(
-                      " Строка %1 содержит знаки, которых нет в кодовой странице 1251: части не записаны ")
-                      .arg(memo_.lineNumberAt(*text.firstUnmappable)));
-        return;
-    }
-
     const QString folder = splitFolder();
+    const bool makeFolder = givenFolder_.isEmpty();
+    // Read in place: the editor is read-only while the action runs.
+    const std::string_view utf8 = memo_.utf8Text();
+    const int32_t sizeKb = size.sizeKb;
+    auto outcome = std::make_shared<SplitOutcome>();
+    auto work = [utf8, folder, makeFolder, sizeKb, outcome](prelvan::ActionProgress& progress) {
+        try {
+            const prelvan::Cp1251Text text = prelvan::utf8ToCp1251(utf8);
+            if (text.firstUnmappable) {
+                outcome->firstUnmappable = text.firstUnmappable;
+                return;
+            }
 #ifndef Q_OS_WIN
-    // The fixed folder under the home folder is ours to make; a user has no E: drive to prepare
-    // here. A folder given is taken as it is.
-    if (givenFolder_.isEmpty())
-        QDir().mkpath(folder);
+            // The fixed folder under the home folder is ours to make; a user has no E: drive to
+            // prepare here. A folder given is taken as it is.
+            if (makeFolder)
+                QDir().mkpath(folder);
+#else
+            Q_UNUSED(makeFolder);
 #endif
-    FolderPartSink sink(folder);
-    const prelvan::SplitResult result = prelvan::splitProgram(text.bytes, size.sizeKb, sink);
-    // The parts written before a failure stand, as they would had each been put in place at once.
-    if (!sink.commit() && result.status == prelvan::SplitResult::Done) {
-        dialogs_.reportError(this, sink.error());
-        return;
-    }
-    switch (result.status) {
-    case prelvan::SplitResult::EmptyText:
-        memo_.setProgramText(prelvan::utf8ToCp1251(prelvan::kSplitEmptyTextMessage).bytes);
-        hide();
-        return;
-    case prelvan::SplitResult::WriteFailed:
-        dialogs_.reportError(this, sink.error());
-        return;
-    case prelvan::SplitResult::SizeOutOfRange: // refused above
-        return;
-    case prelvan::SplitResult::Done:
-        hide();
-        // The window is gone by now; the message belongs to the window the text came from.
-        dialogs_.showMessage(&owner_, QStringLiteral(" Обработка завершена \n Части записаны в папку %1 ")
-                                          .arg(QDir::toNativeSeparators(folder)));
-        return;
-    }
+            FolderPartSink sink(folder, text.bytes.size(), progress);
+            outcome->result = prelvan::splitProgram(text.bytes, sizeKb, sink);
+            // The parts written before a failure stand, as they would had each been put in place at
+            // once.
+            if (!sink.commit() && outcome->result.status == prelvan::SplitResult::Done)
+                outcome->result.status = prelvan::SplitResult::WriteFailed;
+            outcome->error = sink.error();
+        } catch (const std::bad_alloc&) {
+            outcome->result.status = prelvan::SplitResult::WriteFailed;
+            outcome->error = QString::fromUtf8(prelvan::kOutOfMemoryMessage);
+        } catch (const std::exception& failure) {
+            outcome->result.status = prelvan::SplitResult::WriteFailed;
+            outcome->error = QString::fromUtf8(failure.what());
+        }
+    };
+    auto done = [this, folder, outcome] {
+        if (outcome->firstUnmappable) {
+            dialogs_.showMessage(
+                this,
+                QStringLiteral(
+                    " Строка %1 содержит знаки, которых нет в кодовой странице 1251: части не записаны ")
+                    .arg(memo_.lineNumberAt(*outcome->firstUnmappable)));
+            return;
+        }
+        switch (outcome->result.status) {
+        case prelvan::SplitResult::EmptyText:
+            memo_.setProgramText(prelvan::utf8ToCp1251(prelvan::kSplitEmptyTextMessage).bytes);
+            hide();
+            return;
+        case prelvan::SplitResult::WriteFailed:
+            dialogs_.reportError(this, outcome->error);
+            return;
+        case prelvan::SplitResult::SizeOutOfRange: // refused above
+            return;
+        case prelvan::SplitResult::Done:
+            hide();
+            // The window is gone by now; the message belongs to the window the text came from.
+            dialogs_.showMessage(&owner_, QStringLiteral(" Обработка завершена \n Части записаны в папку %1 ")
+                                              .arg(QDir::toNativeSeparators(folder)));
+            return;
+        }
+    };
+    longAction_.start(utf8.size(), QStringLiteral("Разбивка…"), work, done);
 }
 
 void TForm5::ButtonNastroykaClick()

@@ -11,7 +11,8 @@ class QPushButton;
 class QRadioButton;
 namespace prelvan {
 class Dialogs;
-}
+class LongAction;
+} // namespace prelvan
 
 // TForm5, the split window: cuts the editor text into part files 1.txt, 2.txt ... of roughly the
 // typed number of kilobytes, in the program's fixed split folder. Shown without a modal loop; a
@@ -19,10 +20,11 @@ class Dialogs;
 class TForm5 : public QWidget {
     Q_OBJECT
 public:
-    // The dialogs and the editor are borrowed. The message that a split is done goes to owner, the
-    // window the text came from. An empty splitFolder means the fixed one.
-    TForm5(prelvan::Dialogs& dialogs, MemoEditor& memo, QWidget& owner, QString splitFolder, QString title,
-           QWidget* parent = nullptr);
+    // The dialogs, the editor and its long action are borrowed: a split is one of the long actions on
+    // the editor text, one at a time. The message that a split is done goes to owner, the window the
+    // text came from. An empty splitFolder means the fixed one.
+    TForm5(prelvan::Dialogs& dialogs, MemoEditor& memo, prelvan::LongAction& longAction, QWidget& owner,
+           QString splitFolder, QString title, QWidget* parent = nullptr);
 
     // The folder the parts go to, with a trailing separator: the one given, or else
     // E:\Прелван\Пров\ on Windows and ~/Прелван/Пров/ elsewhere.
@@ -51,6 +53,7 @@ protected:
 private:
     prelvan::Dialogs& dialogs_;
     MemoEditor& memo_;
+    prelvan::LongAction& longAction_;
     QWidget& owner_;
     QString givenFolder_;
     QString title_;

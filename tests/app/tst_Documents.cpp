@@ -327,7 +327,7 @@ private slots:
         QFETCH(bool, agree);
         QFETCH(QByteArray, written);
         GuiFixture f;
-        f.memo().setText(QStringLiteral("N1\r\nN2 (\u4E2D)\r\n"));
+        f.memo().insert(QStringLiteral("N1\r\nN2 (\u4E2D)\r\n")); // typed, not saved
         const QString out = f.dir.filePath("out.nc");
         f.dialogs.saveNames = {out};
         f.dialogs.answers = {agree};
@@ -358,8 +358,8 @@ private slots:
         QVERIFY(f.form().TextChanged);
     }
 
-    // The run replaces the whole text at once, without the widget's per-change notices; it stays
-    // one undoable step, and notices flow again for the edits that follow.
+    // The run replaces the whole document at once, without the widget's per-change notices; it
+    // stays one undoable step, and notices flow for the edits that follow.
     void runIsOneUndoStepAndLaterEditsAreStillNoticed()
     {
         GuiFixture f;
@@ -367,9 +367,9 @@ private slots:
         f.form().ObrabotkaClick();
         const std::string processed = f.text();
         QVERIFY(processed != "N10 G1 X1\r\nN20 G1 X2\r\n");
-        f.memo().SendScintilla(QsciScintillaBase::SCI_UNDO);
+        f.memo().undo();
         QCOMPARE(QByteArray::fromStdString(f.text()), QByteArray("N10 G1 X1\r\nN20 G1 X2\r\n"));
-        f.memo().SendScintilla(QsciScintillaBase::SCI_REDO);
+        f.memo().redo();
         QCOMPARE(f.text(), processed);
 
         int notices = 0;

@@ -1,0 +1,402 @@
+// Long actions worked off the GUI thread give what the same action gives done at once, keep the
+// other commands away while they run, and let the window close only after them.
+#include "GuiFixture.h"
+#include "platform/LongAction.h"
+#include "platform/ReplaceDialog.h"
+#include "processing/ParametersWindow.h"
+#include "splitting/SplitWindow.h"
+
+#include <QAction>
+#include <QCheckBox>
+#include <QDir>
+#include <QFile>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QSignalSpy>
+#include <QToolButton>
+#include <QtTest>
+
+#include <functional>
+#include <memory>
+
+namespace {
+
+using Action = std::function<void(GuiFixture&)>;
+
+// Everything an action leaves for the user to see.
+struct Outcome {
+    QByteArray text;
+    QStringList panels; // Panel1, Panel2, the three status panels, the bar's value
+    QStringList said;   // messages, questions and errors
+    bool textChanged = false;
+
+    bool operator==(const Outcome&) const = default;
+};
+
+QByteArray textOf(GuiFixture& f)
+{
+    return QByteArray::fromStdString(f.text());
+}
+
+Outcome outcomeOf(GuiFixture& f)
+{
+    TForm1& w = f.form();
+    return {
+        textOf(f),
+        {w.Panel1->text(), w.Panel2->text(), w.statusPanelText(0), w.statusPanelText(1), w.statusPanelText(2),
+         QString::number(w.Indikator->value())},
+        // The temporary folder differs from fixture to fixture.
+        (f.dialogs.messages + f.dialogs.questions + f.dialogs.errors).replaceInStrings(f.dir.path(), "<dir>"),
+        w.TextChanged};
+}
+
+// Runs the action and waits for it to end; off the GUI thread when `threaded`.
+void perform(GuiFixture& f, bool threaded, const Action& action)
+{
+    prelvan::LongAction& long_ = f.form().longAction();
+    long_.setSynchronousLimit(threaded ? 0 : std::size_t(-1));
+    QSignalSpy finished(&long_, &prelvan::LongAction::finished);
+    action(f);
+    // An action may go on with another one (Save: convert, then write).
+    while (threaded && long_.isRunning())
+        QVERIFY(finished.wait(60000));
+}
+
+void pressKey(MemoEditor& memo, int key, Qt::KeyboardModifiers modifiers, const QString& text = QString())
+{
+    QKeyEvent press(QEvent::KeyPress, key, modifiers, text);
+    QCoreApplication::sendEvent(&memo, &press);
+}
+
+// Tells when a window is hidden.
+class HideWatch : public QObject {
+    Q_OBJECT
+public:
+    explicit HideWatch(QWidget& window) { window.installEventFilter(this); }
+signals:
+    void hidden();
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        if (event->type() == QEvent::Hide)
+            emit hidden();
+        return false;
+    }
+};
+
+const std::string kProgram = "N10 G1 X1 Y2\r\n\r\nn20 g1 x1.5\r\nN30 G2 X2 Y3 I1 J0\r\n";
+
+} // namespace
+
+Q_DECLARE_METATYPE(Action)
+
+class tst_LongActions : public QObject {
+    Q_OBJECT
+private slots:
+    void sameOutcomeOnTheWorkerThread_data()
+    {
+        QTest::addColumn<QByteArray>("input");
+        QTest::addColumn<Action>("action");
+        const QByteArray program = QByteArray::fromStdString(kProgram);
+        auto runWith = [](const char* button) {
+            return Action([button](GuiFixture& f) {
+                f.app->Form2->findChild<QRadioButton*>(button)->setChecked(true);
+                f.form().ObrabotkaClick();
+            });
+        };
+        QTest::newRow("clean-up run") << program << runWith("Ne_obrabatyvat");
+        QTest::newRow("run with PC to MAYAK") << program << runWith("PC_MAYAK");
+        QTest::newRow("run with PC to VM") << program << runWith("PC_VM");
+        QTest::newRow("run with VM to MAYAK") << QByteArray("N10G1X12500Y-300\r\n") << runWith("VM_MAYAK");
+        QTest::newRow("run with MAYAK to VM") << program << runWith("MAYAK_VM");
+        QTest::newRow("failing run names the line")
+            << QByteArray("N10 G1 X1\r\n\r\nN20 G1 X-\r\n") << runWith("PC_MAYAK");
+        QTest::newRow("run refuses text outside the code page")
+            << QByteArray("N10\r\nN20 (\xE4\xB8\xAD)\r\n") << runWith("PC_MAYAK");
+        QTest::newRow("replace all") << program << Action([](GuiFixture& f) {
+            f.form().ToolButton9Click();
+            f.form().ReplaceDialog1->setFindText(QStringLiteral("G1"));
+            f.form().ReplaceDialog1->setReplaceText(QStringLiteral("G01"));
+            f.form().ReplaceDialog1Replace();
+        });
+        QTest::newRow("replace all finding nothing") << program << Action([](GuiFixture& f) {
+            f.form().ToolButton9Click();
+            f.form().ReplaceDialog1->setFindText(QStringLiteral("Q7"));
+            f.form().ReplaceDialog1Replace();
+        });
+        QTest::newRow("upper case") << program << Action([](GuiFixture& f) { f.form().ToolButton5Click(); });
+        QTest::newRow("open") << QByteArray() << Action([](GuiFixture& f) {
+            const QString file = f.dir.filePath("in.nc");
+            QFile out(file);
+            QVERIFY(out.open(QIODevice::WriteOnly));
+            out.write("N1 G1\nN2 G2\r\n\xC0\xE1\r");
+            out.close();
+            f.dialogs.openNames = {file};
+            f.form().ToolButton1Click();
+        });
+        QTest::newRow("open of a missing file") << program << Action([](GuiFixture& f) {
+            f.dialogs.openNames = {f.dir.filePath("missing.nc")};
+            f.form().ToolButton1Click();
+        });
+        QTest::newRow("split") << program << Action([](GuiFixture& f) {
+            QDir().mkpath(f.dir.filePath("parts"));
+            f.app->Form5->Edit1->setText(QStringLiteral("0"));
+            f.app->Form5->ButtonObpabotkaClick();
+        });
+    }
+
+    // The same action, done at once and on the worker thread, leaves the same text, counters,
+    // status texts and messages; a run, a Replace All and Upper case stay one undo step.
+    void sameOutcomeOnTheWorkerThread()
+    {
+        QFETCH(QByteArray, input);
+        QFETCH(Action, action);
+        Outcome outcomes[2];
+        QByteArray undone[2];
+        for (const bool threaded : {false, true}) {
+            GuiFixture f;
+            f.memo().setText(QString::fromUtf8(input));
+            perform(f, threaded, action);
+            outcomes[threaded] = outcomeOf(f);
+            f.memo().undo();
+            undone[threaded] = textOf(f);
+            QCOMPARE(f.form().Obrabotka->isEnabled(), true);
+            QVERIFY(!f.memo().isReadOnly());
+        }
+        QCOMPARE(outcomes[1].text, outcomes[0].text);
+        QCOMPARE(outcomes[1].panels, outcomes[0].panels);
+        QCOMPARE(outcomes[1].said, outcomes[0].said);
+        QCOMPARE(outcomes[1].textChanged, outcomes[0].textChanged);
+        QCOMPARE(undone[1], undone[0]);
+        QCOMPARE(outcomes[0].panels[4], QString()); // no phase text left behind
+    }
+
+    void theSplitWritesTheSamePartsOnTheWorkerThread()
+    {
+        QByteArray parts[2];
+        for (const bool threaded : {false, true}) {
+            GuiFixture f;
+            f.setText(kProgram);
+            QDir().mkpath(f.dir.filePath("parts"));
+            f.app->Form5->Edit1->setText(QStringLiteral("0"));
+            perform(f, threaded, [](GuiFixture& g) { g.app->Form5->ButtonObpabotkaClick(); });
+            QFile part;
+            for (int i = 1;
+                 (part.setFileName(f.dir.filePath(QStringLiteral("parts/%1.txt").arg(i))), part.exists());
+                 ++i) {
+                QVERIFY(part.open(QIODevice::ReadOnly));
+                parts[threaded] += part.readAll() + '|';
+                part.close();
+            }
+        }
+        QVERIFY(parts[0].count('|') > 1);
+        QCOMPARE(parts[1], parts[0]);
+    }
+
+    // A run's result is one step back and forth; edits made after it are undone first, and the
+    // keyboard's Undo and Redo take the same way.
+    void undoAndRedoWalkEditsThenTheWholeTextChange()
+    {
+        GuiFixture f;
+        f.memo().setProgramText(kProgram, false);
+        const QByteArray original = textOf(f);
+        perform(f, true, [](GuiFixture& g) { g.form().ObrabotkaClick(); });
+        const QByteArray processed = textOf(f);
+        QVERIFY(processed != original);
+        f.memo().SendScintilla(QsciScintillaBase::SCI_DOCUMENTEND);
+        pressKey(f.memo(), Qt::Key_D, Qt::NoModifier, "D");
+        QCOMPARE(textOf(f), processed + "D");
+
+        pressKey(f.memo(), Qt::Key_Z, Qt::ControlModifier);
+        QCOMPARE(textOf(f), processed);
+        pressKey(f.memo(), Qt::Key_Z, Qt::ControlModifier);
+        QCOMPARE(textOf(f), original);
+        QVERIFY(!f.memo().canUndo());
+        pressKey(f.memo(), Qt::Key_Y, Qt::ControlModifier);
+        QCOMPARE(textOf(f), processed);
+        f.memo().redo();
+        QCOMPARE(textOf(f), processed + "D");
+        QVERIFY(!f.memo().canRedo());
+
+        // An edit after stepping back ends what could be redone.
+        f.memo().undo();
+        f.memo().undo();
+        QCOMPARE(textOf(f), original);
+        pressKey(f.memo(), Qt::Key_E, Qt::NoModifier, "E");
+        QVERIFY(!f.memo().canRedo());
+        f.memo().redo();
+        QCOMPARE(textOf(f), "E" + original);
+    }
+
+    void openingDropsTheHistory()
+    {
+        GuiFixture f;
+        f.setText(kProgram);
+        perform(f, true, [](GuiFixture& g) { g.form().ObrabotkaClick(); });
+        const QString file = f.dir.filePath("in.nc");
+        QFile out(file);
+        QVERIFY(out.open(QIODevice::WriteOnly));
+        out.write("N1\r\n");
+        out.close();
+        f.dialogs.choices = {prelvan::Dialogs::Answer::No}; // the run's result is not kept
+        f.dialogs.openNames = {file};
+        perform(f, true, [](GuiFixture& g) { g.form().ToolButton1Click(); });
+        QCOMPARE(textOf(f), QByteArray("N1\r\n"));
+        QVERIFY(!f.memo().canUndo());
+    }
+
+    void commandsAreDisabledWhileAnActionRuns()
+    {
+        GuiFixture f;
+        f.setText(kProgram);
+        f.form().ToolButton9Click();
+        TForm1& w = f.form();
+        prelvan::LongAction& action = w.longAction();
+        action.setSynchronousLimit(0);
+        QSignalSpy finished(&action, &prelvan::LongAction::finished);
+        w.ObrabotkaClick();
+        QVERIFY(action.isRunning());
+
+        const QList<QWidget*> commands{w.ToolButton1,
+                                       w.ToolButton2,
+                                       w.ToolButton3,
+                                       w.ToolButton4,
+                                       w.ToolButton6,
+                                       w.ToolButton9,
+                                       w.ToolButton5,
+                                       w.ToolButton8,
+                                       w.Obrabotka,
+                                       w.ReplaceDialog1,
+                                       f.app->Form5->ButtonObpabotka};
+        for (QWidget* command : commands)
+            QVERIFY2(!command->isEnabled(), qPrintable(command->objectName()));
+        for (QAction* command : {w.Open, w.Save, w.Print, w.Parametry})
+            QVERIFY2(!command->isEnabled(), qPrintable(command->objectName()));
+        QVERIFY(w.memo1->isReadOnly());
+        QCOMPARE(w.statusPanelText(2), QStringLiteral("Обработка…"));
+        QCOMPARE(QApplication::overrideCursor()->shape(), Qt::WaitCursor);
+
+        // Commands reached another way do nothing meanwhile.
+        w.ToolButton5Click();
+        w.ToolButton6Click();
+        f.dialogs.openNames = {f.dir.filePath("other.nc")};
+        w.ToolButton1Click();
+        QCOMPARE(f.dialogs.openDialogs, 0);
+
+        QVERIFY(finished.wait(60000));
+        QCOMPARE(finished.size(), 1);
+        for (QWidget* command : commands)
+            QVERIFY2(command->isEnabled(), qPrintable(command->objectName()));
+        for (QAction* command : {w.Open, w.Save, w.Print, w.Parametry})
+            QVERIFY(command->isEnabled());
+        QVERIFY(!w.memo1->isReadOnly());
+        QCOMPARE(w.statusPanelText(2), QString());
+        QVERIFY(!QApplication::overrideCursor());
+        QVERIFY(f.text().find("N1G1X1Y2") != std::string::npos); // processed, not cleared or upper-cased
+    }
+
+    // The saved state and the undo of a conversion run follow the whole-text changes, whether the
+    // text was replaced at once or swapped in as a document built on the worker.
+    void savedStateAndConversionUndoFollowWholeTextChanges_data()
+    {
+        QTest::addColumn<bool>("threaded");
+        QTest::newRow("at once") << false;
+        QTest::newRow("on the worker") << true;
+    }
+    void savedStateAndConversionUndoFollowWholeTextChanges()
+    {
+        QFETCH(bool, threaded);
+        GuiFixture f;
+        TForm1& w = f.form();
+        TForm2& parameters = *f.app->Form2;
+        const auto conversionsOffered = [&] { return parameters.PC_VM->isEnabled(); };
+        const QString in = f.dir.filePath("in.nc");
+        QFile file(in);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(kProgram.data(), qint64(kProgram.size()));
+        file.close();
+
+        f.dialogs.openNames = {in};
+        perform(f, threaded, [](GuiFixture& g) { g.form().ToolButton1Click(); });
+        QVERIFY(!w.hasUnsavedChanges());
+        QVERIFY(!w.isWindowModified());
+
+        parameters.PC_VM->setChecked(true);
+        perform(f, threaded, [](GuiFixture& g) { g.form().ObrabotkaClick(); });
+        const QByteArray converted = textOf(f);
+        QVERIFY(w.hasUnsavedChanges());
+        QVERIFY(w.isWindowModified());
+        QVERIFY(!conversionsOffered());
+
+        f.memo().undo(); // back to the opened text, which is the saved one
+        QCOMPARE(textOf(f), QByteArray::fromStdString(kProgram));
+        QVERIFY(!w.hasUnsavedChanges());
+        QVERIFY(!w.isWindowModified());
+        QVERIFY(conversionsOffered());
+
+        f.memo().redo();
+        QCOMPARE(textOf(f), converted);
+        QVERIFY(w.hasUnsavedChanges());
+        QVERIFY(!conversionsOffered());
+
+        const QString out = f.dir.filePath("out.nc");
+        f.dialogs.saveNames = {out};
+        perform(f, threaded, [](GuiFixture& g) { g.form().ToolButton2Click(); });
+        QVERIFY(!w.hasUnsavedChanges());
+        QFile saved(out);
+        QVERIFY(saved.open(QIODevice::ReadOnly));
+        QCOMPARE(saved.readAll(), converted);
+
+        f.memo().undo(); // the saved text is now the converted one
+        QVERIFY(w.hasUnsavedChanges());
+    }
+
+    // The work reads the editor's text in place: the program may not take the editor away under it.
+    void endingTheProgramDuringAnActionWaitsForIt()
+    {
+        auto f = std::make_unique<GuiFixture>();
+        f->setText(kProgram + kProgram);
+        f->form().longAction().setSynchronousLimit(0);
+        f->form().ToolButton5Click();
+        QVERIFY(f->form().longAction().isRunning());
+        f.reset();
+    }
+
+    // Closing during a run waits for it; the save question then comes as usual, and the saved
+    // file holds the run's result.
+    void closingDuringAnActionLosesNothing()
+    {
+        GuiFixture f;
+        f.setText(kProgram);
+        TForm1& w = f.form();
+        w.show();
+        prelvan::LongAction& action = w.longAction();
+        action.setSynchronousLimit(0);
+        QSignalSpy finished(&action, &prelvan::LongAction::finished);
+        const QString saved = f.dir.filePath("saved.nc");
+        f.dialogs.choices = {prelvan::Dialogs::Answer::Yes};
+        f.dialogs.saveNames = {saved};
+
+        w.ObrabotkaClick();
+        QVERIFY(!w.close());
+        QVERIFY(w.isVisible());
+        QVERIFY(f.dialogs.questions.isEmpty()); // not asked while the run works
+        HideWatch watch(w);
+        QSignalSpy hidden(&watch, &HideWatch::hidden);
+        QVERIFY(hidden.wait(60000)); // after the run and the save the question started
+        QVERIFY(!action.isRunning());
+        QCOMPARE(f.dialogs.questions.size(), 1);
+        QFile file(saved);
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        QCOMPARE(file.readAll(), textOf(f));
+        QVERIFY(f.dialogs.errors.isEmpty());
+    }
+};
+
+QTEST_MAIN(tst_LongActions)
+#include "tst_LongActions.moc"
