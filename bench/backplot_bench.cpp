@@ -10,6 +10,7 @@
 //   pan step      one mouse move of a drag and its repaint (the last image, moved)
 //   pan image     from the end of the drag until the image for the new place is on the screen
 //   click         finding the move nearest to a click
+//   overlay       after a conversion run: both texts read and checked until the pane shows it (once)
 // With --screenshot the pane, fitted, is saved as a PNG.
 #include "ScriptedDialogs.h"
 #include "app/BackplotDock.h"
@@ -174,9 +175,21 @@ int main(int argc, char** argv)
         times["click"].push_back(secondsOf([&] { view.moveNear(middle); }));
     }
 
+    // After a conversion run: the text before it and the editor's text, read and checked. The
+    // editor's text stands in for the converted one; the figure is the same for any pair.
+    {
+        QEventLoop loop;
+        QObject::connect(&pane, &BackplotPane::pathShown, &loop, &QEventLoop::quit);
+        QElapsedTimer clock;
+        clock.start();
+        pane.showConversion(std::make_shared<const std::string>(bytes), prelvan::ConversionKind::PcToMayak);
+        loop.exec();
+        times["overlay"].push_back(double(clock.nsecsElapsed()) / 1e9);
+    }
+
     std::printf("%zu moves, %d rounds\n", view.path() ? view.path()->moves.size() : 0, rounds);
     for (const char* row : {"reading", "show", "longest stall", "first image", "zoom step", "zoom image",
-                            "pan step", "pan image", "click"})
+                            "pan step", "pan image", "click", "overlay"})
         std::printf("%-14s %8.4fs\n", row, median(times[row]));
 
     if (!screenshot.isEmpty()) {
