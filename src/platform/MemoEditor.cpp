@@ -2,6 +2,8 @@
 
 #include "platform/NcHighlighter.h"
 
+#include <QAccessible>
+#include <QAccessibleWidget>
 #include <QContextMenuEvent>
 #include <QKeyEvent>
 #include <QMenu>
@@ -33,10 +35,26 @@ private:
     long mask_;
 };
 
+// The component's accessibility layer counts the characters from the start of the text to the
+// caret on every update of the view (each scroll, each paint after a change): with the caret deep in
+// a program of a million lines that is a quarter of a second each time. Unless an assistive
+// technology is listening when the editor is first asked for, the editor answers as a plain widget.
+QAccessibleInterface* plainAccessibleEditor(const QString& className, QObject* object)
+{
+    if (className != QLatin1String("MemoEditor") || QAccessible::isActive())
+        return nullptr;
+    return new QAccessibleWidget(static_cast<QWidget*>(object), QAccessible::EditableText);
+}
+
 } // namespace
 
 MemoEditor::MemoEditor(QWidget* parent) : QsciScintilla(parent)
 {
+    static const bool plainAccessibleInstalled = [] {
+        QAccessible::installFactory(plainAccessibleEditor);
+        return true;
+    }();
+    Q_UNUSED(plainAccessibleInstalled);
     setUtf8(true);
     setEolMode(QsciScintilla::EolWindows);
     setEolVisibility(false);
