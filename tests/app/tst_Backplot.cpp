@@ -148,6 +148,21 @@ private slots:
         QCOMPARE(f.view().path()->moves.back().end.x, 3.0);
     }
 
+    void aReadingOvertakenByAnEditIsNeverShown()
+    {
+        PaneFixture f;
+        QSignalSpy shown(&f.pane(), &BackplotPane::pathShown);
+        std::string large;
+        for (int i = 0; i < 200000; ++i)
+            large += "G1 X" + std::to_string(i % 100) + "\r\n";
+        f.setText(large);
+        f.showPane(); // starts reading the large text at once
+        f.setText("G1 X7\r\n");
+        WAIT_FOR_PATHS(shown, 1);
+        QCOMPARE(f.view().path()->moves.size(), std::size_t(1));
+        QCOMPARE(f.view().path()->moves[0].end.x, 7.0);
+    }
+
     // The image is drawn off the GUI thread; until the image for a new view lands, the last one is
     // shown moved and scaled to it.
     void imageFollowsTheView()
