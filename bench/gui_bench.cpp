@@ -60,9 +60,6 @@ public:
         timer_.setTimerType(Qt::PreciseTimer);
         QObject::connect(&timer_, &QTimer::timeout, [this] {
             const qint64 now = clock_.nsecsElapsed();
-            if (now - last_ > 50000000)
-                fprintf(stderr, "GAP %lld ms ending at %lld ms\n", (long long)((now - last_) / 1000000),
-                        (long long)(now / 1000000));
             longest_ = std::max(longest_, now - last_);
             last_ = now;
             ++ticks_;
@@ -71,7 +68,6 @@ public:
     }
     void reset()
     {
-        fprintf(stderr, "RESET at %lld ms\n", (long long)(clock_.nsecsElapsed() / 1000000));
         last_ = clock_.nsecsElapsed();
         longest_ = 0;
     }
