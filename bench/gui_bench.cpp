@@ -33,6 +33,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QElapsedTimer>
+#include <QFileInfo>
 #include <QLineEdit>
 #include <QRadioButton>
 #include <QTemporaryDir>
@@ -41,6 +42,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstdio>
+#include <cstdlib>
 #include <functional>
 #include <map>
 #include <string>
@@ -220,6 +222,7 @@ int main(int argc, char** argv)
         for (int round = 0; round < rounds; ++round) {
             for (bool decorated : {round % 2 == 0, round % 2 != 0}) {
                 form.memo1->setDecorated(decorated);
+                dialogs.choices = {prelvan::Dialogs::Answer::No};
                 dialogs.openNames = {input};
                 opens[decorated].push_back(measure([&] { form.ToolButton1Click(); }).seconds);
                 scrolls[decorated].push_back(measure([&] { scrollThrough(*form.memo1); }).seconds);
@@ -255,10 +258,22 @@ int main(int argc, char** argv)
             order.push_back(action);
         times[action].push_back(measure(what));
     };
-    auto open = [&](const QString& file) {
+    // Open, the text before it thrown away; a round stops if nothing was opened.
+    auto startOpen = [&](const QString& file) {
+        dialogs.choices = {prelvan::Dialogs::Answer::No};
         dialogs.openNames = {file};
         form.ToolButton1Click();
+    };
+    auto checkOpened = [&](const QString& file) {
+        if (form.memo1->lineCount() == 0 || form.currentFile() != QFileInfo(file).absoluteFilePath()) {
+            std::fprintf(stderr, "prelvan-gui-bench: %s was not opened\n", qPrintable(file));
+            std::exit(1);
+        }
+    };
+    auto open = [&](const QString& file) {
+        startOpen(file);
         waitIdle();
+        checkOpened(file);
     };
     auto runWith = [&](QRadioButton* conversion) {
         conversion->setChecked(true);
@@ -272,11 +287,12 @@ int main(int argc, char** argv)
         if (saveOnly) {
             open(input);
             dialogs.saveNames = {dir.filePath("saved.nc")};
+            dialogs.answers = {true};
             timed("Save", [&] { form.ToolButton2Click(); });
             continue;
         }
-        dialogs.openNames = {input};
-        timed("Open", [&] { form.ToolButton1Click(); });
+        timed("Open", [&] { startOpen(input); });
+        checkOpened(input);
         timed("Run with PC-MAYAK conversion", [&] { runWith(app.Form2->PC_MAYAK); });
         timed("Undo of a run", [&] { form.memo1->undo(); });
 #ifdef PRELVAN_BENCH_EDITOR_TOOLS
@@ -288,6 +304,7 @@ int main(int argc, char** argv)
         timed("Upper case", [&] { form.ToolButton5Click(); });
 #endif
         dialogs.saveNames = {dir.filePath("saved.nc")};
+        dialogs.answers = {true}; // replace the file a round before saved
         timed("Save", [&] { form.ToolButton2Click(); });
         app.Form5->Edit1->setText(QStringLiteral("700"));
         timed("Split 700 KB", [&] { app.Form5->ButtonObpabotkaClick(); });

@@ -111,6 +111,10 @@ public:
 
     ReplaceDialog* ReplaceDialog1 = nullptr;
 
+    // The "Вид" menu, made with its first command.
+    QMenu* viewMenu = nullptr;
+    void addViewCommand(QAction* command);
+
     // The application's printer: printer set-up and the print dialog configure it, print jobs use it.
     QPrinter& printer();
     // Writes the listing (the editor's font, every line indented) into an open channel.
@@ -163,6 +167,8 @@ signals:
     void conversionApplied();
     // The undo of a conversion run: the text is unconverted again, the conversions are offered.
     void conversionUndone();
+    // The editor now shows the run's conversion of sourceCp1251, the text the run started from.
+    void conversionShown(std::shared_ptr<const std::string> sourceCp1251, prelvan::ConversionKind kind);
 
 protected:
     void closeEvent(QCloseEvent* event) override;

@@ -58,6 +58,7 @@ struct RunOutcome {
     std::optional<int64_t> failedLine; // with `failure`
     QString failure;
     prelvan::RunWarnings warnings;
+    std::shared_ptr<const std::string> source; // the text before a conversion, code page 1251
 };
 
 } // namespace
@@ -85,7 +86,7 @@ void TForm1::ObrabotkaClick()
 
     auto work = [utf8, options, &state, outcome](prelvan::ActionProgress& progress) {
         try {
-            const prelvan::Cp1251Text text = prelvan::utf8ToCp1251(utf8);
+            prelvan::Cp1251Text text = prelvan::utf8ToCp1251(utf8);
             if (text.firstUnmappable) {
                 outcome->firstUnmappable = text.firstUnmappable;
                 return;
@@ -97,6 +98,9 @@ void TForm1::ObrabotkaClick()
             outcome->warnings = run.warnings();
             progress.setPhase(QStringLiteral("Загрузка…"));
             outcome->document.appendCp1251(result.text, [&](int percent) { progress.setPercent(percent); });
+            // The text the run started from, for the backplot's before/after check.
+            if (options.conversion != prelvan::ConversionKind::None)
+                outcome->source = std::make_shared<const std::string>(std::move(text.bytes));
         } catch (const prelvan::ProcessingFailed& failure) {
             outcome->failedLine = failure.lineNumber();
             outcome->failure = QString::fromUtf8(failure.what());
@@ -136,6 +140,8 @@ void TForm1::ObrabotkaClick()
         if (converted)
             emit conversionApplied();
         memo1->showDocument(std::move(outcome->document), true, converted ? kConversionRunMarker : 0);
+        if (converted)
+            emit conversionShown(std::move(outcome->source), options.conversion);
 
         // Digits lost to a cut, comments read as words: the result stands, but the user must know.
         const prelvan::RunWarnings& warnings = outcome->warnings;

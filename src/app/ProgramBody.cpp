@@ -1,6 +1,8 @@
 #include "app/ProgramBody.h"
 
 #include "app/AboutBox.h"
+#include "app/BackplotDock.h"
+#include "app/BackplotPane.h"
 #include "app/MainWindow.h"
 #include "platform/DesignFont.h"
 #include "platform/Dialogs.h"
@@ -45,6 +47,9 @@ Project1::Project1(prelvan::Dialogs& dialogs, ProgramPlaces places)
     Form6 = form6_.get();
 
     Form1->Label3->setText(QStringLiteral("Всего строк"));
+    // A child of the main window, which deletes it.
+    Backplot = new BackplotDock(*Form1->memo1, places_.settingsFile, *Form1);
+    Form1->addViewCommand(Backplot->toggleViewAction());
 
     form2_ = std::make_unique<TForm2>();
     Form2 = form2_.get();
@@ -62,6 +67,9 @@ Project1::Project1(prelvan::Dialogs& dialogs, ProgramPlaces places)
     QObject::connect(Form1, &TForm1::conversionUndone, Form2, &TForm2::enableConversions);
     QObject::connect(Form2, &TForm2::parametersShown, Form1,
                      [this](const QString& text) { Form1->setStatusPanelText(0, text); });
+    QObject::connect(Form2, &TForm2::parametersShown, Backplot->pane(),
+                     [this] { Backplot->pane()->followConversion(Form2->chosenConversion()); });
+    QObject::connect(Form1, &TForm1::conversionShown, Backplot->pane(), &BackplotPane::showConversion);
     QObject::connect(Form5, &TForm5::settingsRequested, Form6, [this] { bringForward(*Form6); });
 }
 

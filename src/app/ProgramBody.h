@@ -16,6 +16,7 @@ class TForm2;
 class TForm5;
 class TForm6;
 class TAboutBox;
+class BackplotDock;
 
 // Where the program keeps what outlives it. Empty fields take the program's fixed places;
 // tests point them at temporary folders.
@@ -54,6 +55,8 @@ public:
     TForm6* Form6 = nullptr;
     TForm2* Form2 = nullptr;
     TAboutBox* AboutBox = nullptr;
+    // The main window's backplot pane, in its dock.
+    BackplotDock* Backplot = nullptr;
 
 private:
     prelvan::Dialogs& dialogs_;

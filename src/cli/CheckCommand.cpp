@@ -15,6 +15,8 @@ namespace {
 // Approach notes and warnings beyond these are only counted.
 constexpr std::size_t kLinesShown = 20;
 
+} // namespace
+
 std::optional<double> readTolerance(const std::string& text)
 {
     double value = 0;
@@ -24,7 +26,10 @@ std::optional<double> readTolerance(const std::string& text)
     return value;
 }
 
-} // namespace
+std::string toleranceError(const std::string& text)
+{
+    return "tolerance '" + text + "' is not a number of at least 0";
+}
 
 bool reportPathCheck(std::string_view source, Dialect from, std::string_view converted, Dialect to,
                      std::optional<double> tolerance, std::ostream& report)
@@ -68,10 +73,9 @@ int runCheck(const std::vector<std::string>& args, Streams io)
         (side == std::string_view("from") ? options.from : options.to) = *dialect;
     }
     if (line.isSet("tolerance")) {
-        const std::string value = line.value("tolerance");
-        options.tolerance = readTolerance(value);
+        options.tolerance = readTolerance(line.value("tolerance"));
         if (!options.tolerance)
-            return line.usageError(io, "tolerance '" + value + "' is not a number of at least 0");
+            return line.usageError(io, toleranceError(line.value("tolerance")));
     }
     const std::vector<std::string> files = line.positionals();
     if (files.size() != 2)

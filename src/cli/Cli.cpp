@@ -25,7 +25,7 @@ const Command kCommands[] = {
 std::string usageText()
 {
     return R"(Usage:
-  prelvan-cli process [--conversion NAME [--check]] [--keep-spaces] [--keep-numbers]
+  prelvan-cli process [--conversion NAME [--check [--tolerance T]]] [--keep-spaces] [--keep-numbers]
                       [--keep-empty] [-o FILE] [INPUT]
   prelvan-cli split --size KB --output-dir DIR [INPUT]
   prelvan-cli plot --dialect pc|vm|mayak [-o FILE.svg] [INPUT]
@@ -51,6 +51,7 @@ process   One processing run over an NC program, as the "Обработка" but
   --check             after the run, check that the result keeps the input's toolpath and
                       report as "check" does, on standard error; the result is written all
                       the same, and a divergence makes the exit status 1.
+  --tolerance T       with --check: as for "check" below.
 
 split     Cuts an NC program into part files DIR/1.txt, DIR/2.txt ... as the split window's
           "Обработка" does. A part is closed once the characters in it (line breaks not

@@ -30,6 +30,10 @@ struct CheckOptions {
 // Prints the check's report to io.out; kExitOk for the same path, kExitRefused for a divergence.
 int checkPrograms(const CheckOptions& options, Streams io);
 
+// The --tolerance value: a finite number of at least 0, in the unit; nothing when it is not one.
+std::optional<double> readTolerance(const std::string& text);
+std::string toleranceError(const std::string& text);
+
 // The check of a processing run's result against its input, reported to `report`.
 // True for the same path.
 bool reportPathCheck(std::string_view source, Dialect from, std::string_view converted, Dialect to,

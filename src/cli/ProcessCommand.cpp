@@ -29,6 +29,7 @@ int runProcess(const std::vector<std::string>& args, Streams io)
     line.addFlag({"keep-numbers"});
     line.addFlag({"keep-empty"});
     line.addFlag({"check"});
+    line.addValue({"tolerance"});
     if (const auto ended = line.parse(args, io))
         return *ended;
 
@@ -52,6 +53,14 @@ int runProcess(const std::vector<std::string>& args, Streams io)
     const auto dialects = conversionDialects(options.conversion);
     if (check && !dialects)
         return line.usageError(io, "--check needs a conversion");
+    std::optional<double> tolerance;
+    if (line.isSet("tolerance")) {
+        if (!check)
+            return line.usageError(io, "--tolerance needs --check");
+        tolerance = readTolerance(line.value("tolerance"));
+        if (!tolerance)
+            return line.usageError(io, toleranceError(line.value("tolerance")));
+    }
 
     const auto input = readInput(inputs.empty() ? std::string() : inputs.front(), io);
     if (!input)
@@ -77,7 +86,7 @@ int runProcess(const std::vector<std::string>& args, Streams io)
     if (run.warnings().count() > static_cast<int64_t>(run.warnings().listed().size()))
         io.err << run.warnings().countText() << "\n";
     const bool samePath =
-        !check || reportPathCheck(*input, dialects->from, result.text, dialects->to, std::nullopt, io.err);
+        !check || reportPathCheck(*input, dialects->from, result.text, dialects->to, tolerance, io.err);
     if (!writeOutput(outputPath, result.text, io))
         return kExitRefused;
     return samePath ? kExitOk : kExitRefused;

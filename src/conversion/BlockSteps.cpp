@@ -54,41 +54,6 @@ void insertInFrontOfYOrI(std::string& line, char letter, std::string_view number
     insertAt(line, at == std::string::npos ? int64_t(line.size()) + 1 : int64_t(at) + 1, word);
 }
 
-namespace {
-
-bool isDigit(char c)
-{
-    return c >= '0' && c <= '9';
-}
-
-// The letters of the words a block is made of.
-bool isAddressLetter(char c)
-{
-    return std::string_view("NGXYIJFMZAUK").find(c) != std::string_view::npos;
-}
-
-// The length of the word at `at` (an address letter followed by an optional sign, digits, a "."
-// and digits) when a number follows the letter, else 0.
-std::size_t wordLength(std::string_view text, std::size_t at)
-{
-    std::size_t i = at + 1;
-    if (i < text.size() && (text[i] == '+' || text[i] == '-'))
-        ++i;
-    const std::size_t mantissa = i;
-    while (i < text.size() && isDigit(text[i]))
-        ++i;
-    bool digits = i > mantissa;
-    if (i < text.size() && text[i] == '.') {
-        const std::size_t fraction = ++i;
-        while (i < text.size() && isDigit(text[i]))
-            ++i;
-        digits = digits || i > fraction;
-    }
-    return digits ? i - at : 0;
-}
-
-} // namespace
-
 void reportCut(const std::optional<NumberCut>& cut, ConversionRun& run)
 {
     if (cut && run.warnings)
@@ -122,14 +87,8 @@ void warnCommentsReadAsWords(std::string_view line, ConversionRun& run)
     for (std::size_t open = line.find('('); open != std::string_view::npos; open = line.find('(', open + 1)) {
         const std::size_t close = std::min(line.find(')', open + 1), line.size());
         const std::string_view comment = line.substr(open + 1, close - open - 1);
-        for (std::size_t at = 0; at < comment.size(); ++at) {
-            if (!isAddressLetter(comment[at]))
-                continue;
-            if (const std::size_t length = wordLength(comment, at)) {
-                run.warnings->commentReadAsWords(run.lineNumber, comment.substr(at, length));
-                break;
-            }
-        }
+        if (const std::vector<std::string> words = commentWords(comment); !words.empty())
+            run.warnings->commentReadAsWords(run.lineNumber, words.front());
         if (close == line.size())
             break;
         open = close;

@@ -143,6 +143,24 @@ std::string_view trimTrailingBlanks(std::string_view text)
     return end == std::string_view::npos ? std::string_view() : text.substr(0, end + 1);
 }
 
+std::vector<std::string> commentWords(std::string_view comment)
+{
+    constexpr std::string_view kAddressLetters = "NGXYIJFMZAUK";
+    const auto isDigit = [](char c) { return c >= '0' && c <= '9'; };
+    std::vector<std::string> words;
+    ConversionState scratch;
+    for (std::size_t at = 0; at < comment.size(); ++at) {
+        if (kAddressLetters.find(comment[at]) == std::string_view::npos)
+            continue;
+        const std::string valueText = ExtractWordValue(comment.substr(at), comment[at], scratch);
+        const std::string_view number = trimTrailingBlanks(valueText);
+        if (scratch.ValueCode == 1 || std::none_of(number.begin(), number.end(), isDigit))
+            continue;
+        words.push_back(comment[at] + std::string(number.substr(number.find_first_not_of(' '))));
+    }
+    return words;
+}
+
 void insertLetterBefore(std::string& line, char letter, char before, ConversionState& state)
 {
     const std::size_t at = std::min(line.find(before), line.size());

@@ -2,6 +2,8 @@
 
 #include "platform/NcHighlighter.h"
 
+#include <QAccessible>
+#include <QAccessibleWidget>
 #include <QContextMenuEvent>
 #include <QKeyEvent>
 #include <QMenu>
@@ -12,8 +14,8 @@ namespace {
 
 // Holds back the widget's change notices while the whole text is replaced at once: each would carry
 // a copy of the text, turned into a QString for assistive technology, which costs as much as taking
-// the text. Nothing here listens to them, and the widget repaints and resizes its scroll range
-// anyway. Undo is recorded as usual.
+// the text. Listeners get one textReplaced instead, and the widget repaints and resizes its scroll
+// range anyway. Undo is recorded as usual.
 class QuietWholeTextChange {
 public:
     explicit QuietWholeTextChange(QsciScintillaBase& editor)
@@ -33,10 +35,26 @@ private:
     long mask_;
 };
 
+// The component's accessibility layer counts the characters from the start of the text to the
+// caret on every update of the view (each scroll, each paint after a change): with the caret deep in
+// a program of a million lines that is a quarter of a second each time. Unless an assistive
+// technology is listening when the editor is first asked for, the editor answers as a plain widget.
+QAccessibleInterface* plainAccessibleEditor(const QString& className, QObject* object)
+{
+    if (className != QLatin1String("MemoEditor") || QAccessible::isActive())
+        return nullptr;
+    return new QAccessibleWidget(static_cast<QWidget*>(object), QAccessible::EditableText);
+}
+
 } // namespace
 
 MemoEditor::MemoEditor(QWidget* parent) : QsciScintilla(parent)
 {
+    static const bool plainAccessibleInstalled = [] {
+        QAccessible::installFactory(plainAccessibleEditor);
+        return true;
+    }();
+    Q_UNUSED(plainAccessibleInstalled);
     setUtf8(true);
     setEolMode(QsciScintilla::EolWindows);
     setEolVisibility(false);
@@ -122,9 +140,10 @@ void MemoEditor::showKept(void* document)
     // A kept document may carry colours from before the decoration was turned off.
     if (!isDecorated())
         SendScintilla(SCI_CLEARDOCUMENTSTYLE);
-    // The swap announces no line changes and no change of the save point.
+    // The swap announces no line changes, no change of the save point and no change of the text.
     updateLineNumberWidth();
     emit unsavedChanged();
+    emit textReplaced();
 }
 
 void MemoEditor::showDocument(prelvan::PreparedDocument document, bool undoable, int undoMarker)
@@ -243,6 +262,7 @@ void MemoEditor::setProgramText(std::string_view cp1251, bool undoable, int undo
     editMade();
     SendScintilla(SCI_GOTOPOS, 0);
     updateLineNumberWidth();
+    emit textReplaced();
 }
 
 void MemoEditor::clearText()
@@ -293,6 +313,7 @@ void MemoEditor::replaceUtf8Text(std::string_view utf8)
     SendScintilla(SCI_ENDUNDOACTION);
     editMade();
     updateLineNumberWidth();
+    emit textReplaced();
 }
 
 void MemoEditor::selectRange(std::size_t from, std::size_t to)

@@ -90,6 +90,9 @@ signals:
     void undoMarkerPassed(int marker, bool undone);
     // hasUnsavedChanges() may have changed.
     void unsavedChanged();
+    // The whole text was replaced at once (a document shown, setProgramText, replaceUtf8Text, and
+    // undo or redo from one document to another): such changes make no textChanged.
+    void textReplaced();
 
 protected:
     bool event(QEvent* event) override;

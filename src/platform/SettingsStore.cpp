@@ -11,6 +11,7 @@ namespace {
 
 const QString kValueName = QStringLiteral("pach");
 const QString kRecentName = QStringLiteral("recent");
+const QString kLayoutName = QStringLiteral("layout");
 
 bool useRegistry(const QString& settingsFile)
 {
@@ -87,6 +88,19 @@ std::optional<QString> SettingsStore::writeRecentFiles(const QStringList& files)
         return std::nullopt;
     return QStringLiteral("Не удалось сохранить список последних файлов в %1")
         .arg(QDir::toNativeSeparators(settings->fileName()));
+}
+
+QByteArray SettingsStore::readPaneLayout() const
+{
+    const auto settings = openStore(settingsFile_, Scope::User);
+    if (settings->status() != QSettings::NoError)
+        return {};
+    return settings->value(kLayoutName).toByteArray();
+}
+
+void SettingsStore::writePaneLayout(const QByteArray& layout) const
+{
+    openStore(settingsFile_, Scope::User)->setValue(kLayoutName, layout);
 }
 
 QString SettingsStore::placeName() const

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QByteArray>
 #include <QString>
 #include <QStringList>
 
@@ -7,16 +8,17 @@
 
 namespace prelvan {
 
-// The program's stored values: the split output path "pach", and the list of recently used files
-// "recent" (newest first).
+// The program's stored values: the split output path "pach", the list of recently used files
+// "recent" (newest first), and the place and visibility of the main window's side panes "layout"
+// (opaque bytes from QMainWindow::saveState).
 //
 // Where it lives:
 // - settingsFile given (tests): that INI file, key "pach" in section [Prelvan].
 // - otherwise on Windows: the registry, HKEY_LOCAL_MACHINE\Software\Prelvan, string value "pach".
 // - otherwise elsewhere: the per-user INI file QSettings keeps for organisation "Prelvan",
 //   application "prelvan" (on Linux ~/.config/Prelvan/prelvan.ini), key "pach" in section [Prelvan].
-// The recent files are the user's own: on Windows they live under HKEY_CURRENT_USER\Software\Prelvan,
-// which a user can always write; elsewhere beside "pach".
+// The recent files and the pane layout are the user's own: on Windows they live under
+// HKEY_CURRENT_USER\Software\Prelvan, which a user can always write; elsewhere beside "pach".
 //
 // Each call opens the store and releases it before returning; nothing is cached here.
 class SettingsStore {
@@ -35,6 +37,11 @@ public:
     // Missing or unreadable entries give an empty list.
     QStringList readRecentFiles() const;
     std::optional<QString> writeRecentFiles(const QStringList& files) const;
+
+    // Empty when there is none or the store cannot be opened: the panes then take their defaults.
+    QByteArray readPaneLayout() const;
+    // A layout that cannot be stored is not worth a message: the panes start at their defaults.
+    void writePaneLayout(const QByteArray& layout) const;
 
     // Where the value lives, as a person would name it (for messages).
     QString placeName() const;

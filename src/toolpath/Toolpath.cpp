@@ -14,14 +14,6 @@ namespace prelvan {
 
 namespace {
 
-// The address letters of a block.
-constexpr std::string_view kAddressLetters = "NGXYIJFMZAUK";
-
-bool hasDigit(std::string_view text)
-{
-    return std::any_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; });
-}
-
 // One line's words, comments left out.
 class BlockReader {
 public:
@@ -131,22 +123,13 @@ std::size_t Toolpath::firstMoveFromLine(int32_t line) const
 
 std::string wordsInComment(std::string_view comment)
 {
-    std::string words;
-    ConversionState scratch;
-    for (std::size_t at = 0; at < comment.size(); ++at) {
-        if (kAddressLetters.find(comment[at]) == std::string_view::npos)
-            continue;
-        const std::string_view rest = comment.substr(at);
-        const std::string valueText = ExtractWordValue(rest, comment[at], scratch);
-        const std::string_view number = trimTrailingBlanks(valueText);
-        if (scratch.ValueCode == 1 || !hasDigit(number))
-            continue;
-        if (!words.empty())
-            words += ' ';
-        words += comment[at];
-        words += number.substr(number.find_first_not_of(' '));
+    std::string joined;
+    for (const std::string& word : commentWords(comment)) {
+        if (!joined.empty())
+            joined += ' ';
+        joined += word;
     }
-    return words;
+    return joined;
 }
 
 Toolpath readToolpath(std::string_view text, Dialect dialect, BufferHint hint)

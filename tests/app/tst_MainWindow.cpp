@@ -97,7 +97,7 @@ private slots:
         auto shown = [](const QAction* action) { return QString(action->text()).remove('&'); };
         QStringList menus, items;
         for (QAction* menu : form.menuBar()->actions()) {
-            if (menu->menu() == form.editMenu)
+            if (menu->menu() == form.editMenu || menu->menu() == form.viewMenu)
                 continue;
             menus << shown(menu);
             for (QAction* item : menu->menu()->actions())

@@ -120,6 +120,12 @@ private slots:
         QTest::newRow("check unknown option") << QStringList{"check", "--fast"} << "Unknown option 'fast'";
         QTest::newRow("process --check without a conversion")
             << QStringList{"process", "--check", "DIR/s.nc"} << "--check needs a conversion";
+        QTest::newRow("process --tolerance without --check")
+            << QStringList{"process", "--conversion", "pc-vm", "--tolerance", "1", "DIR/s.nc"}
+            << "--tolerance needs --check";
+        QTest::newRow("process --check bad tolerance")
+            << QStringList{"process", "--conversion", "pc-vm", "--check", "--tolerance", "wide", "DIR/s.nc"}
+            << "tolerance 'wide' is not a number";
     }
     void usageErrors()
     {
@@ -136,13 +142,18 @@ private slots:
     void processCheck_data()
     {
         QTest::addColumn<QString>("conversion");
+        QTest::addColumn<QStringList>("tolerance");
         QTest::addColumn<QByteArray>("program");
         QTest::addColumn<int>("code");
         QTest::addColumn<QByteArray>("report");
-        QTest::newRow("path kept") << "pc-vm" << QByteArray("G1 X10 Y5\nG2 X20 Y5 I5 J0\n") << 0
-                                   << QByteArray("same path (2 moves)\n");
+        QTest::newRow("path kept") << "pc-vm" << QStringList() << QByteArray("G1 X10 Y5\nG2 X20 Y5 I5 J0\n")
+                                   << 0 << QByteArray("same path (2 moves)\n");
+        QTest::newRow("a tolerance wide enough takes the moved arc")
+            << "pc-mayak" << QStringList{"--tolerance", "5"}
+            << QByteArray("G1 X10 Y0\n(Y5 = CLAMP)\nG2 X20 I5 J0\n") << 0
+            << QByteArray("same path (2 moves)\nwarning: source line 2: the comment is read as words: Y5\n");
         QTest::newRow("comment read as words")
-            << "pc-mayak" << QByteArray("G1 X10 Y0\n(Y5 = CLAMP)\nG2 X20 I5 J0\n") << 1
+            << "pc-mayak" << QStringList() << QByteArray("G1 X10 Y0\n(Y5 = CLAMP)\nG2 X20 I5 J0\n") << 1
             << QByteArray("path differs at source line 3, converted line 4 (after 1 moves)\n"
                           "  source:    clockwise arc from X10 Y0 to X20 Y0 Z0, centre X15 Y0\n"
                           "  converted: clockwise arc from X10 Y0 to X20 Y5 Z0, centre X15 Y5\n"
@@ -153,14 +164,17 @@ private slots:
     void processCheck()
     {
         QFETCH(QString, conversion);
+        QFETCH(QStringList, tolerance);
         QFETCH(QByteArray, program);
         QFETCH(int, code);
         QFETCH(QByteArray, report);
         QTemporaryDir dir;
         const QString output = dir.filePath("out.nc");
-        const CliResult r = runCliWith(
-            {"process", "--conversion", conversion.toStdString(), "--check", "-o", output.toStdString()},
-            program.toStdString());
+        std::vector<std::string> args{"process", "--conversion", conversion.toStdString(),
+                                      "--check", "-o",           output.toStdString()};
+        for (const QString& option : tolerance)
+            args.push_back(option.toStdString());
+        const CliResult r = runCliWith(args, program.toStdString());
         QCOMPARE(r.code, code);
         // the run's own warnings may stand before the report
         QVERIFY2(QByteArray::fromStdString(r.err).endsWith(report), r.err.c_str());

@@ -133,6 +133,10 @@ private slots:
             << QStringList{"G1X1.(Y-0.002Z0.001)(F10)"}
             << QStringList{"line 1: the comment is read as words: Y-2",
                            "line 1: the comment is read as words: F10"};
+        QTest::newRow("comment word with a blank after its letter is read, and said")
+            << vmMayak << true << QStringList{"G1 Y5 (TOOL Z -5)", "G1 X1"}
+            << QStringList{"G1 Y0.005 (TOOL Z-0.005)", "G1 X0.001"}
+            << QStringList{"line 1: the comment is read as words: Z-5"};
     }
     void programs()
     {

@@ -1,0 +1,34 @@
+#pragma once
+
+#include <QDockWidget>
+#include <QString>
+#include <QTimer>
+
+class BackplotPane;
+class MemoEditor;
+class QMainWindow;
+
+// The dock that holds the backplot pane beside the main window's editor. Hidden until the user
+// shows it; whether it is shown and where it sits (side, floating, size) is stored in the settings
+// store and restored when the program starts.
+class BackplotDock : public QDockWidget {
+    Q_OBJECT
+public:
+    // Adds itself to the window. settingsFile as for SettingsStore (empty: the program's own).
+    BackplotDock(MemoEditor& editor, QString settingsFile, QMainWindow& window);
+
+    BackplotPane* pane() const { return pane_; }
+
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+    void moveEvent(QMoveEvent* event) override;
+
+private:
+    void saveLayout();
+
+    BackplotPane* pane_;
+    QMainWindow& window_;
+    QString settingsFile_;
+    QTimer saveDelay_; // a drag of the splitter or of the floating dock is stored once it rests
+    bool restoring_ = false;
+};

@@ -1,0 +1,223 @@
+#include "app/BackplotPane.h"
+
+#include "app/BackplotView.h"
+#include "platform/Cp1251.h"
+#include "platform/LargeBuffer.h"
+#include "platform/MemoEditor.h"
+#include "toolpath/PathCheck.h"
+
+#include <QComboBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QVBoxLayout>
+#include <QtConcurrent/QtConcurrentRun>
+
+namespace {
+
+// Long enough to gather typing into one reading, short enough to feel immediate.
+constexpr int kReadDelayMs = 300;
+
+} // namespace
+
+BackplotPane::BackplotPane(MemoEditor& editor, QWidget* parent) : QWidget(parent), editor_(editor)
+{
+    setObjectName(QStringLiteral("backplotPane"));
+    dialectBox = new QComboBox(this);
+    dialectBox->setObjectName(QStringLiteral("dialectBox"));
+    dialectBox->setToolTip(QStringLiteral("Как читать программу"));
+    dialectBox->addItem(QStringLiteral("ПК"), int(prelvan::Dialect::Pc));
+    dialectBox->addItem(QStringLiteral("ВМ"), int(prelvan::Dialect::Vm));
+    dialectBox->addItem(QStringLiteral("МАЯК"), int(prelvan::Dialect::Mayak));
+    fitButton = new QPushButton(QStringLiteral("Вписать"), this);
+    fitButton->setObjectName(QStringLiteral("fitButton"));
+    view_ = new BackplotView(this);
+    checkLabel = new QLabel(this);
+    checkLabel->setObjectName(QStringLiteral("checkLabel"));
+    checkLabel->setWordWrap(true);
+    checkLabel->hide();
+    divergenceButton = new QPushButton(this);
+    divergenceButton->setObjectName(QStringLiteral("divergenceButton"));
+    divergenceButton->hide();
+
+    auto* top = new QHBoxLayout;
+    top->addWidget(dialectBox);
+    top->addStretch();
+    top->addWidget(fitButton);
+    auto* bottom = new QHBoxLayout;
+    bottom->addWidget(checkLabel, 1);
+    bottom->addWidget(divergenceButton);
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(4, 4, 4, 4);
+    layout->addLayout(top);
+    layout->addWidget(view_, 1);
+    layout->addLayout(bottom);
+
+    delay_.setSingleShot(true);
+    delay_.setInterval(kReadDelayMs);
+    connect(&delay_, &QTimer::timeout, this, &BackplotPane::startReading);
+    connect(&watcher_, &QFutureWatcher<BackplotReading>::finished, this, &BackplotPane::readingFinished);
+    connect(&editor_, &MemoEditor::textChanged, this, &BackplotPane::textChanged);
+    connect(&editor_, &MemoEditor::textReplaced, this, &BackplotPane::textChanged);
+    connect(&editor_, &MemoEditor::cursorPositionChanged, view_,
+            [this](int line, int) { view_->setHighlightLine(line + 1); });
+    connect(dialectBox, &QComboBox::activated, this, &BackplotPane::dialectPicked);
+    connect(fitButton, &QPushButton::clicked, view_, &BackplotView::fit);
+    connect(view_, &BackplotView::moveClicked, this, [this](int line) { editor_.goToLine(line); });
+    connect(divergenceButton, &QPushButton::clicked, this, &BackplotPane::goToDivergence);
+}
+
+BackplotPane::~BackplotPane()
+{
+    // The reading works on its own copies; only its result has to be waited for.
+    watcher_.waitForFinished();
+}
+
+prelvan::Dialect BackplotPane::dialect() const
+{
+    return prelvan::Dialect(dialectBox->currentData().toInt());
+}
+
+bool BackplotPane::overlayShown() const
+{
+    return view_->before() != nullptr;
+}
+
+void BackplotPane::followConversion(prelvan::ConversionKind kind)
+{
+    const auto dialects = prelvan::conversionDialects(kind);
+    if (!dialects || dialects->from == dialect())
+        return;
+    dialectBox->setCurrentIndex(dialectBox->findData(int(dialects->from)));
+    dialectPicked();
+}
+
+void BackplotPane::showConversion(std::shared_ptr<const std::string> sourceCp1251,
+                                  prelvan::ConversionKind kind)
+{
+    const auto dialects = prelvan::conversionDialects(kind);
+    if (!dialects || !sourceCp1251)
+        return;
+    runSource_ = std::move(sourceCp1251);
+    run_ = dialects;
+    dialectBox->setCurrentIndex(dialectBox->findData(int(dialects->to)));
+    invalidate();
+    checkLabel->setText(QStringLiteral("Проверка траектории…"));
+    checkLabel->show();
+    delay_.stop();
+    startReading();
+}
+
+void BackplotPane::showEvent(QShowEvent* event)
+{
+    QWidget::showEvent(event);
+    delay_.stop();
+    startReading();
+}
+
+void BackplotPane::textChanged()
+{
+    clearOverlay();
+    invalidate();
+    if (isVisible())
+        delay_.start();
+}
+
+void BackplotPane::dialectPicked()
+{
+    clearOverlay();
+    invalidate();
+    delay_.stop();
+    startReading();
+}
+
+void BackplotPane::invalidate()
+{
+    ++generation_;
+    stale_ = true;
+}
+
+void BackplotPane::startReading()
+{
+    if (!stale_ || !isVisible() || watcher_.isRunning())
+        return; // a running reading starts the next when it ends
+    stale_ = false;
+    readingGeneration_ = generation_;
+    BackplotRequest request;
+    // A copy, since typing goes on meanwhile; backed by huge pages where offered, which makes
+    // copying a large text several times cheaper on a virtual machine.
+    const std::string_view text = editor_.utf8Text();
+    request.editorText.reserve(text.size());
+    prelvan::adviseLargeBuffer(request.editorText.data(), text.size());
+    request.editorText.assign(text);
+    request.dialect = dialect();
+    request.sourceText = runSource_;
+    request.conversion = run_;
+    watcher_.setFuture(QtConcurrent::run([request = std::move(request)] { return readBackplot(request); }));
+}
+
+void BackplotPane::readingFinished()
+{
+    if (readingGeneration_ == generation_) {
+        const BackplotReading reading = watcher_.result();
+        view_->setPaths(reading.path, reading.before);
+        view_->setHighlightLine(editor_.caretLine());
+        if (reading.check)
+            showCheck(*reading.check);
+        emit pathShown();
+    }
+    if (stale_ && !delay_.isActive())
+        startReading();
+}
+
+void BackplotPane::showCheck(const prelvan::PathCheckResult& check)
+{
+    const QString details = QString::fromStdString(prelvan::describeCheck(check, 20));
+    checkLabel->setToolTip(details);
+    checkLabel->show();
+    if (!check.divergence) {
+        checkLabel->setText(QStringLiteral("Траектория совпадает"));
+        checkLabel->setStyleSheet(QStringLiteral("color: #007000;"));
+        divergenceButton->hide();
+        view_->setMarker(std::nullopt);
+        return;
+    }
+    const prelvan::Divergence& d = *check.divergence;
+    QString text = QStringLiteral("Траектория расходится: строка %1 (до обработки строка %2), на %3")
+                       .arg(d.convertedLine)
+                       .arg(d.sourceLine)
+                       .arg(QString::fromStdString(prelvan::formatPathNumber(d.distance)));
+    if (d.likelyCause)
+        text += QStringLiteral("; вероятная причина: комментарий %1 в строке %2 читается как слова")
+                    .arg(QString::fromUtf8(prelvan::cp1251ToUtf8(d.likelyCause->comment)))
+                    .arg(d.likelyCause->line);
+    checkLabel->setText(text);
+    checkLabel->setStyleSheet(QStringLiteral("color: #c00000;"));
+    // Where the converted program has run out, its last line.
+    divergenceLine_ = d.convertedLine > 0 ? d.convertedLine : std::max(1, editor_.lineCount());
+    divergenceButton->setText(QStringLiteral("К строке %1").arg(divergenceLine_));
+    divergenceButton->show();
+    const prelvan::Toolpath* path = view_->path();
+    if (path && d.convertedMove < path->moves.size())
+        view_->setMarker(path->moves[d.convertedMove].end);
+    else if (const prelvan::Toolpath* before = view_->before(); before && d.sourceMove < before->moves.size())
+        view_->setMarker(before->moves[d.sourceMove].end);
+}
+
+void BackplotPane::clearOverlay()
+{
+    if (!run_)
+        return;
+    runSource_.reset();
+    run_.reset();
+    checkLabel->hide();
+    checkLabel->clear();
+    divergenceButton->hide();
+    view_->setMarker(std::nullopt);
+    view_->clearBefore();
+}
+
+void BackplotPane::goToDivergence()
+{
+    editor_.goToLine(divergenceLine_);
+}

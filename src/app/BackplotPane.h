@@ -1,0 +1,80 @@
+#pragma once
+
+#include "app/BackplotReading.h"
+#include "conversion/Conversion.h"
+
+#include <QFutureWatcher>
+#include <QTimer>
+#include <QWidget>
+
+#include <memory>
+#include <optional>
+#include <string>
+
+class BackplotView;
+class MemoEditor;
+class QComboBox;
+class QLabel;
+class QPushButton;
+
+// The backplot pane: the path of the editor's text in the dialect picked here, redrawn shortly
+// after the text changes. The caret's line stands out on the path, and a click on the path puts the
+// caret on that move's line. After a conversion run it lays the path before the run (grey) under
+// the path after it and says whether they are the same path, or where they first part, with a
+// button that goes to that line; any later change of the text (Undo of the run included) takes
+// that away.
+//
+// The text is read off the GUI thread on a copy, only while the pane is visible; one reading at a
+// time, and a request made meanwhile replaces any other waiting one, so only the newest text's
+// path is shown.
+class BackplotPane : public QWidget {
+    Q_OBJECT
+public:
+    explicit BackplotPane(MemoEditor& editor, QWidget* parent = nullptr);
+    ~BackplotPane() override;
+
+    // The conversion chosen for the next run: its source dialect becomes the pane's.
+    void followConversion(prelvan::ConversionKind kind);
+    // A run has just replaced the editor's text with its conversion of sourceCp1251.
+    void showConversion(std::shared_ptr<const std::string> sourceCp1251, prelvan::ConversionKind kind);
+
+    prelvan::Dialect dialect() const;
+    bool overlayShown() const;
+    BackplotView* view() const { return view_; }
+
+    QComboBox* dialectBox;
+    QPushButton* fitButton;
+    QLabel* checkLabel;            // the verdict after a conversion run
+    QPushButton* divergenceButton; // goes to the first divergence's line
+
+signals:
+    // A newly read path is on the screen.
+    void pathShown();
+
+protected:
+    void showEvent(QShowEvent* event) override;
+
+private:
+    void textChanged();
+    void dialectPicked();
+    // What is shown no longer fits the text or the dialect.
+    void invalidate();
+    void startReading();
+    void readingFinished();
+    void showCheck(const prelvan::PathCheckResult& check);
+    void clearOverlay();
+    void goToDivergence();
+
+    MemoEditor& editor_;
+    BackplotView* view_;
+    QTimer delay_; // gathers a burst of edits into one reading
+    QFutureWatcher<BackplotReading> watcher_;
+    // Counts the changes of text, dialect and run; a reading started before the last one is dropped.
+    quint64 generation_ = 0;
+    quint64 readingGeneration_ = 0;
+    bool stale_ = true; // no reading started since the last change
+    // The run whose result the editor holds, while it does.
+    std::shared_ptr<const std::string> runSource_;
+    std::optional<prelvan::DialectPair> run_;
+    int divergenceLine_ = 0;
+};

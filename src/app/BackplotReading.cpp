@@ -1,0 +1,20 @@
+#include "app/BackplotReading.h"
+
+#include "platform/Cp1251.h"
+#include "platform/LargeBuffer.h"
+
+BackplotReading readBackplot(const BackplotRequest& request)
+{
+    BackplotReading reading;
+    // A character the code page cannot hold reads as "?", which is no word: the rest still draws.
+    const prelvan::Cp1251Text text = prelvan::utf8ToCp1251(request.editorText);
+    reading.path = std::make_shared<const prelvan::Toolpath>(
+        prelvan::readToolpath(text.bytes, request.dialect, &prelvan::adviseLargeBuffer));
+    if (request.conversion && request.sourceText) {
+        reading.before = std::make_shared<const prelvan::Toolpath>(prelvan::readToolpath(
+            *request.sourceText, request.conversion->from, &prelvan::adviseLargeBuffer));
+        reading.check = prelvan::checkPath(*reading.before, *reading.path, request.conversion->to,
+                                           prelvan::defaultTolerance(request.conversion->to));
+    }
+    return reading;
+}

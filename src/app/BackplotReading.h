@@ -1,0 +1,28 @@
+#pragma once
+
+#include "toolpath/Dialect.h"
+#include "toolpath/PathCheck.h"
+#include "toolpath/Toolpath.h"
+
+#include <memory>
+#include <optional>
+#include <string>
+
+// What the backplot pane reads off the GUI thread: the editor text's path, and after a conversion
+// run the path of the text the run started from and the check of the one against the other.
+struct BackplotRequest {
+    std::string editorText; // a copy of the editor's UTF-8 text
+    prelvan::Dialect dialect = prelvan::Dialect::Pc;
+    // After a conversion run: the text before it (code page 1251) and the run's dialects.
+    std::shared_ptr<const std::string> sourceText;
+    std::optional<prelvan::DialectPair> conversion;
+};
+
+struct BackplotReading {
+    std::shared_ptr<const prelvan::Toolpath> path;
+    std::shared_ptr<const prelvan::Toolpath> before; // with a conversion only
+    std::optional<prelvan::PathCheckResult> check;   // the same
+};
+
+// Linear in the texts; safe to run on any thread (it touches nothing but its argument).
+BackplotReading readBackplot(const BackplotRequest& request);

@@ -1,0 +1,373 @@
+#include "GuiFixture.h"
+#include "app/BackplotDock.h"
+#include "app/BackplotPane.h"
+#include "app/BackplotView.h"
+#include "processing/ParametersWindow.h"
+
+#include <QAction>
+#include <QComboBox>
+#include <QLabel>
+#include <QMenu>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QSignalSpy>
+#include <QToolTip>
+#include <QtTest>
+
+namespace {
+
+// Rapid out, a line, a clockwise half circle over (15,10), a line home; a comment and a "%" line
+// hold no move.
+const std::string kProgram = "%\r\n"
+                             "G0 X10 Y0\r\n"
+                             "(contour)\r\n"
+                             "G1 X10 Y10\r\n"
+                             "G2 X20 Y10 I5 J0\r\n"
+                             "G1 X0 Y0\r\n";
+
+struct PaneFixture : GuiFixture {
+    BackplotDock& dock() { return *app->Backplot; }
+    BackplotPane& pane() { return *dock().pane(); }
+    BackplotView& view() { return *pane().view(); }
+
+    void showPane()
+    {
+        form().show();
+        dock().toggleViewAction()->trigger();
+        form().resize(1000, 600);
+    }
+
+    // Runs the conversion behind the parameters window's button of that name.
+    void runConversion(const char* button)
+    {
+        app->Form2->findChild<QRadioButton*>(QString::fromLatin1(button))->setChecked(true);
+        form().ObrabotkaClick();
+    }
+
+    // 1-based line of the editor holding the text.
+    int lineHolding(const char* text)
+    {
+        const QStringList lines = QString::fromStdString(this->text()).split(QStringLiteral("\r\n"));
+        for (int i = 0; i < lines.size(); ++i)
+            if (lines[i].contains(QString::fromLatin1(text)))
+                return i + 1;
+        return 0;
+    }
+};
+
+// Whether the path is drawn within two pixels of a point of the plane.
+bool drawnNear(BackplotView& view, double x, double y)
+{
+    const QImage image = view.grab().toImage();
+    const QPoint at = view.toPixel(x, y).toPoint();
+    for (int dy = -2; dy <= 2; ++dy)
+        for (int dx = -2; dx <= 2; ++dx) {
+            const QPoint p = at + QPoint(dx, dy);
+            if (image.rect().contains(p) && QColor(image.pixel(p)).blue() > QColor(image.pixel(p)).red() + 60)
+                return true;
+        }
+    return false;
+}
+
+// Waits until the pane has shown `count` readings in all.
+#define WAIT_FOR_PATHS(spy, n) QTRY_COMPARE_WITH_TIMEOUT((spy).count(), n, 20000)
+
+} // namespace
+
+class tst_Backplot : public QObject {
+    Q_OBJECT
+private slots:
+    void hiddenByDefaultKeepsTheDesignLayout()
+    {
+        PaneFixture f;
+        QSignalSpy shown(&f.pane(), &BackplotPane::pathShown);
+        f.setText(kProgram);
+        f.form().show();
+        QVERIFY(f.dock().isHidden());
+        QCOMPARE(f.form().clientArea()->size(), QSize(695, 466));
+        QCOMPARE(f.memo().geometry(), QRect(10, 60, 695 - 130, 466 - 100));
+        QVERIFY(!f.dock().toggleViewAction()->isChecked());
+        QVERIFY(f.form().viewMenu->actions().contains(f.dock().toggleViewAction()));
+        // Nothing is read while hidden; showing reads the text that came meanwhile.
+        QVERIFY(!f.view().path());
+        f.dock().toggleViewAction()->trigger();
+        QVERIFY(f.dock().isVisible());
+        WAIT_FOR_PATHS(shown, 1);
+        QCOMPARE(f.view().path()->moves.size(), std::size_t(4));
+    }
+
+    void shownStateAndPlaceAreRemembered()
+    {
+        PaneFixture f;
+        const ProgramPlaces places{f.dir.filePath("parts"), f.dir.filePath("settings.ini")};
+        f.showPane();
+        f.form().addDockWidget(Qt::BottomDockWidgetArea, &f.dock());
+
+        f.app = std::make_unique<Project1>(f.dialogs, places);
+        f.form().show();
+        QVERIFY(!f.dock().isHidden());
+        QCOMPARE(f.form().dockWidgetArea(&f.dock()), Qt::BottomDockWidgetArea);
+
+        f.dock().toggleViewAction()->trigger();
+        f.app = std::make_unique<Project1>(f.dialogs, places);
+        f.form().show();
+        QVERIFY(f.dock().isHidden());
+    }
+
+    void pickedDialectReadsTheText()
+    {
+        PaneFixture f;
+        QSignalSpy shown(&f.pane(), &BackplotPane::pathShown);
+        f.setText("G1 X5000 Y2000\r\n");
+        f.showPane();
+        WAIT_FOR_PATHS(shown, 1);
+        QCOMPARE(f.view().path()->moves[0].end.x, 5000.0);
+        f.pane().dialectBox->setCurrentIndex(f.pane().dialectBox->findText(QStringLiteral("ВМ")));
+        emit f.pane().dialectBox->activated(f.pane().dialectBox->currentIndex());
+        WAIT_FOR_PATHS(shown, 2);
+        QCOMPARE(f.pane().dialect(), prelvan::Dialect::Vm);
+        QCOMPARE(f.view().path()->moves[0].end.x, 5.0);
+
+        // The conversion chosen in the parameters window sets its source dialect.
+        f.app->Form2->MAYAK_VM->setChecked(true);
+        f.app->Form2->Button1Click();
+        QCOMPARE(f.pane().dialect(), prelvan::Dialect::Mayak);
+    }
+
+    void editsAreRedrawnNewestLast()
+    {
+        PaneFixture f;
+        QSignalSpy shown(&f.pane(), &BackplotPane::pathShown);
+        f.showPane();
+        f.setText("G1 X1\r\n");
+        WAIT_FOR_PATHS(shown, 1);
+        // A burst of edits: whatever is read in between, the last path shown is the last text's.
+        f.setText("G1 X1\r\nG1 X2\r\n");
+        f.setText("G1 X1\r\nG1 X2\r\nG1 X3\r\n");
+        QTRY_VERIFY_WITH_TIMEOUT(f.view().path()->moves.size() == 3, 20000);
+        QCOMPARE(f.view().path()->moves.back().end.x, 3.0);
+    }
+
+    void aReadingOvertakenByAnEditIsNeverShown()
+    {
+        PaneFixture f;
+        QSignalSpy shown(&f.pane(), &BackplotPane::pathShown);
+        std::string large;
+        for (int i = 0; i < 200000; ++i)
+            large += "G1 X" + std::to_string(i % 100) + "\r\n";
+        f.setText(large);
+        f.showPane(); // starts reading the large text at once
+        f.setText("G1 X7\r\n");
+        WAIT_FOR_PATHS(shown, 1);
+        QCOMPARE(f.view().path()->moves.size(), std::size_t(1));
+        QCOMPARE(f.view().path()->moves[0].end.x, 7.0);
+    }
+
+    // The image is drawn off the GUI thread; until the image for a new view lands, the last one is
+    // shown moved and scaled to it.
+    void imageFollowsTheView()
+    {
+        PaneFixture f;
+        QSignalSpy shown(&f.pane(), &BackplotPane::pathShown);
+        f.setText(kProgram);
+        f.showPane();
+        WAIT_FOR_PATHS(shown, 1);
+        QTRY_VERIFY(f.view().imageIsCurrent());
+        QVERIFY(drawnNear(f.view(), 10, 5));
+        QVERIFY(!drawnNear(f.view(), 15, 3));
+
+        const QPoint mouse = f.view().toPixel(20, 10).toPoint();
+        QWheelEvent wheel(mouse, f.view().mapToGlobal(mouse), {}, {0, 120}, Qt::NoButton, {},
+                          Qt::NoScrollPhase, false);
+        QCoreApplication::sendEvent(&f.view(), &wheel);
+        QVERIFY(!f.view().imageIsCurrent());
+        QVERIFY(drawnNear(f.view(), 10, 5));
+        QTRY_VERIFY(f.view().imageIsCurrent());
+        QVERIFY(drawnNear(f.view(), 10, 5));
+
+        const QPoint from = f.view().toPixel(15, 3).toPoint();
+        QTest::mousePress(&f.view(), Qt::LeftButton, {}, from);
+        QTest::mouseMove(&f.view(), from + QPoint(-30, 25));
+        QVERIFY(drawnNear(f.view(), 10, 5));
+        QTest::mouseRelease(&f.view(), Qt::LeftButton, {}, from + QPoint(-30, 25));
+        QTRY_VERIFY(f.view().imageIsCurrent());
+        QVERIFY(drawnNear(f.view(), 10, 5));
+        QVERIFY(!drawnNear(f.view(), 15, 3));
+    }
+
+    void caretLineIsHighlighted_data()
+    {
+        QTest::addColumn<int>("line");
+        QTest::addColumn<int>("move"); // -1: none
+        QTest::newRow("rapid") << 2 << 0;
+        QTest::newRow("line") << 4 << 1;
+        QTest::newRow("arc") << 5 << 2;
+        QTest::newRow("comment line") << 3 << -1;
+        QTest::newRow("percent line") << 1 << -1;
+    }
+    void caretLineIsHighlighted()
+    {
+        QFETCH(int, line);
+        QFETCH(int, move);
+        PaneFixture f;
+        QSignalSpy shown(&f.pane(), &BackplotPane::pathShown);
+        f.setText(kProgram);
+        f.showPane();
+        WAIT_FOR_PATHS(shown, 1);
+        f.memo().goToLine(line);
+        // The editor announces the caret when it next updates on screen.
+        QTRY_COMPARE(f.view().highlightedMove() ? int(*f.view().highlightedMove()) : -1, move);
+    }
+
+    void clickPutsTheCaretOnTheMovesLine_data()
+    {
+        QTest::addColumn<double>("x");
+        QTest::addColumn<double>("y");
+        QTest::addColumn<int>("line"); // 1: the caret stays
+        QTest::newRow("middle of a line") << 10.0 << 5.0 << 4;
+        QTest::newRow("top of the arc") << 15.0 << 15.0 << 5;
+        QTest::newRow("on the diagonal home") << 6.0 << 3.0 << 6;
+        QTest::newRow("far from the path") << 15.0 << 3.0 << 1;
+    }
+    void clickPutsTheCaretOnTheMovesLine()
+    {
+        QFETCH(double, x);
+        QFETCH(double, y);
+        QFETCH(int, line);
+        PaneFixture f;
+        QSignalSpy shown(&f.pane(), &BackplotPane::pathShown);
+        f.setText(kProgram);
+        f.showPane();
+        WAIT_FOR_PATHS(shown, 1);
+        f.memo().goToLine(1);
+        QTest::mouseClick(&f.view(), Qt::LeftButton, {}, f.view().toPixel(x, y).toPoint());
+        QCOMPARE(f.memo().caretLine(), line);
+    }
+
+    void toolTipNamesTheMoveWithItsDepth()
+    {
+        PaneFixture f;
+        QSignalSpy shown(&f.pane(), &BackplotPane::pathShown);
+        f.setText("G1 X10 Y0 Z-2.5\r\nG1 Y10\r\n");
+        f.showPane();
+        WAIT_FOR_PATHS(shown, 1);
+        const QPoint at = f.view().toPixel(10, 6).toPoint();
+        QHelpEvent help(QEvent::ToolTip, at, f.view().mapToGlobal(at));
+        QCoreApplication::sendEvent(&f.view(), &help);
+        QCOMPARE(QToolTip::text(), QStringLiteral("Строка 2: X10 Y10 Z-2.5"));
+    }
+
+    void dragPansWithoutMovingTheCaret()
+    {
+        PaneFixture f;
+        QSignalSpy shown(&f.pane(), &BackplotPane::pathShown);
+        f.setText(kProgram);
+        f.showPane();
+        WAIT_FOR_PATHS(shown, 1);
+        f.memo().goToLine(1);
+        const QPoint onLine = f.view().toPixel(10, 5).toPoint();
+        QTest::mousePress(&f.view(), Qt::LeftButton, {}, onLine);
+        QTest::mouseMove(&f.view(), onLine + QPoint(40, 0));
+        QTest::mouseRelease(&f.view(), Qt::LeftButton, {}, onLine + QPoint(40, 0));
+        QCOMPARE(f.memo().caretLine(), 1);
+        QCOMPARE(f.view().toPixel(10, 5).toPoint(), onLine + QPoint(40, 0));
+
+        // The wheel zooms about the mouse point; "Вписать" shows the whole path again.
+        const double fitted = f.view().scale();
+        const QPoint mouse = f.view().toPixel(20, 10).toPoint();
+        QWheelEvent wheel(mouse, f.view().mapToGlobal(mouse), {}, {0, 240}, Qt::NoButton, {},
+                          Qt::NoScrollPhase, false);
+        QCoreApplication::sendEvent(&f.view(), &wheel);
+        QVERIFY(f.view().scale() > fitted * 1.5);
+        QCOMPARE(f.view().toPixel(20, 10).toPoint(), mouse);
+        f.pane().fitButton->click();
+        QCOMPARE(f.view().scale(), fitted);
+    }
+
+    void runOverlay_data()
+    {
+        QTest::addColumn<QByteArray>("program");
+        QTest::addColumn<QByteArray>("conversion");
+        QTest::addColumn<QByteArray>("divergesAt"); // text of the line where the path parts; empty: none
+        QTest::newRow("conversion keeps the path")
+            << QByteArray(kProgram.c_str()) << QByteArray("PC_VM") << QByteArray();
+        QTest::newRow("comment read as words moves an arc")
+            << QByteArray("G1 X10 Y0\r\n(Y5 = CLAMP)\r\nG2 X20 I5 J0\r\n") << QByteArray("PC_MAYAK")
+            << QByteArray("G2");
+    }
+    void runOverlay()
+    {
+        QFETCH(QByteArray, program);
+        QFETCH(QByteArray, conversion);
+        QFETCH(QByteArray, divergesAt);
+        PaneFixture f;
+        QSignalSpy shown(&f.pane(), &BackplotPane::pathShown);
+        f.setText(program.toStdString());
+        f.showPane();
+        WAIT_FOR_PATHS(shown, 1);
+
+        f.runConversion(conversion.constData());
+        QVERIFY(f.dialogs.errors.isEmpty());
+        WAIT_FOR_PATHS(shown, 2);
+        QVERIFY(f.pane().overlayShown());
+        QVERIFY(f.view().before() && f.view().path());
+        QCOMPARE(f.pane().dialect(), conversion == "PC_VM" ? prelvan::Dialect::Vm : prelvan::Dialect::Mayak);
+        QVERIFY(f.pane().checkLabel->isVisible());
+        if (divergesAt.isEmpty()) {
+            QCOMPARE(f.pane().checkLabel->text(), QStringLiteral("Траектория совпадает"));
+            QVERIFY(f.pane().divergenceButton->isHidden());
+        } else {
+            const int line = f.lineHolding(divergesAt.constData());
+            QVERIFY(f.pane().checkLabel->text().startsWith(
+                QStringLiteral("Траектория расходится: строка %1 ").arg(line)));
+            QVERIFY(f.pane().checkLabel->text().contains(QStringLiteral("(Y5 = CLAMP)")));
+            QCOMPARE(f.pane().divergenceButton->text(), QStringLiteral("К строке %1").arg(line));
+            f.memo().goToLine(1);
+            f.pane().divergenceButton->click();
+            QCOMPARE(f.memo().caretLine(), line);
+        }
+
+        // Undo of the run takes the overlay away; the path of the text that is back is read again.
+        f.memo().undo();
+        QVERIFY(!f.pane().overlayShown());
+        QVERIFY(f.pane().checkLabel->isHidden());
+        QVERIFY(f.pane().divergenceButton->isHidden());
+        WAIT_FOR_PATHS(shown, 3);
+        QVERIFY(!f.pane().overlayShown());
+    }
+
+    void laterChangesClearTheOverlay_data()
+    {
+        QTest::addColumn<QString>("change");
+        QTest::newRow("typing") << "typing";
+        QTest::newRow("clear field") << "clear";
+        QTest::newRow("other dialect") << "dialect";
+    }
+    void laterChangesClearTheOverlay()
+    {
+        QFETCH(QString, change);
+        PaneFixture f;
+        QSignalSpy shown(&f.pane(), &BackplotPane::pathShown);
+        f.setText(kProgram);
+        f.showPane();
+        WAIT_FOR_PATHS(shown, 1);
+        f.runConversion("PC_VM");
+        WAIT_FOR_PATHS(shown, 2);
+        QVERIFY(f.pane().overlayShown());
+        if (change == "typing") {
+            f.memo().goToLine(1);
+            QTest::keyClicks(&f.memo(), "G");
+        } else if (change == "clear") {
+            f.form().ToolButton6Click();
+        } else {
+            f.pane().followConversion(prelvan::ConversionKind::MayakToVm);
+        }
+        QVERIFY(!f.pane().overlayShown());
+        QVERIFY(f.pane().checkLabel->isHidden());
+        WAIT_FOR_PATHS(shown, 3);
+        QVERIFY(!f.pane().overlayShown());
+    }
+};
+
+QTEST_MAIN(tst_Backplot)
+#include "tst_Backplot.moc"
