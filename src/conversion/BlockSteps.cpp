@@ -15,6 +15,23 @@ bool readWord(std::string_view line, char letter, ConversionRun& run)
     return run.state.ValueCode != 1;
 }
 
+bool readPresentWord(std::string_view line, char letter, ConversionRun& run)
+{
+    const std::size_t at = line.find(letter);
+    if (at == std::string_view::npos)
+        return false;
+    run.ValueText = ExtractWordValueAt(line, at, run.state);
+    return run.state.ValueCode != 1;
+}
+
+bool isCompensationBlock(std::string_view line)
+{
+    for (std::size_t at = line.find('G'); at != std::string_view::npos; at = line.find('G', at + 1))
+        if (at + 2 < line.size() && line[at + 1] == '4' && (line[at + 2] == '1' || line[at + 2] == '2'))
+            return true;
+    return false;
+}
+
 std::string_view wordText(const ConversionRun& run)
 {
     return trimTrailingBlanks(run.ValueText);

@@ -16,6 +16,13 @@ namespace prelvan {
 // Reads the block's word for `letter` into run.ValueText; true when a number follows the letter.
 bool readWord(std::string_view line, char letter, ConversionRun& run);
 
+// readWord for a letter the block holds: false when the line lacks it (nothing is read then) or
+// no number follows it.
+bool readPresentWord(std::string_view line, char letter, ConversionRun& run);
+
+// Whether the block switches cutter compensation on: "G41" or "G42" anywhere in the line.
+bool isCompensationBlock(std::string_view line);
+
 // run.ValueText without its trailing blanks: the text an error names and the text to read.
 std::string_view wordText(const ConversionRun& run);
 

@@ -352,28 +352,34 @@ std::optional<ShortDecimal> readShort(std::string_view text)
         ++end;
     if (end != text.size())
         return std::nullopt;
+    // The digits from the first non-zero one on, as one whole number while there are at most 19.
+    std::string_view integer = scan.integer;
+    std::string_view fraction = scan.fraction;
+    while (!integer.empty() && integer.front() == '0')
+        integer.remove_prefix(1);
+    if (integer.empty())
+        while (!fraction.empty() && fraction.front() == '0')
+            fraction.remove_prefix(1);
+    const int count = static_cast<int>(std::min<std::size_t>(integer.size() + fraction.size(), 20));
+    if (count > 19)
+        return std::nullopt;
     ShortDecimal s;
-    int count = 0;
-    for (const std::string_view part : {scan.integer, scan.fraction})
-        for (const char c : part) {
-            if (count == 0 && c == '0')
-                continue;
-            if (++count > 19)
-                return std::nullopt;
-            s.mantissa = s.mantissa * 10 + static_cast<uint64_t>(c - '0');
-        }
+    for (const char c : integer)
+        s.mantissa = s.mantissa * 10 + static_cast<uint64_t>(c - '0');
+    for (const char c : fraction)
+        s.mantissa = s.mantissa * 10 + static_cast<uint64_t>(c - '0');
     if (s.mantissa == 0)
         return ShortDecimal{};
     s.exponent = scan.exponent - static_cast<int64_t>(scan.fraction.size());
+    s.digits = count;
     while (s.mantissa % 10 == 0) {
         s.mantissa /= 10;
         ++s.exponent;
-        --count;
+        --s.digits;
     }
-    if (count > 15)
+    if (s.digits > 15)
         return std::nullopt;
     s.negative = scan.negative;
-    s.digits = count;
     return s;
 }
 

@@ -13,7 +13,7 @@ namespace {
 // leaves it as it stands.
 bool convertWord(std::string& line, char letter, double origin, double& stored, ConversionRun& run)
 {
-    if (!contains(line, letter) || !readWord(line, letter, run))
+    if (!readPresentWord(line, letter, run))
         return false;
     stored = readTimes1000TruncatedMinus(wordText(run), origin);
     replaceValue(line, stored, run);
@@ -76,7 +76,7 @@ void ConvertMayakToVm(std::string& line, ConversionRun& run)
     if (!convertWord(line, 'Y', 0.0, s.CurY, run) && !contains(line, 'Y') && arcBlock)
         insertInFrontOfYOrI(line, 'Y', cutComposedText(formatGeneral(s.PrevY), run));
 
-    if (contains(line, "G42") || contains(line, "G41")) {
+    if (isCompensationBlock(line)) {
         const std::string next = nextBlock(run);
         for (const char letter : {'X', 'Y'}) {
             if (contains(line, letter))

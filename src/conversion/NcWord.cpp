@@ -23,33 +23,45 @@ std::size_t scanFailOffset(std::string_view text)
     return scan.whole(text) ? std::string_view::npos : scan.stop;
 }
 
-void deleteValue(std::string& line, const ConversionState& state)
+// Puts `text` in place of the ValueCode - 1 characters at ValuePos (nothing is removed when that
+// count is below 1 or the position lies outside the line; never past its end), inserting it at
+// ValuePos clamped into the line.
+void writeValue(std::string& line, std::string_view text, const ConversionState& state)
 {
     const int64_t pos = state.ValuePos;
     const int64_t count = static_cast<int64_t>(state.ValueCode) - 1;
     const int64_t length = static_cast<int64_t>(line.size());
-    if (count < 1 || pos < 1 || pos > length)
+    if (count < 1 || pos < 1 || pos > length) {
+        insertAt(line, pos, text);
         return;
-    line.erase(static_cast<std::size_t>(pos - 1),
-               static_cast<std::size_t>(std::min(count, length - pos + 1)));
+    }
+    line.replace(static_cast<std::size_t>(pos - 1),
+                 static_cast<std::size_t>(std::min(count, length - pos + 1)), text);
 }
 
 } // namespace
 
 std::string ExtractWordValue(std::string_view line, char letter, ConversionState& state)
 {
-    // The line is read as if one blank followed it, so that a number at its very end ends there.
-    const std::size_t paddedSize = line.size() + 1;
     std::size_t at = line.find(letter);
     if (at == std::string_view::npos && letter == ' ')
         at = line.size();
+    return ExtractWordValueAt(line, at, state);
+}
+
+std::string ExtractWordValueAt(std::string_view line, std::size_t at, ConversionState& state)
+{
+    // The line is read as if one blank followed it, so that a number at its very end ends there.
+    const std::size_t paddedSize = line.size() + 1;
     // 0-based start of the value: just after the letter, or the start of the line when it is absent
     const std::size_t start = at == std::string_view::npos ? 0 : at + 1;
     state.ValuePos = clampToInt32(static_cast<int64_t>(start) + 1);
     char windowChars[10];
-    std::size_t windowSize = 0;
-    for (std::size_t k = std::min(start, paddedSize); k < paddedSize && windowSize < sizeof windowChars; ++k)
-        windowChars[windowSize++] = k < line.size() ? line[k] : ' ';
+    const std::size_t taken = std::min(line.size() - std::min(start, line.size()), sizeof windowChars);
+    std::copy_n(line.data() + std::min(start, line.size()), taken, windowChars);
+    std::size_t windowSize = taken;
+    if (windowSize < sizeof windowChars && start <= line.size())
+        windowChars[windowSize++] = ' ';
     const std::string_view window(windowChars, windowSize);
     const std::size_t fail = scanFailOffset(window);
     if (fail == std::string_view::npos || fail == sizeof windowChars) {
@@ -66,11 +78,9 @@ std::string ExtractWordValue(std::string_view line, char letter, ConversionState
         state.ValueCode = clampToInt32(static_cast<int64_t>(length) + 1);
         return std::string(rest.substr(0, length));
     }
-    state.ValueCode = static_cast<int32_t>(fail + 1);
-    if (window == " ")
-        state.ValueCode = 1;
+    state.ValueCode = window == " " ? 1 : static_cast<int32_t>(fail + 1);
     std::string text(10, ' ');
-    text.replace(0, static_cast<std::size_t>(state.ValueCode - 1), window.substr(0, state.ValueCode - 1));
+    std::copy_n(windowChars, state.ValueCode - 1, text.data());
     return text;
 }
 
@@ -83,22 +93,20 @@ void insertAt(std::string& line, int64_t position, std::string_view text)
 
 std::optional<NumberCut> ReplaceWordValue(std::string& line, double value, const ConversionState& state)
 {
-    deleteValue(line, state);
     std::string text = formatGeneral(value);
     if (text.size() <= 10) {
-        insertAt(line, state.ValuePos, text);
+        writeValue(line, text, state);
         return std::nullopt;
     }
     NumberCut cut{text, cutToTen(text)};
-    insertAt(line, state.ValuePos, cut.written);
+    writeValue(line, cut.written, state);
     return cut;
 }
 
 std::optional<NumberCut> ReplaceWordValueFixed(std::string& line, double value, const ConversionState& state)
 {
-    deleteValue(line, state);
     std::optional<NumberCut> cut;
-    insertAt(line, state.ValuePos, fixedValueText(value, &cut));
+    writeValue(line, fixedValueText(value, &cut), state);
     return cut;
 }
 

@@ -30,6 +30,8 @@ namespace prelvan {
 // unpadded and possibly longer than ten characters.
 //   "X12345678E-3", 'X'  ->  "12345678E-3", ValuePos 2, ValueCode 12
 std::string ExtractWordValue(std::string_view line, char letter, ConversionState& state);
+// The same for a letter the line holds, its first occurrence already found at 0-based `at`.
+std::string ExtractWordValueAt(std::string_view line, std::size_t at, ConversionState& state);
 
 // Removes the ValueCode - 1 characters at ValuePos (nothing when that count is below 1 or the
 // position lies outside the line; never past its end) and inserts the value there in the general

@@ -83,7 +83,7 @@ int32_t scanNumber(std::string_view text)
 
 namespace {
 
-constexpr double kPowersOfTen[] = {1e0, 1e1, 1e2, 1e3, 1e4};
+constexpr double kPowersOfTen[] = {1e0, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6, 1e7, 1e8, 1e9, 1e10, 1e11, 1e12};
 
 // |value| (finite, non-zero) rounded to `significant` digits, halves away from zero, decided on
 // the exact binary value.
@@ -167,32 +167,85 @@ ExactDecimal roundSignificant(double value, int significant)
     return d;
 }
 
+// "00" "01" ... "99": whole numbers are written two digits at a time.
+constexpr char kDigitPairs[] =
+    "00010203040506070809101112131415161718192021222324252627282930313233343536373839404142434445464748495051"
+    "525354555657585960616263646566676869707172737475767778798081828384858687888990919293949596979899";
+
 // sign, whole / 10^decimals in plain notation: the fraction keeps at least minDecimals digits and
-// drops its other trailing zeros; a whole result gets a "." only with point.
+// drops its other trailing zeros; a whole result gets a "." only with point. Written from its last
+// digit back, so the digits are found once.
 std::string writeScaled(bool negative, uint64_t whole, int decimals, bool point, int minDecimals = 0)
 {
     while (decimals > minDecimals && whole % 10 == 0) {
         whole /= 10;
         --decimals;
     }
-    char digits[24];
-    const auto length = static_cast<int>(std::to_chars(digits, digits + sizeof digits, whole).ptr - digits);
     char text[48];
-    char* p = text;
-    if (negative)
-        *p++ = '-';
-    if (length > decimals) {
-        p = std::copy_n(digits, length - decimals, p);
-    } else {
-        *p++ = '0';
+    char* const end = text + sizeof text;
+    char* p = end;
+    for (int k = 0; k < decimals; ++k) {
+        *--p = static_cast<char>('0' + whole % 10);
+        whole /= 10;
     }
     if (decimals > 0 || point)
-        *p++ = '.';
-    if (decimals > 0) {
-        p = std::fill_n(p, std::max(decimals - length, 0), '0');
-        p = std::copy_n(digits + std::max(length - decimals, 0), std::min(length, decimals), p);
+        *--p = '.';
+    for (; whole >= 100; whole /= 100) {
+        p -= 2;
+        std::copy_n(kDigitPairs + whole % 100 * 2, 2, p);
     }
-    return std::string(text, p);
+    if (whole >= 10) {
+        p -= 2;
+        std::copy_n(kDigitPairs + whole * 2, 2, p);
+    } else {
+        *--p = static_cast<char>('0' + whole);
+    }
+    if (negative)
+        *--p = '-';
+    return std::string(p, end);
+}
+
+// Digits of a whole number (1 for 0).
+int digitCount(uint64_t whole)
+{
+    int count = 1;
+    for (; whole >= 10; whole /= 10)
+        ++count;
+    return count;
+}
+
+// formatFixed3 in thousandths for 2^-10 <= |value| < 2^30, exact: the binary value m * 2^e is
+// scaled by 10^15 in 128 bits (m < 2^53, 10^15 < 2^50), which keeps every digit that the 12
+// significant digits and then the three decimals look at. nullopt outside that range.
+std::optional<uint64_t> thousandthsOf12Digits(double magnitude)
+{
+    int binaryExponent = 0;
+    const double fraction = std::frexp(magnitude, &binaryExponent); // magnitude = fraction * 2^exponent
+    if (binaryExponent < -9 || binaryExponent > 30)
+        return std::nullopt;
+    const auto m = static_cast<uint64_t>(std::ldexp(fraction, 53)); // exact
+    const int shift = 53 - binaryExponent;                          // 23..62
+    constexpr uint64_t kTenTo15 = 1'000'000'000'000'000ULL;
+    using Wide = unsigned __int128;
+    const Wide scaled = (Wide(m) * kTenTo15) >> shift; // |value| * 10^15, truncated; below 2^80
+    // Halves away from zero on the exact value: a dropped part of at least half a unit rounds up,
+    // and the bits cut off by the shift can only add to a part below that half, never reach it.
+    Wide unit = 1;
+    int dropped = 0;
+    while (scaled / unit >= Wide(1'000'000'000'000ULL)) { // keep 12 significant digits
+        unit *= 10;
+        ++dropped;
+    }
+    if (dropped == 0)
+        return std::nullopt;
+    uint64_t kept = static_cast<uint64_t>(scaled / unit);
+    if (scaled % unit >= unit / 2)
+        ++kept; // may reach 10^12: a power of ten loses no digit
+    // kept counts units of 10^(dropped - 15); three decimals are units of 10^-3.
+    if (dropped >= 12)
+        return kept * static_cast<uint64_t>(kPowersOfTen[dropped - 12]);
+    const auto thousandth = static_cast<uint64_t>(kPowersOfTen[12 - dropped]);
+    return kept / thousandth + (kept % thousandth >= thousandth / 2 ? 1 : 0);
 }
 
 std::string nonFinite(double value)
@@ -211,11 +264,8 @@ std::string formatGeneral(double value)
     if (value == 0.0)
         return "0";
     // A whole number of at most 15 digits is its own rounding: it is written as it is.
-    if (std::fabs(value) < 1e15 && value == std::trunc(value)) {
-        char text[24];
-        const auto written = std::to_chars(text, text + sizeof text, static_cast<int64_t>(value));
-        return std::string(text, written.ptr);
-    }
+    if (std::fabs(value) < 1e15 && value == std::trunc(value))
+        return writeScaled(value < 0, static_cast<uint64_t>(std::fabs(value)), 0, false);
     // A value of few decimals is its own rounding to 15 digits, and in fixed notation.
     if (const auto few = scaledWholeOf(value, 15))
         return writeScaled(value < 0, few->whole, few->decimals, false);
@@ -245,6 +295,8 @@ std::string formatFixed3(double value)
         const uint64_t thousandths = (few->whole * kPowersOfTen[4 - few->decimals] + 5) / 10;
         return writeScaled(value < 0 && thousandths != 0, thousandths, 3, false, 3);
     }
+    if (const auto thousandths = thousandthsOf12Digits(std::fabs(value)))
+        return writeScaled(value < 0 && *thousandths != 0, *thousandths, 3, false, 3);
     return roundSignificant(value, 12).toFixedText(3);
 }
 
@@ -267,18 +319,18 @@ std::string fixedValueText(double value, std::optional<NumberCut>* cut)
     // Most values have at most three decimals and twelve digits. Their fixed text is exact, and
     // when it fits in ten characters it reads back as the value itself, whose general text is the
     // same decimal with its fraction's trailing zeros dropped: that text is written straight away.
-    if (auto few = scaledWholeOf(value, 12)) {
-        while (few->decimals > 0 && few->whole % 10 == 0) {
-            few->whole /= 10;
-            --few->decimals;
-        }
-        char digits[24];
-        const auto length = std::to_chars(digits, digits + sizeof digits, few->whole).ptr - digits;
-        const auto integerDigits = std::max<std::ptrdiff_t>(length - few->decimals, 1);
-        if (few->decimals <= 3 && (value < 0 ? 1 : 0) + integerDigits + 4 <= 10)
+    if (const auto few = scaledWholeOf(value, 12)) {
+        const int integerDigits = digitCount(few->whole / static_cast<uint64_t>(kPowersOfTen[few->decimals]));
+        // A fourth decimal that is zero is dropped by the writing.
+        if ((value < 0 ? 1 : 0) + integerDigits + 4 <= 10 && (few->decimals <= 3 || few->whole % 10 == 0))
             return writeScaled(value < 0, few->whole, few->decimals, true);
     }
     const std::string fixed = formatFixed3(value);
+    if (fixed.size() <= 10) {
+        // The fixed text reads back as a double whose general text is the same decimal without its
+        // fraction's trailing zeros, and it needs no cut.
+        return fixed.substr(0, fixed.find_last_not_of('0') + 1);
+    }
     const auto reread = ExactDecimal::parse(cutToTen(fixed));
     const auto rounded = reread ? reread->toDouble() : std::nullopt;
     std::string text = rounded ? cutToTen(EnsureDecimalPoint(cutToTen(formatGeneral(*rounded)))) : "0";

@@ -80,20 +80,16 @@ void ConvertPcToMayak(std::string& line, ConversionRun& run)
     warnCommentsReadAsWords(line, run);
     const bool arcBlock = contains(line, 'I');
 
-    if (contains(line, 'X')) {
-        if (readWord(line, 'X', run))
-            s.CurX = valueOfWord(run);
-    } else if (arcBlock) {
+    if (readPresentWord(line, 'X', run))
+        s.CurX = valueOfWord(run);
+    else if (!contains(line, 'X') && arcBlock)
         insertComposedWord(line, 'X', s.CurX, run);
-    }
-    if (contains(line, 'Y')) {
-        if (readWord(line, 'Y', run))
-            s.CurY = valueOfWord(run);
-    } else if (arcBlock) {
+    if (readPresentWord(line, 'Y', run))
+        s.CurY = valueOfWord(run);
+    else if (!contains(line, 'Y') && arcBlock)
         insertComposedWord(line, 'Y', s.CurY, run);
-    }
 
-    if (contains(line, "G42") || contains(line, "G41")) {
+    if (isCompensationBlock(line)) {
         const std::string next = nextBlock(run);
         if (!contains(line, 'X'))
             insertComposedWord(line, 'X', s.CurX, run);
@@ -107,11 +103,11 @@ void ConvertPcToMayak(std::string& line, ConversionRun& run)
         return;
     }
 
-    if (contains(line, 'I') && readWord(line, 'I', run)) {
+    if (readPresentWord(line, 'I', run)) {
         s.ArcI = checkedResult(s.PrevX + valueOfWord(run), wordText(run));
         replaceValueFixed(line, s.ArcI, run);
     }
-    if (contains(line, 'J') && readWord(line, 'J', run)) {
+    if (readPresentWord(line, 'J', run)) {
         s.ArcJ = checkedResult(s.PrevY + valueOfWord(run), wordText(run));
         replaceValueFixed(line, s.ArcJ, run);
     }

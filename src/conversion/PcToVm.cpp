@@ -20,7 +20,7 @@ double truncatedTowardZero(double value)
 // word has no number, which leaves it as it stands.
 bool scaleWord(std::string& line, char letter, double& stored, ConversionRun& run)
 {
-    if (!contains(line, letter) || !readWord(line, letter, run))
+    if (!readPresentWord(line, letter, run))
         return false;
     stored = readValueTimes1000(wordText(run), true);
     replaceValue(line, stored, run);
@@ -102,7 +102,7 @@ void ConvertPcToVm(std::string& line, ConversionRun& run)
     if (!scaleWord(line, 'Y', s.CurY, run) && !contains(line, 'Y') && arcBlock)
         insertInFrontOfYOrI(line, 'Y', cutComposedText(formatGeneral(s.PrevY), run));
 
-    if (contains(line, "G42") || contains(line, "G41")) {
+    if (isCompensationBlock(line)) {
         const std::string next = nextBlock(run);
         readingNextBlock([&] { compensationBlock(line, next, run); });
         // Whatever follows starts where this block ends: an arc after it that leaves out I or J,
