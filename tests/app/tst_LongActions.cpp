@@ -1,6 +1,7 @@
 // Long actions worked off the GUI thread give what the same action gives done at once, keep the
 // other commands away while they run, and let the window close only after them.
 #include "GuiFixture.h"
+#include "TestFiles.h"
 #include "platform/LongAction.h"
 #include "platform/ReplaceDialog.h"
 #include "processing/ParametersWindow.h"
@@ -132,10 +133,7 @@ private slots:
         QTest::newRow("upper case") << program << Action([](GuiFixture& f) { f.form().ToolButton5Click(); });
         QTest::newRow("open") << QByteArray() << Action([](GuiFixture& f) {
             const QString file = f.dir.filePath("in.nc");
-            QFile out(file);
-            QVERIFY(out.open(QIODevice::WriteOnly));
-            out.write("N1 G1\nN2 G2\r\n\xC0\xE1\r");
-            out.close();
+            writeFile(file, "N1 G1\nN2 G2\r\n\xC0\xE1\r");
             f.dialogs.openNames = {file};
             f.form().ToolButton1Click();
         });
@@ -239,10 +237,7 @@ private slots:
         f.setText(kProgram);
         perform(f, true, [](GuiFixture& g) { g.form().ObrabotkaClick(); });
         const QString file = f.dir.filePath("in.nc");
-        QFile out(file);
-        QVERIFY(out.open(QIODevice::WriteOnly));
-        out.write("N1\r\n");
-        out.close();
+        writeFile(file, "N1\r\n");
         f.dialogs.choices = {prelvan::Dialogs::Answer::No}; // the run's result is not kept
         f.dialogs.openNames = {file};
         perform(f, true, [](GuiFixture& g) { g.form().ToolButton1Click(); });
@@ -316,10 +311,7 @@ private slots:
         TForm2& parameters = *f.app->Form2;
         const auto conversionsOffered = [&] { return parameters.PC_VM->isEnabled(); };
         const QString in = f.dir.filePath("in.nc");
-        QFile file(in);
-        QVERIFY(file.open(QIODevice::WriteOnly));
-        file.write(kProgram.data(), qint64(kProgram.size()));
-        file.close();
+        writeFile(in, QByteArray::fromStdString(kProgram));
 
         f.dialogs.openNames = {in};
         perform(f, threaded, [](GuiFixture& g) { g.form().ToolButton1Click(); });
@@ -348,9 +340,7 @@ private slots:
         f.dialogs.saveNames = {out};
         perform(f, threaded, [](GuiFixture& g) { g.form().ToolButton2Click(); });
         QVERIFY(!w.hasUnsavedChanges());
-        QFile saved(out);
-        QVERIFY(saved.open(QIODevice::ReadOnly));
-        QCOMPARE(saved.readAll(), converted);
+        QCOMPARE(readFile(out), converted);
 
         f.memo().undo(); // the saved text is now the converted one
         QVERIFY(w.hasUnsavedChanges());
@@ -391,9 +381,7 @@ private slots:
         QVERIFY(hidden.wait(60000)); // after the run and the save the question started
         QVERIFY(!action.isRunning());
         QCOMPARE(f.dialogs.questions.size(), 1);
-        QFile file(saved);
-        QVERIFY(file.open(QIODevice::ReadOnly));
-        QCOMPARE(file.readAll(), textOf(f));
+        QCOMPARE(readFile(saved), textOf(f));
         QVERIFY(f.dialogs.errors.isEmpty());
     }
 };
