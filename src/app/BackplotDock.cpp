@@ -5,6 +5,10 @@
 
 #include <QAction>
 #include <QMainWindow>
+#include <QScreen>
+#include <QTimer>
+
+#include <algorithm>
 
 BackplotDock::BackplotDock(MemoEditor& editor, QString settingsFile, QMainWindow& window)
     : QDockWidget(QStringLiteral("Траектория"), &window), window_(window),
@@ -23,12 +27,45 @@ BackplotDock::BackplotDock(MemoEditor& editor, QString settingsFile, QMainWindow
     window_.restoreState(prelvan::SettingsStore(settingsFile_).readPaneLayout());
     restoring_ = false;
 
+    // After the dock has changed: the action says so before.
+    connect(toggleViewAction(), &QAction::toggled, this, [this](bool shown) {
+        const QSize before = window_.centralWidget() ? window_.centralWidget()->size() : QSize();
+        QTimer::singleShot(0, this, [this, shown, before] { makeRoom(shown, before); });
+    });
     saveDelay_.setSingleShot(true);
     saveDelay_.setInterval(500);
     connect(&saveDelay_, &QTimer::timeout, this, &BackplotDock::saveLayout);
     connect(this, &QDockWidget::visibilityChanged, this, &BackplotDock::saveLayout);
     connect(this, &QDockWidget::dockLocationChanged, this, &BackplotDock::saveLayout);
     connect(this, &QDockWidget::topLevelChanged, this, &BackplotDock::saveLayout);
+}
+
+void BackplotDock::makeRoom(bool shown, QSize centralBefore)
+{
+    if (window_.isMaximized() || window_.isFullScreen())
+        return;
+    if (!shown) {
+        window_.resize(window_.size() - room_);
+        room_ = QSize(0, 0);
+        return;
+    }
+    if (isFloating() || isHidden() || !room_.isNull() || !window_.centralWidget())
+        return;
+    // What the editor's side lost to the pane and its splitter.
+    const QSize lost = centralBefore - window_.centralWidget()->size();
+    room_ = QSize(std::max(0, lost.width()), std::max(0, lost.height()));
+    // Not beyond the screen: the window grows as far as it can and moves back onto it.
+    if (const QScreen* screen = window_.screen()) {
+        const QRect free = screen->availableGeometry();
+        const QRect frame = window_.frameGeometry();
+        room_ = room_.boundedTo(free.size() - frame.size()).expandedTo(QSize(0, 0));
+        const QRect grown = frame.adjusted(0, 0, room_.width(), room_.height());
+        const QPoint back(std::max(0, grown.right() - free.right()),
+                          std::max(0, grown.bottom() - free.bottom()));
+        if (!back.isNull())
+            window_.move(window_.pos() - back);
+    }
+    window_.resize(window_.size() + room_);
 }
 
 void BackplotDock::resizeEvent(QResizeEvent* event)

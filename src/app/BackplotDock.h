@@ -25,10 +25,14 @@ protected:
 
 private:
     void saveLayout();
+    // A docked pane gets its own room: the window grows by what the pane took from the editor's
+    // side when it is shown and gives that back when it is hidden, so the design layout stays.
+    void makeRoom(bool shown, QSize centralBefore);
 
     BackplotPane* pane_;
     QMainWindow& window_;
     QString settingsFile_;
     QTimer saveDelay_; // a drag of the splitter or of the floating dock is stored once it rests
     bool restoring_ = false;
+    QSize room_{0, 0}; // what the window grew by for the shown pane
 };

@@ -10,6 +10,7 @@
 #include <QMenu>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScreen>
 #include <QSignalSpy>
 #include <QToolTip>
 #include <QtTest>
@@ -90,10 +91,17 @@ private slots:
         QVERIFY(f.form().viewMenu->actions().contains(f.dock().toggleViewAction()));
         // Nothing is read while hidden; showing reads the text that came meanwhile.
         QVERIFY(!f.view().path());
+        const int windowWidth = f.form().width();
         f.dock().toggleViewAction()->trigger();
         QVERIFY(f.dock().isVisible());
         WAIT_FOR_PATHS(shown, 1);
         QCOMPARE(f.view().path()->moves.size(), std::size_t(4));
+        // The pane brings its own room, as far as the screen has it, and gives it back.
+        QTRY_VERIFY(f.form().width() > windowWidth);
+        QVERIFY(f.form().screen()->availableGeometry().contains(f.form().frameGeometry()));
+        f.dock().toggleViewAction()->trigger();
+        QTRY_COMPARE(f.form().width(), windowWidth);
+        QCOMPARE(f.form().clientArea()->size(), QSize(695, 466));
     }
 
     void shownStateAndPlaceAreRemembered()
