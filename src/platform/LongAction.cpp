@@ -66,6 +66,8 @@ bool LongAction::start(std::size_t size, const QString& phase, std::function<voi
         barMinimum_ = bar_->minimum();
         barMaximum_ = bar_->maximum();
         barValue_ = bar_->value();
+        barFormat_ = bar_->format();
+        barTextVisible_ = bar_->isTextVisible();
     }
     QApplication::setOverrideCursor(Qt::WaitCursor);
     emit runningChanged(true);
@@ -87,11 +89,15 @@ void LongAction::showProgress()
         statusText_(text);
     }
     if (bar_ && progress_.showsBar()) {
+        // The phase is written on the bar too: the status panel it also goes to may lie under it.
+        bar_->setTextVisible(true);
         if (percent >= 0) {
             bar_->setRange(0, 100);
             bar_->setValue(percent);
+            bar_->setFormat(progress_.phase() + QStringLiteral(" %p %"));
         } else {
             bar_->setRange(0, 0); // busy
+            bar_->setFormat(progress_.phase());
         }
     }
 }
@@ -102,6 +108,8 @@ void LongAction::finish()
     if (bar_) {
         bar_->setRange(barMinimum_, barMaximum_);
         bar_->setValue(barValue_);
+        bar_->setFormat(barFormat_);
+        bar_->setTextVisible(barTextVisible_);
     }
     if (statusText_)
         statusText_(QString());

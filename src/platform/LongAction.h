@@ -76,6 +76,8 @@ private:
     std::size_t synchronousLimit_ = std::size_t(1) << 20;
     bool running_ = false;
     int barMinimum_ = 0, barMaximum_ = 100, barValue_ = 0;
+    QString barFormat_;
+    bool barTextVisible_ = false;
     ActionProgress progress_;
     std::function<void()> done_;
     std::function<void()> paint_;

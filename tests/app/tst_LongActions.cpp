@@ -274,6 +274,9 @@ private slots:
             QVERIFY2(!command->isEnabled(), qPrintable(command->objectName()));
         QVERIFY(w.memo1->isReadOnly());
         QCOMPARE(w.statusPanelText(2), QStringLiteral("Обработка…"));
+        // The bar lies over that panel, so it carries the phase as well.
+        QVERIFY(w.Indikator->isTextVisible());
+        QVERIFY(w.Indikator->format().startsWith(QStringLiteral("Обработка…")));
         QCOMPARE(QApplication::overrideCursor()->shape(), Qt::WaitCursor);
 
         // Commands reached another way do nothing meanwhile.
@@ -291,6 +294,7 @@ private slots:
             QVERIFY(command->isEnabled());
         QVERIFY(!w.memo1->isReadOnly());
         QCOMPARE(w.statusPanelText(2), QString());
+        QVERIFY(!w.Indikator->isTextVisible());
         QVERIFY(!QApplication::overrideCursor());
         QVERIFY(f.text().find("N1G1X1Y2") != std::string::npos); // processed, not cleared or upper-cased
     }
