@@ -189,20 +189,21 @@ void TForm1::saveDocument(std::function<void()> whenSaved)
 void TForm1::writeDocument(const QString& fileName, std::shared_ptr<prelvan::Cp1251Text> text,
                            std::function<void()> whenSaved)
 {
-    auto written = std::make_shared<prelvan::FileResult>();
-    auto work = [fileName, text, written](prelvan::ActionProgress&) {
+    auto failure = std::make_shared<QString>(); // empty when the file is written
+    auto work = [fileName, text, failure](prelvan::ActionProgress&) {
         try {
             // A device or a FIFO under the chosen name is refused, not fed and not replaced.
-            *written = prelvan::writeBytes(fileName, text->bytes, prelvan::SpecialTarget::Refuse);
+            const prelvan::FileResult written =
+                prelvan::writeBytes(fileName, text->bytes, prelvan::SpecialTarget::Refuse);
+            if (!written.ok)
+                *failure = written.message();
         } catch (const std::bad_alloc&) {
-            written->ok = false;
+            *failure = QString::fromUtf8(prelvan::kOutOfMemoryMessage);
         }
     };
-    auto done = [this, fileName, text, written, whenSaved = std::move(whenSaved)] {
-        if (!written->ok) {
-            dialogs_.reportError(this, written->action.empty()
-                                           ? QString::fromUtf8(prelvan::kOutOfMemoryMessage)
-                                           : written->message());
+    auto done = [this, fileName, text, failure, whenSaved = std::move(whenSaved)] {
+        if (!failure->isEmpty()) {
+            dialogs_.reportError(this, *failure);
             return;
         }
         // A character written as "?" is not what the editor holds: the text stays unsaved.

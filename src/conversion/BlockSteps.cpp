@@ -87,7 +87,7 @@ void warnCommentsReadAsWords(std::string_view line, ConversionRun& run)
     for (std::size_t open = line.find('('); open != std::string_view::npos; open = line.find('(', open + 1)) {
         const std::size_t close = std::min(line.find(')', open + 1), line.size());
         const std::string_view comment = line.substr(open + 1, close - open - 1);
-        if (const std::vector<std::string> words = commentWords(comment); !words.empty())
+        if (const std::vector<std::string> words = commentWords(comment, 1); !words.empty())
             run.warnings->commentReadAsWords(run.lineNumber, words.front());
         if (close == line.size())
             break;

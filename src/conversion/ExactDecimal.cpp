@@ -18,6 +18,20 @@ constexpr int64_t kStickyExponent = -1200;
 constexpr double kPowersOfTen[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8,  1e9,  1e10, 1e11,
                                    1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
 
+// A value text as one number, a digit or the point at least, with nothing but blanks after it.
+std::optional<NumberScan> scanValueText(std::string_view text)
+{
+    const NumberScan scan = scanNumberText(text);
+    if (scan.failed || (scan.integer.empty() && !scan.point))
+        return std::nullopt;
+    std::size_t end = scan.stop;
+    while (end < text.size() && text[end] == ' ')
+        ++end;
+    if (end != text.size())
+        return std::nullopt;
+    return scan;
+}
+
 // x (from 0 on) rounded to the nearest whole number, ties to even, as std::nearbyint gives it in
 // the default rounding mode, without the library call: below 2^52 adding 2^52 leaves no fraction
 // bits, so the addition itself rounds; from 2^52 on every double is whole already.
@@ -98,14 +112,10 @@ std::optional<ScaledWhole> scaledWholeOf(double value, int maxDigits)
 
 std::optional<ExactDecimal> ExactDecimal::parse(std::string_view text)
 {
-    const NumberScan scan = scanNumberText(text);
-    if (scan.failed || (scan.integer.empty() && !scan.point))
+    const std::optional<NumberScan> read = scanValueText(text);
+    if (!read)
         return std::nullopt;
-    std::size_t end = scan.stop;
-    while (end < text.size() && text[end] == ' ')
-        ++end;
-    if (end != text.size())
-        return std::nullopt;
+    const NumberScan& scan = *read;
     ExactDecimal d;
     d.negative = scan.negative;
     d.digits.reserve(scan.integer.size() + scan.fraction.size());
@@ -344,14 +354,10 @@ std::optional<ShortDecimal> shortOf(const ExactDecimal& d)
 // 15 significant digits (those take the exact route, which also names the bad ones).
 std::optional<ShortDecimal> readShort(std::string_view text)
 {
-    const NumberScan scan = scanNumberText(text);
-    if (scan.failed || (scan.integer.empty() && !scan.point))
+    const std::optional<NumberScan> read = scanValueText(text);
+    if (!read)
         return std::nullopt;
-    std::size_t end = scan.stop;
-    while (end < text.size() && text[end] == ' ')
-        ++end;
-    if (end != text.size())
-        return std::nullopt;
+    const NumberScan& scan = *read;
     // The digits from the first non-zero one on, as one whole number while there are at most 19.
     std::string_view integer = scan.integer;
     std::string_view fraction = scan.fraction;

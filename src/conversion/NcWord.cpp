@@ -143,13 +143,13 @@ std::string_view trimTrailingBlanks(std::string_view text)
     return end == std::string_view::npos ? std::string_view() : text.substr(0, end + 1);
 }
 
-std::vector<std::string> commentWords(std::string_view comment)
+std::vector<std::string> commentWords(std::string_view comment, std::size_t most)
 {
     constexpr std::string_view kAddressLetters = "NGXYIJFMZAUK";
     const auto isDigit = [](char c) { return c >= '0' && c <= '9'; };
     std::vector<std::string> words;
     ConversionState scratch;
-    for (std::size_t at = 0; at < comment.size(); ++at) {
+    for (std::size_t at = 0; at < comment.size() && words.size() < most; ++at) {
         if (kAddressLetters.find(comment[at]) == std::string_view::npos)
             continue;
         const std::string valueText = ExtractWordValue(comment.substr(at), comment[at], scratch);

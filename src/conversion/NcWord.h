@@ -55,8 +55,9 @@ std::string_view trimTrailingBlanks(std::string_view text);
 
 // The words a comment holds as the conversions would read them off the line: each address letter
 // followed by a number, blanks after the letter allowed, written without them.
-// "(TOOL Z -5 F 200 D10 x5)" gives "Z-5", "F200" (D is no address, lower case neither).
-std::vector<std::string> commentWords(std::string_view comment);
+// "(TOOL Z -5 F 200 D10 x5)" gives "Z-5", "F200" (D is no address, lower case neither). At most
+// `most` of them, from the first on.
+std::vector<std::string> commentWords(std::string_view comment, std::size_t most = SIZE_MAX);
 
 // Whether the line holds the character / the text anywhere.
 inline bool contains(std::string_view line, char c)

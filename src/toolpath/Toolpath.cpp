@@ -32,7 +32,7 @@ public:
             const std::size_t close = line.find(')', open);
             const std::size_t end = close == std::string_view::npos ? line.size() : close + 1;
             const std::string_view comment = line.substr(open, end - open);
-            if (!wordsInComment(comment).empty())
+            if (!commentWords(comment, 1).empty())
                 path_.wordComments.push_back({lineNumber_, std::string(comment)});
             std::fill(masked_.begin() + static_cast<std::ptrdiff_t>(open),
                       masked_.begin() + static_cast<std::ptrdiff_t>(end), '(');
