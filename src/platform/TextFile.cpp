@@ -63,8 +63,10 @@ int readToEnd(int fd, std::string& bytes, std::uint64_t limit)
         if (bytes.size() > limit)
             return EFBIG;
         const std::size_t done = bytes.size();
-        const std::size_t room =
-            std::max(bytes.capacity() - done, std::min<std::size_t>(kStep, limit + 1 - done));
+        // Room already reserved is used first: a buffer reserved one byte past a file's size
+        // reads the file and then its end without growing (growing would copy the whole text).
+        const std::size_t room = bytes.capacity() > done ? bytes.capacity() - done
+                                                         : std::min<std::size_t>(kStep, limit + 1 - done);
         bytes.resize(done + room);
         const ssize_t got = ::read(fd, bytes.data() + done, room);
         if (got < 0) {
