@@ -11,7 +11,7 @@ namespace prelvan {
 
 bool readWord(std::string_view line, char letter, ConversionRun& run)
 {
-    run.ValueText = ExtractWordValue(line, letter, run.state);
+    run.word = readWordValue(line, letter, run.state, run.ValueText);
     return run.state.ValueCode != 1;
 }
 
@@ -20,7 +20,7 @@ bool readPresentWord(std::string_view line, char letter, ConversionRun& run)
     const std::size_t at = line.find(letter);
     if (at == std::string_view::npos)
         return false;
-    run.ValueText = ExtractWordValueAt(line, at, run.state);
+    run.word = readWordValueAt(line, at, run.state, run.ValueText);
     return run.state.ValueCode != 1;
 }
 
@@ -34,7 +34,7 @@ bool isCompensationBlock(std::string_view line)
 
 std::string_view wordText(const ConversionRun& run)
 {
-    return trimTrailingBlanks(run.ValueText);
+    return run.word.text;
 }
 
 double signedBy(double value, double sign)

@@ -25,6 +25,11 @@ bool isCompensationBlock(std::string_view line);
 
 // run.ValueText without its trailing blanks: the text an error names and the text to read.
 std::string_view wordText(const ConversionRun& run);
+// The same with the short decimal the scan read from it: what the readers take.
+inline const ValueRead& wordValue(const ConversionRun& run)
+{
+    return run.word;
+}
 
 // The value of a compensation block's I or J word: the sign of the tangent at the next arc's start.
 // -1 makes a positive value negative, +1 a negative one positive; any other sign leaves it.

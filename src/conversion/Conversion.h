@@ -2,6 +2,7 @@
 
 #include "common/WorkLineList.h"
 #include "conversion/ConversionState.h"
+#include "conversion/NumberText.h"
 
 #include <optional>
 #include <string>
@@ -23,6 +24,7 @@ struct ConversionRun {
     ConversionKind chosen;           // decides the VM mode of the next-move helper
     RunWarnings* warnings = nullptr; // where digits lost to a cut and comments read as words go
     int64_t lineNumber = 0;          // of the block in the text the run was given, for warnings
+    ValueRead word{};                // the last word read: ValueText trimmed, with its short decimal
 };
 
 // Rewrites one block in place; may append lines to WorkLines; throws ConversionError.

@@ -328,15 +328,6 @@ ExactDecimal operator+(const ExactDecimal& a, const ExactDecimal& b)
 
 namespace {
 
-// A decimal of at most 15 significant digits, (-1)^negative * mantissa * 10^exponent, held in a
-// machine word: what most value texts and most exact sums need, without a digit text.
-struct ShortDecimal {
-    bool negative = false;
-    uint64_t mantissa = 0; // no trailing zeros; 0 for zero
-    int64_t exponent = 0;
-    int digits = 0;
-};
-
 std::optional<ShortDecimal> shortOf(const ExactDecimal& d)
 {
     if (d.digits.size() > 15)
@@ -347,45 +338,6 @@ std::optional<ShortDecimal> shortOf(const ExactDecimal& d)
     s.negative = d.negative;
     s.exponent = d.exponent;
     s.digits = static_cast<int>(d.digits.size());
-    return s;
-}
-
-// A value text read straight into a short decimal; nullopt when it is no number or holds more than
-// 15 significant digits (those take the exact route, which also names the bad ones).
-std::optional<ShortDecimal> readShort(std::string_view text)
-{
-    const std::optional<NumberScan> read = scanValueText(text);
-    if (!read)
-        return std::nullopt;
-    const NumberScan& scan = *read;
-    // The digits from the first non-zero one on, as one whole number while there are at most 19.
-    std::string_view integer = scan.integer;
-    std::string_view fraction = scan.fraction;
-    while (!integer.empty() && integer.front() == '0')
-        integer.remove_prefix(1);
-    if (integer.empty())
-        while (!fraction.empty() && fraction.front() == '0')
-            fraction.remove_prefix(1);
-    const int count = static_cast<int>(std::min<std::size_t>(integer.size() + fraction.size(), 20));
-    if (count > 19)
-        return std::nullopt;
-    ShortDecimal s;
-    for (const char c : integer)
-        s.mantissa = s.mantissa * 10 + static_cast<uint64_t>(c - '0');
-    for (const char c : fraction)
-        s.mantissa = s.mantissa * 10 + static_cast<uint64_t>(c - '0');
-    if (s.mantissa == 0)
-        return ShortDecimal{};
-    s.exponent = scan.exponent - static_cast<int64_t>(scan.fraction.size());
-    s.digits = count;
-    while (s.mantissa % 10 == 0) {
-        s.mantissa /= 10;
-        ++s.exponent;
-        --s.digits;
-    }
-    if (s.digits > 15)
-        return std::nullopt;
-    s.negative = scan.negative;
     return s;
 }
 
@@ -480,6 +432,50 @@ double resultOf(std::optional<double> result, std::string_view text)
 
 } // namespace
 
+std::optional<ShortDecimal> shortDecimalOf(const NumberScan& scan)
+{
+    if (scan.failed || (scan.integer.empty() && !scan.point))
+        return std::nullopt;
+    // The significant digits: zeros at either end only move the exponent or vanish.
+    std::string_view integer = scan.integer;
+    std::string_view fraction = scan.fraction;
+    int64_t exponent = scan.exponent - static_cast<int64_t>(fraction.size());
+    while (!fraction.empty() && fraction.back() == '0') {
+        fraction.remove_suffix(1);
+        ++exponent;
+    }
+    if (fraction.empty())
+        while (!integer.empty() && integer.back() == '0') {
+            integer.remove_suffix(1);
+            ++exponent;
+        }
+    while (!integer.empty() && integer.front() == '0')
+        integer.remove_prefix(1);
+    if (integer.empty())
+        while (!fraction.empty() && fraction.front() == '0')
+            fraction.remove_prefix(1);
+    const std::size_t digits = integer.size() + fraction.size();
+    if (digits == 0)
+        return ShortDecimal{};
+    if (digits > 15)
+        return std::nullopt;
+    ShortDecimal s;
+    for (const char c : integer)
+        s.mantissa = s.mantissa * 10 + static_cast<uint64_t>(c - '0');
+    for (const char c : fraction)
+        s.mantissa = s.mantissa * 10 + static_cast<uint64_t>(c - '0');
+    s.negative = scan.negative;
+    s.exponent = exponent;
+    s.digits = static_cast<int>(digits);
+    return s;
+}
+
+ValueRead valueRead(std::string_view text)
+{
+    const std::optional<NumberScan> read = scanValueText(text);
+    return ValueRead{text, read ? shortDecimalOf(*read) : std::nullopt};
+}
+
 std::optional<double> exactTimes1000(const ExactDecimal& value, bool truncate)
 {
     if (const auto s = shortOf(value))
@@ -521,43 +517,64 @@ std::optional<double> exactDiv1000Plus(const ExactDecimal& value, double stored)
 
 double readValueText(std::string_view text)
 {
-    if (const auto s = readShort(text))
+    return readValueText(valueRead(text));
+}
+
+double readValueText(const ValueRead& value)
+{
+    if (const auto& s = value.number)
         if (const auto fast = doubleOf(s->negative, s->mantissa, s->exponent))
             return *fast;
-    const auto parsed = ExactDecimal::parse(text);
-    return resultOf(parsed ? parsed->toDouble() : std::nullopt, text);
+    const auto parsed = ExactDecimal::parse(value.text);
+    return resultOf(parsed ? parsed->toDouble() : std::nullopt, value.text);
 }
 
 double readValueTimes1000(std::string_view text, bool truncate)
 {
-    if (const auto s = readShort(text))
-        if (const auto fast = shortTimes1000(*s, truncate))
+    return readValueTimes1000(valueRead(text), truncate);
+}
+
+double readValueTimes1000(const ValueRead& value, bool truncate)
+{
+    if (value.number)
+        if (const auto fast = shortTimes1000(*value.number, truncate))
             return *fast;
-    return resultOf(exactTimes1000(exactValue(text), truncate), text);
+    return resultOf(exactTimes1000(exactValue(value.text), truncate), value.text);
 }
 
 double readTimes1000Minus(std::string_view text, double stored)
 {
-    if (const auto s = readShort(text))
-        if (const auto fast = sumOfFewDecimals(*s, 3, false, stored, -1))
+    const ValueRead value = valueRead(text);
+    if (value.number)
+        if (const auto fast = sumOfFewDecimals(*value.number, 3, false, stored, -1))
             return *fast;
     return resultOf(exactTimes1000Minus(exactValue(text), stored), text);
 }
 
 double readTimes1000TruncatedMinus(std::string_view text, double stored)
 {
-    if (const auto s = readShort(text))
-        if (const auto fast = sumOfFewDecimals(*s, 3, true, stored, -1))
+    return readTimes1000TruncatedMinus(valueRead(text), stored);
+}
+
+double readTimes1000TruncatedMinus(const ValueRead& value, double stored)
+{
+    if (value.number)
+        if (const auto fast = sumOfFewDecimals(*value.number, 3, true, stored, -1))
             return *fast;
-    return resultOf(exactTimes1000TruncatedMinus(exactValue(text), stored), text);
+    return resultOf(exactTimes1000TruncatedMinus(exactValue(value.text), stored), value.text);
 }
 
 double readDiv1000Plus(std::string_view text, double stored)
 {
-    if (const auto s = readShort(text))
-        if (const auto fast = sumOfFewDecimals(*s, -3, false, stored, 1))
+    return readDiv1000Plus(valueRead(text), stored);
+}
+
+double readDiv1000Plus(const ValueRead& value, double stored)
+{
+    if (value.number)
+        if (const auto fast = sumOfFewDecimals(*value.number, -3, false, stored, 1))
             return *fast;
-    return resultOf(exactDiv1000Plus(exactValue(text), stored), text);
+    return resultOf(exactDiv1000Plus(exactValue(value.text), stored), value.text);
 }
 
 double checkedResult(double value, std::string_view valueText)

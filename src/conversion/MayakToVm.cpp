@@ -15,7 +15,7 @@ bool convertWord(std::string& line, char letter, double origin, double& stored, 
 {
     if (!readPresentWord(line, letter, run))
         return false;
-    stored = readTimes1000TruncatedMinus(wordText(run), origin);
+    stored = readTimes1000TruncatedMinus(wordValue(run), origin);
     replaceValue(line, stored, run);
     return true;
 }

@@ -16,13 +16,6 @@ int32_t clampToInt32(int64_t v)
         std::clamp<int64_t>(v, std::numeric_limits<int32_t>::min(), std::numeric_limits<int32_t>::max()));
 }
 
-// 0-based offset of the fail position, or npos when the whole text was taken.
-std::size_t scanFailOffset(std::string_view text)
-{
-    const NumberScan scan = scanNumberText(text);
-    return scan.whole(text) ? std::string_view::npos : scan.stop;
-}
-
 // Puts `text` in place of the ValueCode - 1 characters at ValuePos (nothing is removed when that
 // count is below 1 or the position lies outside the line; never past its end), inserting it at
 // ValuePos clamped into the line.
@@ -43,45 +36,60 @@ void writeValue(std::string& line, std::string_view text, const ConversionState&
 
 std::string ExtractWordValue(std::string_view line, char letter, ConversionState& state)
 {
-    std::size_t at = line.find(letter);
-    if (at == std::string_view::npos && letter == ' ')
-        at = line.size();
-    return ExtractWordValueAt(line, at, state);
+    std::string text;
+    readWordValue(line, letter, state, text);
+    return text;
 }
 
 std::string ExtractWordValueAt(std::string_view line, std::size_t at, ConversionState& state)
 {
-    // The line is read as if one blank followed it, so that a number at its very end ends there.
-    const std::size_t paddedSize = line.size() + 1;
+    std::string text;
+    readWordValueAt(line, at, state, text);
+    return text;
+}
+
+ValueRead readWordValue(std::string_view line, char letter, ConversionState& state, std::string& text)
+{
+    std::size_t at = line.find(letter);
+    if (at == std::string_view::npos && letter == ' ')
+        at = line.size();
+    return readWordValueAt(line, at, state, text);
+}
+
+ValueRead readWordValueAt(std::string_view line, std::size_t at, ConversionState& state, std::string& text)
+{
+    constexpr std::size_t kWindow = 10;
     // 0-based start of the value: just after the letter, or the start of the line when it is absent
-    const std::size_t start = at == std::string_view::npos ? 0 : at + 1;
-    state.ValuePos = clampToInt32(static_cast<int64_t>(start) + 1);
-    char windowChars[10];
-    const std::size_t taken = std::min(line.size() - std::min(start, line.size()), sizeof windowChars);
-    std::copy_n(line.data() + std::min(start, line.size()), taken, windowChars);
-    std::size_t windowSize = taken;
-    if (windowSize < sizeof windowChars && start <= line.size())
-        windowChars[windowSize++] = ' ';
-    const std::string_view window(windowChars, windowSize);
-    const std::size_t fail = scanFailOffset(window);
-    if (fail == std::string_view::npos || fail == sizeof windowChars) {
+    const std::size_t after = at == std::string_view::npos ? 0 : at + 1;
+    state.ValuePos = clampToInt32(static_cast<int64_t>(after) + 1);
+    const std::size_t start = std::min(after, line.size());
+    // The ten characters after the letter are scanned in the text itself. The line is read as if
+    // one blank followed it, so that a number at its very end ends there; the padding of the
+    // text is that blank.
+    const std::size_t taken = std::min(line.size() - start, kWindow);
+    text.assign(kWindow, ' ');
+    std::copy_n(line.data() + start, taken, text.data());
+    const std::string_view window(text.data(), std::min(taken + 1, kWindow));
+    const NumberScan scan = scanNumberText(window);
+    if (scan.stop == kWindow) {
         // The window ended inside the number (it took all ten characters, or it failed just past
         // them after an exponent mark, a sign or blanks): take the number to its end, so that a
         // Replace does not leave its tail behind as stray digits.
-        std::string copy;
-        copy.reserve(paddedSize);
-        copy.append(line);
-        copy += ' ';
-        const std::string_view rest = std::string_view(copy).substr(start);
-        const std::size_t end = scanFailOffset(rest); // the appended space always stops it
-        const std::size_t length = end == std::string_view::npos ? rest.size() : end;
+        text.assign(line.substr(start));
+        text += ' ';
+        const NumberScan rest = scanNumberText(text); // the appended blank always stops it
+        const std::size_t length = rest.whole(text) ? text.size() : rest.stop;
+        std::optional<ShortDecimal> number = shortDecimalOf(rest);
+        text.resize(length);
         state.ValueCode = clampToInt32(static_cast<int64_t>(length) + 1);
-        return std::string(rest.substr(0, length));
+        return ValueRead{number ? std::string_view(text) : trimTrailingBlanks(text), number};
     }
-    state.ValueCode = window == " " ? 1 : static_cast<int32_t>(fail + 1);
-    std::string text(10, ' ');
-    std::copy_n(windowChars, state.ValueCode - 1, text.data());
-    return text;
+    const std::size_t length = taken == 0 ? 0 : scan.stop;
+    state.ValueCode = static_cast<int32_t>(length + 1);
+    std::fill(text.begin() + static_cast<std::ptrdiff_t>(length), text.end(), ' ');
+    // A number ends in a digit or its point: the text without its padding is the number's.
+    const std::optional<ShortDecimal> number = shortDecimalOf(scan);
+    return ValueRead{number ? std::string_view(text).substr(0, length) : trimTrailingBlanks(text), number};
 }
 
 void insertAt(std::string& line, int64_t position, std::string_view text)
@@ -93,6 +101,10 @@ void insertAt(std::string& line, int64_t position, std::string_view text)
 
 std::optional<NumberCut> ReplaceWordValue(std::string& line, double value, const ConversionState& state)
 {
+    if (const auto text = shortGeneralText(value); text && text->size <= 10) {
+        writeValue(line, text->view(), state);
+        return std::nullopt;
+    }
     std::string text = formatGeneral(value);
     if (text.size() <= 10) {
         writeValue(line, text, state);
@@ -105,6 +117,10 @@ std::optional<NumberCut> ReplaceWordValue(std::string& line, double value, const
 
 std::optional<NumberCut> ReplaceWordValueFixed(std::string& line, double value, const ConversionState& state)
 {
+    if (const auto text = shortFixedValueText(value)) {
+        writeValue(line, text->view(), state);
+        return std::nullopt;
+    }
     std::optional<NumberCut> cut;
     writeValue(line, fixedValueText(value, &cut), state);
     return cut;

@@ -33,6 +33,13 @@ std::string ExtractWordValue(std::string_view line, char letter, ConversionState
 // The same for a letter the line holds, its first occurrence already found at 0-based `at`.
 std::string ExtractWordValueAt(std::string_view line, std::size_t at, ConversionState& state);
 
+// ExtractWordValue / ExtractWordValueAt writing the value text into `text` (its room reused from
+// word to word). The scan that finds the number's extent also reads it: the result is the value
+// text without its trailing blanks, with the short decimal it reads as when it has one (what
+// valueRead gives for the text); it refers to `text`.
+ValueRead readWordValue(std::string_view line, char letter, ConversionState& state, std::string& text);
+ValueRead readWordValueAt(std::string_view line, std::size_t at, ConversionState& state, std::string& text);
+
 // Removes the ValueCode - 1 characters at ValuePos (nothing when that count is below 1 or the
 // position lies outside the line; never past its end) and inserts the value there in the general
 // format, cut to ten characters. A position past the end appends; one below 1 inserts at the start.

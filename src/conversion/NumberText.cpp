@@ -174,17 +174,22 @@ constexpr char kDigitPairs[] =
 
 // sign, whole / 10^decimals in plain notation: the fraction keeps at least minDecimals digits and
 // drops its other trailing zeros; a whole result gets a "." only with point. Written from its last
-// digit back, so the digits are found once.
-std::string writeScaled(bool negative, uint64_t whole, int decimals, bool point, int minDecimals = 0)
+// digit back, two digits at a time, so the digits are found once.
+NumberChars writeScaled(bool negative, uint64_t whole, int decimals, bool point, int minDecimals = 0)
 {
     while (decimals > minDecimals && whole % 10 == 0) {
         whole /= 10;
         --decimals;
     }
-    char text[48];
-    char* const end = text + sizeof text;
+    NumberChars out;
+    char* const end = out.chars + sizeof out.chars;
     char* p = end;
-    for (int k = 0; k < decimals; ++k) {
+    int k = decimals;
+    for (; k >= 2; k -= 2, whole /= 100) {
+        p -= 2;
+        std::copy_n(kDigitPairs + whole % 100 * 2, 2, p);
+    }
+    if (k == 1) {
         *--p = static_cast<char>('0' + whole % 10);
         whole /= 10;
     }
@@ -202,7 +207,8 @@ std::string writeScaled(bool negative, uint64_t whole, int decimals, bool point,
     }
     if (negative)
         *--p = '-';
-    return std::string(p, end);
+    out.size = static_cast<uint8_t>(end - p);
+    return out;
 }
 
 // Digits of a whole number (1 for 0).
@@ -257,18 +263,25 @@ std::string nonFinite(double value)
 
 } // namespace
 
-std::string formatGeneral(double value)
+std::optional<NumberChars> shortGeneralText(double value)
 {
-    if (!std::isfinite(value))
-        return nonFinite(value);
     if (value == 0.0)
-        return "0";
+        return NumberChars::of("0");
     // A whole number of at most 15 digits is its own rounding: it is written as it is.
     if (std::fabs(value) < 1e15 && value == std::trunc(value))
         return writeScaled(value < 0, static_cast<uint64_t>(std::fabs(value)), 0, false);
     // A value of few decimals is its own rounding to 15 digits, and in fixed notation.
     if (const auto few = scaledWholeOf(value, 15))
         return writeScaled(value < 0, few->whole, few->decimals, false);
+    return std::nullopt;
+}
+
+std::string formatGeneral(double value)
+{
+    if (!std::isfinite(value))
+        return nonFinite(value);
+    if (const auto text = shortGeneralText(value))
+        return std::string(text->view());
     const ExactDecimal d = roundSignificant(value, 15);
     const int64_t top = d.topExponent();
     if (top >= -4 && top < 15)
@@ -293,10 +306,10 @@ std::string formatFixed3(double value)
     if (const auto few = scaledWholeOf(value, 12)) {
         // In thousandths, halves away from zero; a value that rounds to zero carries no sign.
         const uint64_t thousandths = (few->whole * kPowersOfTen[4 - few->decimals] + 5) / 10;
-        return writeScaled(value < 0 && thousandths != 0, thousandths, 3, false, 3);
+        return std::string(writeScaled(value < 0 && thousandths != 0, thousandths, 3, false, 3).view());
     }
     if (const auto thousandths = thousandthsOf12Digits(std::fabs(value)))
-        return writeScaled(value < 0 && *thousandths != 0, *thousandths, 3, false, 3);
+        return std::string(writeScaled(value < 0 && *thousandths != 0, *thousandths, 3, false, 3).view());
     return roundSignificant(value, 12).toFixedText(3);
 }
 
@@ -307,15 +320,10 @@ std::string EnsureDecimalPoint(std::string text)
     return text;
 }
 
-std::string fixedValueText(double value, std::optional<NumberCut>* cut)
+std::optional<NumberChars> shortFixedValueText(double value)
 {
     if (value == 0.0)
-        return "0";
-    if (!std::isfinite(value))
-        return cutToTen(formatGeneral(value));
-    // The cut fixed text is read back, so a value too long for ten characters is written as what
-    // is left of it after the cut, in the general format.
-    //
+        return NumberChars::of("0");
     // Most values have at most three decimals and twelve digits. Their fixed text is exact, and
     // when it fits in ten characters it reads back as the value itself, whose general text is the
     // same decimal with its fraction's trailing zeros dropped: that text is written straight away.
@@ -325,6 +333,17 @@ std::string fixedValueText(double value, std::optional<NumberCut>* cut)
         if ((value < 0 ? 1 : 0) + integerDigits + 4 <= 10 && (few->decimals <= 3 || few->whole % 10 == 0))
             return writeScaled(value < 0, few->whole, few->decimals, true);
     }
+    return std::nullopt;
+}
+
+std::string fixedValueText(double value, std::optional<NumberCut>* cut)
+{
+    if (const auto text = shortFixedValueText(value))
+        return std::string(text->view());
+    if (!std::isfinite(value))
+        return cutToTen(formatGeneral(value));
+    // The cut fixed text is read back, so a value too long for ten characters is written as what
+    // is left of it after the cut, in the general format.
     const std::string fixed = formatFixed3(value);
     if (fixed.size() <= 10) {
         // The fixed text reads back as a double whose general text is the same decimal without its

@@ -35,6 +35,32 @@ struct NumberScan {
 };
 NumberScan scanNumberText(std::string_view text);
 
+// ---- Short decimals ----
+
+// A number of at most 15 significant digits held in a machine word,
+// (-1)^negative * mantissa * 10^exponent: what most value texts hold, read without a digit text.
+struct ShortDecimal {
+    bool negative = false;
+    uint64_t mantissa = 0; // no trailing zeros; 0 for zero
+    int64_t exponent = 0;
+    int digits = 0;
+};
+
+// The number a scan read as a short decimal: nullopt when the scan failed, took no digit and no
+// point, or read more than 15 significant digits (those take the exact route, which also names the
+// bad ones). Whether blanks alone follow the number is the caller's to check.
+std::optional<ShortDecimal> shortDecimalOf(const NumberScan& scan);
+
+// A value text with the short decimal it reads as, when there is one. The readers below take the
+// decimal and read the text only without it; the text is also what their errors name. Whoever
+// fills `number` from an earlier scan vouches that it is what reading the text gives.
+struct ValueRead {
+    std::string_view text;
+    std::optional<ShortDecimal> number;
+};
+// The text scanned for its short decimal (one number, blanks around it allowed).
+ValueRead valueRead(std::string_view text);
+
 // ---- Reading value texts ----
 
 // Reads a value text as a number: blanks around it are accepted, and at least a digit or the "."
@@ -42,18 +68,22 @@ NumberScan scanNumberText(std::string_view text);
 // it is no number or lies beyond the range of a double; a value too small for a double reads as 0
 // (or the nearest subnormal). Never returns -0.
 double readValueText(std::string_view text);
+double readValueText(const ValueRead& value);
 
 // The value text scaled by 1000 exactly (VM thousandths from whole units), optionally truncated
 // toward zero, and rounded to a double once. Throws like readValueText, also when the product
 // leaves the range of a double.
 double readValueTimes1000(std::string_view text, bool truncate);
+double readValueTimes1000(const ValueRead& value, bool truncate);
 // The same less a stored double, the difference rounded once (X10.001 against 10000 gives 1).
 double readTimes1000Minus(std::string_view text, double stored);
 // As readTimes1000Minus, but the product is truncated toward zero before the stored value is
 // taken off (a relative arc centre from an absolute one written with more than three decimals).
 double readTimes1000TruncatedMinus(std::string_view text, double stored);
+double readTimes1000TruncatedMinus(const ValueRead& value, double stored);
 // The value text divided by 1000 exactly (whole units from VM thousandths) plus a stored double.
 double readDiv1000Plus(std::string_view text, double stored);
+double readDiv1000Plus(const ValueRead& value, double stored);
 
 // A double result of a conversion's own arithmetic; throws ConversionError carrying `valueText`
 // when it has left the range of a double.
@@ -120,6 +150,20 @@ std::optional<double> exactDiv1000Plus(const ExactDecimal& value, double stored)
 
 // ---- Writing numbers ----
 
+// A short number text held without an allocation (written from its end back).
+struct NumberChars {
+    char chars[24];
+    uint8_t size = 0;
+    std::string_view view() const { return std::string_view(chars + sizeof chars - size, size); }
+    static NumberChars of(std::string_view text)
+    {
+        NumberChars out;
+        out.size = static_cast<uint8_t>(text.size());
+        text.copy(out.chars + sizeof out.chars - out.size, text.size());
+        return out;
+    }
+};
+
 // The two ways numbers are written into blocks. Both work on the double's exact binary value, and
 // both round halves away from zero (not to even, as printf and std::to_chars do), so that a value
 // exactly halfway always moves away from zero.
@@ -129,6 +173,9 @@ std::optional<double> exactDiv1000Plus(const ExactDecimal& value, double stored)
 // scientific: 2E-5, 1.5E20, 1E15. Zero is "0", never "-0". Infinities and NaN give
 // "INF", "-INF" and "NAN" (a conversion never writes them; the formatter is total all the same).
 std::string formatGeneral(double value);
+// The general text of a value that is 0, whole or of few decimals (fixed notation, its own
+// rounding), without an allocation; nullopt for any other value.
+std::optional<NumberChars> shortGeneralText(double value);
 
 // Fixed format with three decimals: rounded to 12 significant digits first, then to three
 // decimals, then written with exactly three digits after the point, however large the value
@@ -168,6 +215,9 @@ struct NumberCut {
 // it after the cut, in the general format. `cut`, when given, receives what the cut took when it
 // took digits.
 std::string fixedValueText(double value, std::optional<NumberCut>* cut = nullptr);
+// The same for a value that is 0 or has at most three decimals (or a fourth that is zero) and twelve
+// digits, and fits in ten characters: no cut, no allocation. nullopt for any other value.
+std::optional<NumberChars> shortFixedValueText(double value);
 
 // The general format with a "." appended unless the value is exactly 0 or the text holds one:
 // 12.3456 -> "12.3456", 100 -> "100.", 0 -> "0". Not cut.

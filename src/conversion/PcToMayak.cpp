@@ -10,7 +10,7 @@ namespace {
 
 double valueOfWord(const ConversionRun& run)
 {
-    return readValueText(wordText(run));
+    return readValueText(wordValue(run));
 }
 
 // The number text of a word this conversion composes: unrounded, pointed, cut to ten characters.

@@ -22,7 +22,7 @@ bool scaleWord(std::string& line, char letter, double& stored, ConversionRun& ru
 {
     if (!readPresentWord(line, letter, run))
         return false;
-    stored = readValueTimes1000(wordText(run), true);
+    stored = readValueTimes1000(wordValue(run), true);
     replaceValue(line, stored, run);
     return true;
 }
@@ -37,7 +37,7 @@ void addCompensationCoordinate(std::string& line, char letter, const std::string
     if (contains(line, letter))
         return;
     if (contains(next, letter) && readWord(next, letter, run) && !contains(next, 'I') && !contains(next, 'J'))
-        current = readValueTimes1000(wordText(run), false);
+        current = readValueTimes1000(wordValue(run), false);
     else
         current = previous;
     std::string word(1, letter);

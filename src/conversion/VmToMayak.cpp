@@ -15,7 +15,7 @@ bool convertWord(std::string& line, char letter, double origin, double& stored, 
 {
     if (!readPresentWord(line, letter, run))
         return false;
-    stored = readDiv1000Plus(wordText(run), origin);
+    stored = readDiv1000Plus(wordValue(run), origin);
     replaceValueFixed(line, stored, run);
     return true;
 }
