@@ -63,6 +63,15 @@ ValueRead readWordValueAt(std::string_view line, std::size_t at, ConversionState
     const std::size_t after = at == std::string_view::npos ? 0 : at + 1;
     state.ValuePos = clampToInt32(static_cast<int64_t>(after) + 1);
     const std::size_t start = std::min(after, line.size());
+    if (const auto plain = scanPlainNumber(line.substr(start, kWindow)); plain && plain->stop < kWindow) {
+        // The common word, read in one pass over the line; what the window's scan gives for it.
+        const std::size_t length = plain->stop;
+        state.ValueCode = static_cast<int32_t>(length + 1);
+        text.resize(kWindow);
+        for (std::size_t k = 0; k < kWindow; ++k)
+            text[k] = k < length ? line[start + k] : ' ';
+        return ValueRead{std::string_view(text).substr(0, length), plain->number};
+    }
     // The ten characters after the letter are scanned in the text itself. The line is read as if
     // one blank followed it, so that a number at its very end ends there; the padding of the
     // text is that blank.

@@ -20,6 +20,24 @@ bool isDigit(char c)
 // Saturation for exponents written in a text; far beyond any double, far from int64 overflow.
 constexpr int64_t kExponentLimit = 1'000'000'000'000LL;
 
+// 10^0 .. 10^15: a short decimal's mantissa lies below the last.
+constexpr uint64_t kWholePowersOfTen[] = {1ULL,
+                                          10ULL,
+                                          100ULL,
+                                          1'000ULL,
+                                          10'000ULL,
+                                          100'000ULL,
+                                          1'000'000ULL,
+                                          10'000'000ULL,
+                                          100'000'000ULL,
+                                          1'000'000'000ULL,
+                                          10'000'000'000ULL,
+                                          100'000'000'000ULL,
+                                          1'000'000'000'000ULL,
+                                          10'000'000'000'000ULL,
+                                          100'000'000'000'000ULL,
+                                          1'000'000'000'000'000ULL};
+
 } // namespace
 
 NumberScan scanNumberText(std::string_view t)
@@ -70,6 +88,49 @@ NumberScan scanNumberText(std::string_view t)
     }
     scan.stop = i;
     return scan;
+}
+
+std::optional<PlainNumber> scanPlainNumber(std::string_view t)
+{
+    const std::size_t n = t.size();
+    std::size_t i = 0;
+    while (i < n && t[i] == ' ')
+        ++i;
+    bool negative = false;
+    if (i < n && (t[i] == '+' || t[i] == '-')) {
+        negative = t[i] == '-';
+        ++i;
+    }
+    uint64_t mantissa = 0; // wraps beyond 19 digits, but then it is not used
+    const std::size_t integerStart = i;
+    for (; i < n && isDigit(t[i]); ++i)
+        mantissa = mantissa * 10 + static_cast<uint64_t>(t[i] - '0');
+    std::size_t digitChars = i - integerStart;
+    int64_t exponent = 0;
+    bool point = false;
+    if (i < n && t[i] == '.') {
+        point = true;
+        const std::size_t fractionStart = ++i;
+        for (; i < n && isDigit(t[i]); ++i)
+            mantissa = mantissa * 10 + static_cast<uint64_t>(t[i] - '0');
+        digitChars += i - fractionStart;
+        exponent = -static_cast<int64_t>(i - fractionStart);
+    }
+    if ((digitChars == 0 && !point) || digitChars > 15 || (i < n && (t[i] == 'E' || t[i] == 'e')))
+        return std::nullopt;
+    PlainNumber plain;
+    plain.stop = i;
+    if (mantissa == 0)
+        return plain;
+    while (mantissa % 10 == 0) {
+        mantissa /= 10;
+        ++exponent;
+    }
+    int digits = 1;
+    while (mantissa >= kWholePowersOfTen[digits])
+        ++digits;
+    plain.number = ShortDecimal{negative, mantissa, exponent, digits};
+    return plain;
 }
 
 int32_t scanNumber(std::string_view text)

@@ -51,6 +51,17 @@ struct ShortDecimal {
 // bad ones). Whether blanks alone follow the number is the caller's to check.
 std::optional<ShortDecimal> shortDecimalOf(const NumberScan& scan);
 
+// scanNumberText and shortDecimalOf at once, in one pass, for the common number: blanks, a sign,
+// at most 15 digits with a point among or after them, at least a digit or the point, ended by the
+// end of the text or by a character that is no digit, no further point and no exponent mark. For
+// such a text it gives exactly the stop and the decimal those two give; nullopt for any other text
+// (exponents, longer digit runs, a lone sign), which the general route takes.
+struct PlainNumber {
+    std::size_t stop = 0;
+    ShortDecimal number;
+};
+std::optional<PlainNumber> scanPlainNumber(std::string_view text);
+
 // A value text with the short decimal it reads as, when there is one. The readers below take the
 // decimal and read the text only without it; the text is also what their errors name. Whoever
 // fills `number` from an earlier scan vouches that it is what reading the text gives.
