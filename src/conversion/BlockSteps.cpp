@@ -70,6 +70,11 @@ void replaceValueFixed(std::string& line, double value, ConversionRun& run)
     reportCut(ReplaceWordValueFixed(line, value, run.state), run);
 }
 
+void replaceValueFixed(std::string& line, const CountedValue& value, ConversionRun& run)
+{
+    reportCut(ReplaceWordValueFixed(line, value, run.state), run);
+}
+
 std::string cutComposedText(std::string text, ConversionRun& run)
 {
     if (text.size() <= 10)

@@ -45,6 +45,7 @@ void reportCut(const std::optional<NumberCut>& cut, ConversionRun& run);
 // ReplaceWordValue / ReplaceWordValueFixed at the place of the last read, reporting their cuts.
 void replaceValue(std::string& line, double value, ConversionRun& run);
 void replaceValueFixed(std::string& line, double value, ConversionRun& run);
+void replaceValueFixed(std::string& line, const CountedValue& value, ConversionRun& run);
 
 // The number text of a composed word whose step cuts it to ten characters; a cut that takes
 // digits is reported like those of the Replace routines.

@@ -381,8 +381,8 @@ std::optional<int64_t> wholeTimesPowerOfTen(const ShortDecimal& d, int64_t power
 // value * 10^power + sign * stored, as the exact sum rounded once, when all of it can be counted
 // in ten-thousandths: the sum is then a whole number below 2^53, and one correctly rounded
 // division gives the double nearest to it. truncate drops the fraction of value * 10^power first.
-std::optional<double> sumOfFewDecimals(const ShortDecimal& value, int power, bool truncate, double stored,
-                                       int sign)
+std::optional<int64_t> tenThousandthsSum(const ShortDecimal& value, int power, bool truncate, double stored,
+                                         int sign)
 {
     constexpr int64_t kTenThousand = 10000;
     auto scaled = wholeTimesPowerOfTen(value, power + 4);
@@ -402,10 +402,22 @@ std::optional<double> sumOfFewDecimals(const ShortDecimal& value, int power, boo
             return std::nullopt;
         storedScaled = stored < 0 ? -static_cast<int64_t>(whole) : static_cast<int64_t>(whole);
     }
-    const int64_t sum = *scaled + sign * storedScaled;
+    return *scaled + sign * storedScaled;
+}
+
+// The double nearest to a sum counted in ten-thousandths (below 2^53 in magnitude).
+double tenThousandthsValue(int64_t sum)
+{
     if (sum == 0)
         return 0.0;
-    return static_cast<double>(sum) / static_cast<double>(kTenThousand);
+    return static_cast<double>(sum) / 10000.0;
+}
+
+std::optional<double> sumOfFewDecimals(const ShortDecimal& value, int power, bool truncate, double stored,
+                                       int sign)
+{
+    const auto sum = tenThousandthsSum(value, power, truncate, stored, sign);
+    return sum ? std::optional<double>(tenThousandthsValue(*sum)) : std::nullopt;
 }
 
 std::optional<double> sumOfFewDecimals(const ExactDecimal& value, int power, bool truncate, double stored,
@@ -566,15 +578,15 @@ double readTimes1000TruncatedMinus(const ValueRead& value, double stored)
 
 double readDiv1000Plus(std::string_view text, double stored)
 {
-    return readDiv1000Plus(valueRead(text), stored);
+    return readDiv1000PlusCounted(valueRead(text), stored).value;
 }
 
-double readDiv1000Plus(const ValueRead& value, double stored)
+CountedValue readDiv1000PlusCounted(const ValueRead& value, double stored)
 {
     if (value.number)
-        if (const auto fast = sumOfFewDecimals(*value.number, -3, false, stored, 1))
-            return *fast;
-    return resultOf(exactDiv1000Plus(exactValue(value.text), stored), value.text);
+        if (const auto sum = tenThousandthsSum(*value.number, -3, false, stored, 1))
+            return CountedValue{tenThousandthsValue(*sum), *sum};
+    return CountedValue{resultOf(exactDiv1000Plus(exactValue(value.text), stored), value.text), std::nullopt};
 }
 
 double checkedResult(double value, std::string_view valueText)

@@ -135,6 +135,16 @@ std::optional<NumberCut> ReplaceWordValueFixed(std::string& line, double value, 
     return cut;
 }
 
+std::optional<NumberCut> ReplaceWordValueFixed(std::string& line, const CountedValue& value,
+                                               const ConversionState& state)
+{
+    if (const auto text = shortFixedValueText(value)) {
+        writeValue(line, text->view(), state);
+        return std::nullopt;
+    }
+    return ReplaceWordValueFixed(line, value.value, state);
+}
+
 int32_t FindWordInsertPos(char letter, std::string_view line)
 {
     std::string_view order;

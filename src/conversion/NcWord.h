@@ -50,6 +50,9 @@ std::optional<NumberCut> ReplaceWordValue(std::string& line, double value, const
 // ("100."), except that exact zero is written "0"; a non-zero value that rounds to zero is "0.".
 // A cut that takes only the point (1234567890) takes no digits.
 std::optional<NumberCut> ReplaceWordValueFixed(std::string& line, double value, const ConversionState& state);
+// The same for a counted value: written from its decimal, the text its double gives.
+std::optional<NumberCut> ReplaceWordValueFixed(std::string& line, const CountedValue& value,
+                                               const ConversionState& state);
 
 // Where a word with `letter` is to be inserted: in front of the first occurrence of the first
 // letter of a fixed order that the line holds (X: Y I J F M; Y: I J F M; I: J F M; J: F M), a

@@ -3,6 +3,7 @@
 #include "conversion/ConversionError.h"
 
 #include <algorithm>
+#include <array>
 #include <charconv>
 #include <cmath>
 #include <cstdlib>
@@ -102,19 +103,26 @@ std::optional<PlainNumber> scanPlainNumber(std::string_view t)
         ++i;
     }
     uint64_t mantissa = 0; // wraps beyond 19 digits, but then it is not used
-    const std::size_t integerStart = i;
-    for (; i < n && isDigit(t[i]); ++i)
-        mantissa = mantissa * 10 + static_cast<uint64_t>(t[i] - '0');
-    std::size_t digitChars = i - integerStart;
+    // Adds the digits from i on to the mantissa; returns how many there were.
+    const auto takeDigits = [&] {
+        const std::size_t from = i;
+        for (; i < n; ++i) {
+            const auto digit = static_cast<unsigned>(static_cast<unsigned char>(t[i])) - '0';
+            if (digit > 9)
+                break;
+            mantissa = mantissa * 10 + digit;
+        }
+        return i - from;
+    };
+    std::size_t digitChars = takeDigits();
     int64_t exponent = 0;
     bool point = false;
     if (i < n && t[i] == '.') {
         point = true;
-        const std::size_t fractionStart = ++i;
-        for (; i < n && isDigit(t[i]); ++i)
-            mantissa = mantissa * 10 + static_cast<uint64_t>(t[i] - '0');
-        digitChars += i - fractionStart;
-        exponent = -static_cast<int64_t>(i - fractionStart);
+        ++i;
+        const std::size_t fractionDigits = takeDigits();
+        digitChars += fractionDigits;
+        exponent = -static_cast<int64_t>(fractionDigits);
     }
     if ((digitChars == 0 && !point) || digitChars > 15 || (i < n && (t[i] == 'E' || t[i] == 'e')))
         return std::nullopt;
@@ -233,29 +241,27 @@ constexpr char kDigitPairs[] =
     "00010203040506070809101112131415161718192021222324252627282930313233343536373839404142434445464748495051"
     "525354555657585960616263646566676869707172737475767778798081828384858687888990919293949596979899";
 
-// sign, whole / 10^decimals in plain notation: the fraction keeps at least minDecimals digits and
-// drops its other trailing zeros; a whole result gets a "." only with point. Written from its last
-// digit back, two digits at a time, so the digits are found once.
-NumberChars writeScaled(bool negative, uint64_t whole, int decimals, bool point, int minDecimals = 0)
+// Fractions of three decimals as written, trailing zeros dropped: for each f in 0..999 its digit
+// count (0 for 0) and its digits (".5" for 500 is 1, "5"; ".125" for 125 is 3, "125").
+struct FractionDigits {
+    char count;
+    char digits[3];
+};
+constexpr auto kFractions = [] {
+    std::array<FractionDigits, 1000> table{};
+    for (int f = 0; f < 1000; ++f) {
+        FractionDigits& entry = table[static_cast<std::size_t>(f)];
+        entry.digits[0] = static_cast<char>('0' + f / 100);
+        entry.digits[1] = static_cast<char>('0' + f / 10 % 10);
+        entry.digits[2] = static_cast<char>('0' + f % 10);
+        entry.count = f == 0 ? 0 : (f % 100 == 0 ? 1 : (f % 10 == 0 ? 2 : 3));
+    }
+    return table;
+}();
+
+// Writes whole (any number) in front of p, two digits at a time; returns the new front.
+char* writeWholeBack(char* p, uint64_t whole)
 {
-    while (decimals > minDecimals && whole % 10 == 0) {
-        whole /= 10;
-        --decimals;
-    }
-    NumberChars out;
-    char* const end = out.chars + sizeof out.chars;
-    char* p = end;
-    int k = decimals;
-    for (; k >= 2; k -= 2, whole /= 100) {
-        p -= 2;
-        std::copy_n(kDigitPairs + whole % 100 * 2, 2, p);
-    }
-    if (k == 1) {
-        *--p = static_cast<char>('0' + whole % 10);
-        whole /= 10;
-    }
-    if (decimals > 0 || point)
-        *--p = '.';
     for (; whole >= 100; whole /= 100) {
         p -= 2;
         std::copy_n(kDigitPairs + whole % 100 * 2, 2, p);
@@ -266,6 +272,58 @@ NumberChars writeScaled(bool negative, uint64_t whole, int decimals, bool point,
     } else {
         *--p = static_cast<char>('0' + whole);
     }
+    return p;
+}
+
+// sign, whole / 10^decimals in plain notation: the fraction keeps at least minDecimals digits and
+// drops its other trailing zeros; a whole result gets a "." only with point. Written from its last
+// digit back, so the digits are found once.
+NumberChars writeScaled(bool negative, uint64_t whole, int decimals, bool point, int minDecimals = 0)
+{
+    NumberChars out;
+    char* const end = out.chars + sizeof out.chars;
+    char* p = end;
+    if (minDecimals == 0 && decimals <= 4 && (decimals < 4 || whole % 10 == 0)) {
+        // The fraction, read as thousandths, is written from the table.
+        uint64_t thousandths = 0;
+        switch (decimals) {
+        case 4:
+            thousandths = whole / 10 % 1000;
+            whole /= 10000;
+            break;
+        case 3:
+            thousandths = whole % 1000;
+            whole /= 1000;
+            break;
+        case 2:
+            thousandths = whole % 100 * 10;
+            whole /= 100;
+            break;
+        case 1:
+            thousandths = whole % 10 * 100;
+            whole /= 10;
+            break;
+        default:
+            break;
+        }
+        const FractionDigits& fraction = kFractions[thousandths];
+        p -= fraction.count;
+        std::copy_n(fraction.digits, fraction.count, p);
+        if (fraction.count > 0 || point)
+            *--p = '.';
+    } else {
+        while (decimals > minDecimals && whole % 10 == 0) {
+            whole /= 10;
+            --decimals;
+        }
+        for (int k = 0; k < decimals; ++k) {
+            *--p = static_cast<char>('0' + whole % 10);
+            whole /= 10;
+        }
+        if (decimals > 0 || point)
+            *--p = '.';
+    }
+    p = writeWholeBack(p, whole);
     if (negative)
         *--p = '-';
     out.size = static_cast<uint8_t>(end - p);
@@ -394,6 +452,22 @@ std::optional<NumberChars> shortFixedValueText(double value)
         if ((value < 0 ? 1 : 0) + integerDigits + 4 <= 10 && (few->decimals <= 3 || few->whole % 10 == 0))
             return writeScaled(value < 0, few->whole, few->decimals, true);
     }
+    return std::nullopt;
+}
+
+std::optional<NumberChars> shortFixedValueText(const CountedValue& value)
+{
+    if (!value.tenThousandths || *value.tenThousandths == 0)
+        return shortFixedValueText(value.value);
+    // Below 10^12 the counted decimal is the one scaledWholeOf(value, 12) finds in the double:
+    // four decimals, the whole number as counted.
+    const int64_t counted = *value.tenThousandths;
+    const auto whole = static_cast<uint64_t>(counted < 0 ? -counted : counted);
+    if (whole >= 1'000'000'000'000ULL)
+        return shortFixedValueText(value.value);
+    const int integerDigits = digitCount(whole / 10000);
+    if ((counted < 0 ? 1 : 0) + integerDigits + 4 <= 10 && whole % 10 == 0)
+        return writeScaled(counted < 0, whole, 4, true);
     return std::nullopt;
 }
 

@@ -94,7 +94,16 @@ double readTimes1000TruncatedMinus(std::string_view text, double stored);
 double readTimes1000TruncatedMinus(const ValueRead& value, double stored);
 // The value text divided by 1000 exactly (whole units from VM thousandths) plus a stored double.
 double readDiv1000Plus(std::string_view text, double stored);
-double readDiv1000Plus(const ValueRead& value, double stored);
+
+// A result of the readers' arithmetic with the decimal the short route counted it in: the double
+// is tenThousandths / 10^4 rounded once, so a writer takes the decimal instead of recovering it
+// from the double. nullopt where the exact route served.
+struct CountedValue {
+    double value = 0.0;
+    std::optional<int64_t> tenThousandths;
+};
+// readDiv1000Plus with its decimal.
+CountedValue readDiv1000PlusCounted(const ValueRead& value, double stored);
 
 // A double result of a conversion's own arithmetic; throws ConversionError carrying `valueText`
 // when it has left the range of a double.
@@ -229,6 +238,8 @@ std::string fixedValueText(double value, std::optional<NumberCut>* cut = nullptr
 // The same for a value that is 0 or has at most three decimals (or a fourth that is zero) and twelve
 // digits, and fits in ten characters: no cut, no allocation. nullopt for any other value.
 std::optional<NumberChars> shortFixedValueText(double value);
+// The same written from the counted decimal when there is one: the text the double gives.
+std::optional<NumberChars> shortFixedValueText(const CountedValue& value);
 
 // The general format with a "." appended unless the value is exactly 0 or the text holds one:
 // 12.3456 -> "12.3456", 100 -> "100.", 0 -> "0". Not cut.

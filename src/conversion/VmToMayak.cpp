@@ -15,8 +15,9 @@ bool convertWord(std::string& line, char letter, double origin, double& stored, 
 {
     if (!readPresentWord(line, letter, run))
         return false;
-    stored = readDiv1000Plus(wordValue(run), origin);
-    replaceValueFixed(line, stored, run);
+    const CountedValue sum = readDiv1000PlusCounted(wordValue(run), origin);
+    stored = sum.value;
+    replaceValueFixed(line, sum, run);
     return true;
 }
 
