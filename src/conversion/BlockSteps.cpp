@@ -65,6 +65,11 @@ void replaceValue(std::string& line, double value, ConversionRun& run)
     reportCut(ReplaceWordValue(line, value, run.state), run);
 }
 
+void replaceValue(std::string& line, const CountedValue& value, ConversionRun& run)
+{
+    reportCut(ReplaceWordValue(line, value, run.state), run);
+}
+
 void replaceValueFixed(std::string& line, double value, ConversionRun& run)
 {
     reportCut(ReplaceWordValueFixed(line, value, run.state), run);

@@ -44,6 +44,7 @@ void reportCut(const std::optional<NumberCut>& cut, ConversionRun& run);
 
 // ReplaceWordValue / ReplaceWordValueFixed at the place of the last read, reporting their cuts.
 void replaceValue(std::string& line, double value, ConversionRun& run);
+void replaceValue(std::string& line, const CountedValue& value, ConversionRun& run);
 void replaceValueFixed(std::string& line, double value, ConversionRun& run);
 void replaceValueFixed(std::string& line, const CountedValue& value, ConversionRun& run);
 

@@ -548,10 +548,18 @@ double readValueTimes1000(std::string_view text, bool truncate)
 
 double readValueTimes1000(const ValueRead& value, bool truncate)
 {
-    if (value.number)
+    return readValueTimes1000Counted(value, truncate).value;
+}
+
+CountedValue readValueTimes1000Counted(const ValueRead& value, bool truncate)
+{
+    if (value.number) {
+        if (const auto sum = tenThousandthsSum(*value.number, 3, truncate, 0.0, 1))
+            return CountedValue{tenThousandthsValue(*sum), *sum};
         if (const auto fast = shortTimes1000(*value.number, truncate))
-            return *fast;
-    return resultOf(exactTimes1000(exactValue(value.text), truncate), value.text);
+            return CountedValue{*fast, std::nullopt};
+    }
+    return CountedValue{resultOf(exactTimes1000(exactValue(value.text), truncate), value.text), std::nullopt};
 }
 
 double readTimes1000Minus(std::string_view text, double stored)
@@ -570,10 +578,16 @@ double readTimes1000TruncatedMinus(std::string_view text, double stored)
 
 double readTimes1000TruncatedMinus(const ValueRead& value, double stored)
 {
+    return readTimes1000TruncatedMinusCounted(value, stored).value;
+}
+
+CountedValue readTimes1000TruncatedMinusCounted(const ValueRead& value, double stored)
+{
     if (value.number)
-        if (const auto fast = sumOfFewDecimals(*value.number, 3, true, stored, -1))
-            return *fast;
-    return resultOf(exactTimes1000TruncatedMinus(exactValue(value.text), stored), value.text);
+        if (const auto sum = tenThousandthsSum(*value.number, 3, true, stored, -1))
+            return CountedValue{tenThousandthsValue(*sum), *sum};
+    return CountedValue{resultOf(exactTimes1000TruncatedMinus(exactValue(value.text), stored), value.text),
+                        std::nullopt};
 }
 
 double readDiv1000Plus(std::string_view text, double stored)

@@ -15,8 +15,9 @@ bool convertWord(std::string& line, char letter, double origin, double& stored, 
 {
     if (!readPresentWord(line, letter, run))
         return false;
-    stored = readTimes1000TruncatedMinus(wordValue(run), origin);
-    replaceValue(line, stored, run);
+    const CountedValue difference = readTimes1000TruncatedMinusCounted(wordValue(run), origin);
+    stored = difference.value;
+    replaceValue(line, difference, run);
     return true;
 }
 

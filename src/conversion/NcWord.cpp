@@ -124,6 +124,16 @@ std::optional<NumberCut> ReplaceWordValue(std::string& line, double value, const
     return cut;
 }
 
+std::optional<NumberCut> ReplaceWordValue(std::string& line, const CountedValue& value,
+                                          const ConversionState& state)
+{
+    if (const auto text = shortGeneralText(value); text && text->size <= 10) {
+        writeValue(line, text->view(), state);
+        return std::nullopt;
+    }
+    return ReplaceWordValue(line, value.value, state);
+}
+
 std::optional<NumberCut> ReplaceWordValueFixed(std::string& line, double value, const ConversionState& state)
 {
     if (const auto text = shortFixedValueText(value)) {

@@ -45,6 +45,9 @@ ValueRead readWordValueAt(std::string_view line, std::size_t at, ConversionState
 // format, cut to ten characters. A position past the end appends; one below 1 inserts at the start.
 // Returns what the cut took when it took digits (1234567.8912 is written 1234567.89).
 std::optional<NumberCut> ReplaceWordValue(std::string& line, double value, const ConversionState& state);
+// The same for a counted value: written from its decimal, the text its double gives.
+std::optional<NumberCut> ReplaceWordValue(std::string& line, const CountedValue& value,
+                                          const ConversionState& state);
 
 // As ReplaceWordValue, but the value is rounded to three decimals and always carries a point
 // ("100."), except that exact zero is written "0"; a non-zero value that rounds to zero is "0.".

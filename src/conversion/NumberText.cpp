@@ -91,43 +91,54 @@ NumberScan scanNumberText(std::string_view t)
     return scan;
 }
 
+namespace {
+
+// Adds the digits from p on to mantissa (wrapping beyond 19 digits); returns where they end.
+const char* takeDigits(const char* p, const char* end, uint64_t& mantissa)
+{
+    uint64_t m = mantissa;
+    for (; p != end; ++p) {
+        const unsigned digit = static_cast<unsigned char>(*p) - unsigned{'0'};
+        if (digit > 9)
+            break;
+        m = m * 10 + digit;
+    }
+    mantissa = m;
+    return p;
+}
+
+} // namespace
+
 std::optional<PlainNumber> scanPlainNumber(std::string_view t)
 {
-    const std::size_t n = t.size();
-    std::size_t i = 0;
-    while (i < n && t[i] == ' ')
-        ++i;
+    const char* const begin = t.data();
+    const char* const end = begin + t.size();
+    const char* p = begin;
+    while (p != end && *p == ' ')
+        ++p;
     bool negative = false;
-    if (i < n && (t[i] == '+' || t[i] == '-')) {
-        negative = t[i] == '-';
-        ++i;
+    if (p != end && (*p == '+' || *p == '-')) {
+        negative = *p == '-';
+        ++p;
     }
-    uint64_t mantissa = 0; // wraps beyond 19 digits, but then it is not used
-    // Adds the digits from i on to the mantissa; returns how many there were.
-    const auto takeDigits = [&] {
-        const std::size_t from = i;
-        for (; i < n; ++i) {
-            const auto digit = static_cast<unsigned>(static_cast<unsigned char>(t[i])) - '0';
-            if (digit > 9)
-                break;
-            mantissa = mantissa * 10 + digit;
-        }
-        return i - from;
-    };
-    std::size_t digitChars = takeDigits();
+    uint64_t mantissa = 0;
+    const char* const integerEnd = takeDigits(p, end, mantissa);
+    auto digitChars = static_cast<std::size_t>(integerEnd - p);
+    p = integerEnd;
     int64_t exponent = 0;
     bool point = false;
-    if (i < n && t[i] == '.') {
+    if (p != end && *p == '.') {
         point = true;
-        ++i;
-        const std::size_t fractionDigits = takeDigits();
+        const char* const fractionEnd = takeDigits(p + 1, end, mantissa);
+        const auto fractionDigits = static_cast<std::size_t>(fractionEnd - (p + 1));
         digitChars += fractionDigits;
         exponent = -static_cast<int64_t>(fractionDigits);
+        p = fractionEnd;
     }
-    if ((digitChars == 0 && !point) || digitChars > 15 || (i < n && (t[i] == 'E' || t[i] == 'e')))
+    if ((digitChars == 0 && !point) || digitChars > 15 || (p != end && (*p == 'E' || *p == 'e')))
         return std::nullopt;
     PlainNumber plain;
-    plain.stop = i;
+    plain.stop = static_cast<std::size_t>(p - begin);
     if (mantissa == 0)
         return plain;
     while (mantissa % 10 == 0) {
@@ -393,6 +404,19 @@ std::optional<NumberChars> shortGeneralText(double value)
     if (const auto few = scaledWholeOf(value, 15))
         return writeScaled(value < 0, few->whole, few->decimals, false);
     return std::nullopt;
+}
+
+std::optional<NumberChars> shortGeneralText(const CountedValue& value)
+{
+    // A whole count below 10^15 is the value itself, a whole number written as it is.
+    constexpr int64_t kUnit = 10000;
+    if (value.tenThousandths && *value.tenThousandths % kUnit == 0) {
+        const int64_t whole = *value.tenThousandths / kUnit;
+        const auto magnitude = static_cast<uint64_t>(whole < 0 ? -whole : whole);
+        if (magnitude < kWholePowersOfTen[15])
+            return writeScaled(whole < 0, magnitude, 0, false);
+    }
+    return shortGeneralText(value.value);
 }
 
 std::string formatGeneral(double value)

@@ -74,6 +74,14 @@ ValueRead valueRead(std::string_view text);
 
 // ---- Reading value texts ----
 
+// A result of the readers' arithmetic with the decimal the short route counted it in: the double
+// is tenThousandths / 10^4 rounded once, so a writer takes the decimal instead of recovering it
+// from the double. nullopt where the exact route served.
+struct CountedValue {
+    double value = 0.0;
+    std::optional<int64_t> tenThousandths;
+};
+
 // Reads a value text as a number: blanks around it are accepted, and at least a digit or the "."
 // must follow the optional sign ("." reads as 0). Throws ConversionError carrying the text when
 // it is no number or lies beyond the range of a double; a value too small for a double reads as 0
@@ -95,15 +103,10 @@ double readTimes1000TruncatedMinus(const ValueRead& value, double stored);
 // The value text divided by 1000 exactly (whole units from VM thousandths) plus a stored double.
 double readDiv1000Plus(std::string_view text, double stored);
 
-// A result of the readers' arithmetic with the decimal the short route counted it in: the double
-// is tenThousandths / 10^4 rounded once, so a writer takes the decimal instead of recovering it
-// from the double. nullopt where the exact route served.
-struct CountedValue {
-    double value = 0.0;
-    std::optional<int64_t> tenThousandths;
-};
-// readDiv1000Plus with its decimal.
+// The readers with the decimal they counted in.
 CountedValue readDiv1000PlusCounted(const ValueRead& value, double stored);
+CountedValue readValueTimes1000Counted(const ValueRead& value, bool truncate);
+CountedValue readTimes1000TruncatedMinusCounted(const ValueRead& value, double stored);
 
 // A double result of a conversion's own arithmetic; throws ConversionError carrying `valueText`
 // when it has left the range of a double.
@@ -196,6 +199,8 @@ std::string formatGeneral(double value);
 // The general text of a value that is 0, whole or of few decimals (fixed notation, its own
 // rounding), without an allocation; nullopt for any other value.
 std::optional<NumberChars> shortGeneralText(double value);
+// The same written from the counted decimal when it is a whole number: the text the double gives.
+std::optional<NumberChars> shortGeneralText(const CountedValue& value);
 
 // Fixed format with three decimals: rounded to 12 significant digits first, then to three
 // decimals, then written with exactly three digits after the point, however large the value

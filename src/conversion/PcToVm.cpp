@@ -22,8 +22,9 @@ bool scaleWord(std::string& line, char letter, double& stored, ConversionRun& ru
 {
     if (!readPresentWord(line, letter, run))
         return false;
-    stored = readValueTimes1000(wordValue(run), true);
-    replaceValue(line, stored, run);
+    const CountedValue scaled = readValueTimes1000Counted(wordValue(run), true);
+    stored = scaled.value;
+    replaceValue(line, scaled, run);
     return true;
 }
 
