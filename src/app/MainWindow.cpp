@@ -145,7 +145,9 @@ void TForm1::createControls()
     connect(memo1, &MemoEditor::unsavedChanged, this, &TForm1::showDocumentState);
     connect(memo1, &MemoEditor::undoMarkerPassed, this, [this](int marker, bool undone) {
         if (marker == kConversionRunMarker)
-            conversionRunUndone(undone);
+            setConvertedShown(!undone);
+        else if (marker == kClearOfConvertedMarker)
+            setConvertedShown(undone);
     });
 
     auto checkBox = [this](const char* name, const QString& caption, int top) {

@@ -203,10 +203,15 @@ private:
     // Takes a drag of a file over the editor away from it: the window opens the file instead of
     // the editor inserting its name. true when the event was a file drag and has been handled.
     bool fileDragFilter(QEvent* event);
-    void conversionRunUndone(bool undone);
+    // The text shown is (or is no longer) a conversion run's: the conversions are withheld (offered).
+    void setConvertedShown(bool converted);
 
     // Rides in the undo step of a conversion run: undoing it makes the text unconverted again.
     static constexpr int kConversionRunMarker = 1;
+    // Rides in the undo step of a Clear of converted text: undoing the Clear brings that text back,
+    // and with it the withholding of the conversions, so that it is not converted twice.
+    static constexpr int kClearOfConvertedMarker = 2;
+    bool convertedShown_ = false; // the text shown is a conversion run's (the conversions are withheld)
 
     prelvan::Dialogs& dialogs_;
     prelvan::ConversionMemory& conversionMemory_;

@@ -104,6 +104,7 @@ void TForm1::loadFile(const QString& path)
         rememberRecentFile(currentFile_);
         Panel2->setText(QStringLiteral("0"));
         Panel1->setText(QString::number(memo1->lineCount() - 1));
+        convertedShown_ = false;
         emit documentReplaced();
     };
     longAction_->start(std::size_t(QFileInfo(path).size()), QStringLiteral("Загрузка…"), work, done);
@@ -227,7 +228,8 @@ void TForm1::ToolButton6Click()
 {
     if (longAction_->isRunning())
         return;
-    memo1->clearText();
+    memo1->clearText(convertedShown_ ? kClearOfConvertedMarker : 0);
+    convertedShown_ = false;
     Panel1->setText(QStringLiteral("0"));
     Panel2->setText(QStringLiteral("0"));
     setCurrentFile(QString());
@@ -236,12 +238,13 @@ void TForm1::ToolButton6Click()
     Indikator->setValue(0);
 }
 
-void TForm1::conversionRunUndone(bool undone)
+void TForm1::setConvertedShown(bool converted)
 {
-    if (undone)
-        emit conversionUndone();
-    else
+    convertedShown_ = converted;
+    if (converted)
         emit conversionApplied();
+    else
+        emit conversionUndone();
 }
 
 void TForm1::memo1KeyDown(int, Qt::KeyboardModifiers)

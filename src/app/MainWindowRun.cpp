@@ -138,7 +138,7 @@ void TForm1::ObrabotkaClick()
         }
         const bool converted = options.conversion != prelvan::ConversionKind::None;
         if (converted)
-            emit conversionApplied();
+            setConvertedShown(true);
         memo1->showDocument(std::move(outcome->document), true, converted ? kConversionRunMarker : 0);
         if (converted)
             emit conversionShown(std::move(outcome->source), options.conversion);

@@ -265,12 +265,12 @@ void MemoEditor::setProgramText(std::string_view cp1251, bool undoable, int undo
     emit textReplaced();
 }
 
-void MemoEditor::clearText()
+void MemoEditor::clearText(int undoMarker)
 {
     if (isEmpty())
         return;
     // An empty document in its place: no longer for a million lines, and Undo brings the text back.
-    showDocument(prelvan::PreparedDocument(*this), true);
+    showDocument(prelvan::PreparedDocument(*this), true, undoMarker);
 }
 
 bool MemoEditor::isEmpty() const

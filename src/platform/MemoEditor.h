@@ -34,7 +34,8 @@ public:
     // non-zero undoMarker rides in the same undo step and is reported by undoMarkerPassed when
     // that step is undone or redone.
     void setProgramText(std::string_view cp1251, bool undoable = true, int undoMarker = 0);
-    void clearText();
+    // Shows an empty text; undoable, with undoMarker riding in the step as for setProgramText.
+    void clearText(int undoMarker = 0);
     bool isEmpty() const;
 
     // Lines as a memo counts them: a text ending with a line break has as many lines as breaks.

@@ -24,7 +24,8 @@ protected:
 
 namespace {
 
-// Pieces small enough to report progress often, large enough to cost nothing per call.
+// Pieces of the code page conversion, small enough to report progress often, large enough to
+// cost nothing per call.
 constexpr std::size_t kPiece = std::size_t(1) << 20;
 
 // The end of the piece starting at `from`: after a line break where there is one, so no CR LF
@@ -72,29 +73,30 @@ PreparedDocument& PreparedDocument::operator=(PreparedDocument&& other) noexcept
 
 void PreparedDocument::append(std::string_view utf8, const std::function<void(int)>& percent)
 {
-    std::size_t done = 0;
-    while (done < utf8.size()) {
-        const std::size_t end = pieceEnd(utf8, done);
-        if (loader_->AddData(utf8.data() + done, std::ptrdiff_t(end - done)) !=
-            QsciScintillaBase::SC_STATUS_OK)
-            throw std::bad_alloc();
-        done = end;
-        if (percent)
-            percent(int(done * 100 / utf8.size()));
-    }
+    // One piece: the component makes room for an addition by growing its buffers a sixth at a
+    // time, so a large text added in pieces is copied about seven times over, each time into
+    // fresh memory; added at once it is placed once.
+    if (!utf8.empty() &&
+        loader_->AddData(utf8.data(), std::ptrdiff_t(utf8.size())) != QsciScintillaBase::SC_STATUS_OK)
+        throw std::bad_alloc();
+    if (percent)
+        percent(100);
 }
 
 void PreparedDocument::appendCp1251(std::string_view cp1251, const std::function<void(int)>& percent)
 {
+    // The conversion is reported as it goes; the text is then added at once (see append).
+    QByteArray utf8;
+    utf8.reserve(qsizetype(cp1251.size() + cp1251.size() / 8));
     std::size_t done = 0;
     while (done < cp1251.size()) {
         const std::size_t end = pieceEnd(cp1251, done);
-        const QByteArray utf8 = cp1251ToUtf8(cp1251.substr(done, end - done));
-        append(std::string_view(utf8.constData(), std::size_t(utf8.size())));
+        utf8 += cp1251ToUtf8(cp1251.substr(done, end - done));
         done = end;
         if (percent)
-            percent(int(done * 100 / cp1251.size()));
+            percent(int(done * 90 / cp1251.size()));
     }
+    append(std::string_view(utf8.constData(), std::size_t(utf8.size())), percent);
 }
 
 void* PreparedDocument::take()

@@ -23,10 +23,10 @@ public:
     PreparedDocument(const PreparedDocument&) = delete;
     PreparedDocument& operator=(const PreparedDocument&) = delete;
 
-    // Appends UTF-8 text (CR LF line ends) and reports the share of it added so far, 0..100.
+    // Appends UTF-8 text (CR LF line ends) and reports 100 (per cent added) when it is in.
     // Throws std::bad_alloc when the text does not fit in memory.
     void append(std::string_view utf8, const std::function<void(int)>& percent = {});
-    // Appends code page 1251 text, converted piece by piece.
+    // Appends code page 1251 text, reporting the conversion as it goes (0..90), then 100.
     void appendCp1251(std::string_view cp1251, const std::function<void(int)>& percent = {});
 
     explicit operator bool() const { return loader_ != nullptr; }

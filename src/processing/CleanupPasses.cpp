@@ -55,7 +55,14 @@ void RenumberBlock(std::string& line, int64_t& BlockCounter)
     ++BlockCounter;
     char digits[16];
     const auto written = std::to_chars(digits, digits + sizeof digits, BlockCounter);
-    line.replace(start, p - start, digits, static_cast<std::size_t>(written.ptr - digits));
+    // The tail moves only when the lengths differ, and then once (cheaper than the general replace).
+    const std::size_t oldLength = p - start;
+    const auto newLength = static_cast<std::size_t>(written.ptr - digits);
+    if (newLength < oldLength)
+        line.erase(start, oldLength - newLength);
+    else if (newLength > oldLength)
+        line.insert(start, newLength - oldLength, '0');
+    std::copy_n(digits, newLength, line.begin() + static_cast<std::ptrdiff_t>(start));
 }
 
 } // namespace prelvan

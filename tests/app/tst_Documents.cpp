@@ -344,6 +344,7 @@ private slots:
         f.setText("N10\r\nN20\r\n");
         f.app->Form2->MAYAK_VM->setChecked(true);
         f.form().ObrabotkaClick();
+        const std::string converted = f.text();
         f.form().ToolButton6Click();
         QVERIFY(f.memo().isEmpty());
         QVERIFY(f.form().Label1->text().isEmpty());
@@ -356,6 +357,18 @@ private slots:
         QVERIFY(conversionsEnabled(*f.app->Form2));
         QCOMPARE(f.form().statusPanelText(0), QStringLiteral(" Параметры: Не обрабатывать"));
         QVERIFY(f.form().TextChanged);
+
+        // Undoing the Clear brings the converted text back, and it must not be converted twice.
+        f.memo().undo();
+        QCOMPARE(QByteArray::fromStdString(f.text()), QByteArray(converted.c_str()));
+        QVERIFY(!f.app->Form2->MAYAK_VM->isEnabled());
+        f.memo().redo();
+        QVERIFY(f.memo().isEmpty());
+        QVERIFY(conversionsEnabled(*f.app->Form2));
+        f.memo().undo();
+        f.memo().undo(); // the run itself: the text is unconverted again
+        QCOMPARE(QByteArray::fromStdString(f.text()), QByteArray("N10\r\nN20\r\n"));
+        QVERIFY(conversionsEnabled(*f.app->Form2));
     }
 
     // The run replaces the whole document at once, without the widget's per-change notices; it
