@@ -196,7 +196,7 @@ struct NumberChars {
 // scientific: 2E-5, 1.5E20, 1E15. Zero is "0", never "-0". Infinities and NaN give
 // "INF", "-INF" and "NAN" (a conversion never writes them; the formatter is total all the same).
 std::string formatGeneral(double value);
-// The general text of a value that is 0, whole or of few decimals (fixed notation, its own
+// formatGeneral's text for a value that is 0, whole or of few decimals (fixed notation, its own
 // rounding), without an allocation; nullopt for any other value.
 std::optional<NumberChars> shortGeneralText(double value);
 // The same written from the counted decimal when it is a whole number: the text the double gives.

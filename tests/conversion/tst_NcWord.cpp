@@ -147,6 +147,89 @@ private slots:
         QCOMPARE(s.ValueCode, code);
     }
 
+    // The read that also gives the word's number: the same place and text as ExtractWordValue, and
+    // the number the readers would find in that text, on either route.
+    void readWordValue_data()
+    {
+        ExtractWordValue_data();
+        QTest::newRow("nine digits then a letter")
+            << QByteArray("X-12345678Y1") << 'X' << QByteArray("-12345678 ") << 2 << 10;
+        QTest::newRow("point without digits")
+            << QByteArray("X-.Y1") << 'X' << QByteArray("-.        ") << 2 << 3;
+        QTest::newRow("zeros at both ends")
+            << QByteArray("X007.500Y") << 'X' << QByteArray("007.500   ") << 2 << 8;
+        QTest::newRow("second point ends the number")
+            << QByteArray("X1.2.3") << 'X' << QByteArray("1.2       ") << 2 << 4;
+        QTest::newRow("exponent read by the grammar")
+            << QByteArray("X1.5E2Y") << 'X' << QByteArray("1.5E2     ") << 2 << 6;
+        QTest::newRow("sixteen digits read to their end")
+            << QByteArray("X1234567890123456") << 'X' << QByteArray("1234567890123456") << 2 << 17;
+        QTest::newRow("many zeros after a digit")
+            << QByteArray("X100000000000000000000Y") << 'X' << QByteArray("100000000000000000000") << 2 << 22;
+    }
+    void readWordValue()
+    {
+        QFETCH(QByteArray, line);
+        QFETCH(char, letter);
+        QFETCH(QByteArray, text);
+        QFETCH(int, pos);
+        QFETCH(int, code);
+        ConversionState s;
+        std::string buffer = "left from an earlier word";
+        const ValueRead read = prelvan::readWordValue(str(line), letter, s, buffer);
+        QCOMPARE_TEXT(buffer, str(text));
+        QCOMPARE_TEXT(std::string(read.text), std::string(trimTrailingBlanks(str(text))));
+        QCOMPARE(s.ValuePos, pos);
+        QCOMPARE(s.ValueCode, code);
+        const std::optional<ShortDecimal> expected = valueRead(str(text)).number;
+        QCOMPARE(read.number.has_value(), expected.has_value());
+        if (expected) {
+            QCOMPARE(read.number->negative, expected->negative);
+            QCOMPARE(read.number->mantissa, expected->mantissa);
+            QCOMPARE(read.number->exponent, expected->exponent);
+            QCOMPARE(read.number->digits, expected->digits);
+        }
+    }
+
+    // A value written from the decimal it was counted in comes out as written from its double.
+    void countedValuesWriteAsTheirDouble_data()
+    {
+        QTest::addColumn<qint64>("tenThousandths");
+        QTest::newRow("zero") << qint64(0);
+        QTest::newRow("whole") << qint64(120000);
+        QTest::newRow("negative whole") << qint64(-50000);
+        QTest::newRow("three decimals") << qint64(-282590);
+        QTest::newRow("fourth decimal") << qint64(12345);
+        QTest::newRow("tie at the third decimal") << qint64(-12355);
+        QTest::newRow("fills ten characters") << qint64(-99999999990);
+        QTest::newRow("one character too long") << qint64(-999999999990);
+        QTest::newRow("at the twelve-digit limit") << qint64(999999999990);
+        QTest::newRow("beyond the twelve-digit limit") << qint64(1000000000010);
+        QTest::newRow("whole beyond ten characters") << qint64(123456789010000);
+        QTest::newRow("near the fifteen-digit limit") << qint64(-999999999999990);
+    }
+    void countedValuesWriteAsTheirDouble()
+    {
+        QFETCH(qint64, tenThousandths);
+        const double value = tenThousandths == 0 ? 0.0 : static_cast<double>(tenThousandths) / 10000.0;
+        const CountedValue counted{value, tenThousandths};
+        ConversionState s;
+        s.ValuePos = 2;
+        s.ValueCode = 3;
+        for (const bool fixed : {false, true}) {
+            std::string fromDecimal = "X12Y3";
+            std::string fromDouble = fromDecimal;
+            const auto cutA = fixed ? ReplaceWordValueFixed(fromDecimal, counted, s)
+                                    : ReplaceWordValue(fromDecimal, counted, s);
+            const auto cutB =
+                fixed ? ReplaceWordValueFixed(fromDouble, value, s) : ReplaceWordValue(fromDouble, value, s);
+            QCOMPARE_TEXT(fromDecimal, fromDouble);
+            QCOMPARE(cutA.has_value(), cutB.has_value());
+            if (cutA)
+                QCOMPARE_TEXT(cutA->full, cutB->full);
+        }
+    }
+
     void formats_data()
     {
         QTest::addColumn<double>("value");
