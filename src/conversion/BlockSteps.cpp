@@ -9,21 +9,6 @@
 
 namespace prelvan {
 
-bool readWord(std::string_view line, char letter, ConversionRun& run)
-{
-    run.word = readWordValue(line, letter, run.state, run.ValueText);
-    return run.state.ValueCode != 1;
-}
-
-bool readPresentWord(std::string_view line, char letter, ConversionRun& run)
-{
-    const std::size_t at = line.find(letter);
-    if (at == std::string_view::npos)
-        return false;
-    run.word = readWordValueAt(line, at, run.state, run.ValueText);
-    return run.state.ValueCode != 1;
-}
-
 bool isCompensationBlock(std::string_view line)
 {
     for (std::size_t at = line.find('G'); at != std::string_view::npos; at = line.find('G', at + 1))
@@ -58,26 +43,6 @@ void reportCut(const std::optional<NumberCut>& cut, ConversionRun& run)
 {
     if (cut && run.warnings)
         run.warnings->numberCut(run.lineNumber, cut->full, cut->written);
-}
-
-void replaceValue(std::string& line, double value, ConversionRun& run)
-{
-    reportCut(ReplaceWordValue(line, value, run.state), run);
-}
-
-void replaceValue(std::string& line, const CountedValue& value, ConversionRun& run)
-{
-    reportCut(ReplaceWordValue(line, value, run.state), run);
-}
-
-void replaceValueFixed(std::string& line, double value, ConversionRun& run)
-{
-    reportCut(ReplaceWordValueFixed(line, value, run.state), run);
-}
-
-void replaceValueFixed(std::string& line, const CountedValue& value, ConversionRun& run)
-{
-    reportCut(ReplaceWordValueFixed(line, value, run.state), run);
 }
 
 std::string cutComposedText(std::string text, ConversionRun& run)

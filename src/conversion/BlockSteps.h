@@ -14,11 +14,23 @@ namespace prelvan {
 // ValuePos/ValueCode on it) just before it writes, as the word routines require.
 
 // Reads the block's word for `letter` into run.ValueText; true when a number follows the letter.
-bool readWord(std::string_view line, char letter, ConversionRun& run);
+// (This and the word steps below are a call on every word, so they live here, inline.)
+inline bool readWord(std::string_view line, char letter, ConversionRun& run)
+{
+    run.word = readWordValue(line, letter, run.state, run.ValueText);
+    return run.state.ValueCode != 1;
+}
 
 // readWord for a letter the block holds: false when the line lacks it (nothing is read then) or
 // no number follows it.
-bool readPresentWord(std::string_view line, char letter, ConversionRun& run);
+inline bool readPresentWord(std::string_view line, char letter, ConversionRun& run)
+{
+    const std::size_t at = line.find(letter);
+    if (at == std::string_view::npos)
+        return false;
+    run.word = readWordValueAt(line, at, run.state, run.ValueText);
+    return run.state.ValueCode != 1;
+}
 
 // Whether the block switches cutter compensation on: "G41" or "G42" anywhere in the line.
 bool isCompensationBlock(std::string_view line);
@@ -43,10 +55,26 @@ void insertInFrontOfYOrI(std::string& line, char letter, std::string_view number
 void reportCut(const std::optional<NumberCut>& cut, ConversionRun& run);
 
 // ReplaceWordValue / ReplaceWordValueFixed at the place of the last read, reporting their cuts.
-void replaceValue(std::string& line, double value, ConversionRun& run);
-void replaceValue(std::string& line, const CountedValue& value, ConversionRun& run);
-void replaceValueFixed(std::string& line, double value, ConversionRun& run);
-void replaceValueFixed(std::string& line, const CountedValue& value, ConversionRun& run);
+inline void replaceValue(std::string& line, double value, ConversionRun& run)
+{
+    if (const auto cut = ReplaceWordValue(line, value, run.state))
+        reportCut(cut, run);
+}
+inline void replaceValue(std::string& line, const CountedValue& value, ConversionRun& run)
+{
+    if (const auto cut = ReplaceWordValue(line, value, run.state))
+        reportCut(cut, run);
+}
+inline void replaceValueFixed(std::string& line, double value, ConversionRun& run)
+{
+    if (const auto cut = ReplaceWordValueFixed(line, value, run.state))
+        reportCut(cut, run);
+}
+inline void replaceValueFixed(std::string& line, const CountedValue& value, ConversionRun& run)
+{
+    if (const auto cut = ReplaceWordValueFixed(line, value, run.state))
+        reportCut(cut, run);
+}
 
 // The number text of a composed word whose step cuts it to ten characters; a cut that takes
 // digits is reported like those of the Replace routines.

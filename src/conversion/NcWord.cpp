@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <limits>
 
 namespace prelvan {
@@ -18,7 +19,8 @@ int32_t clampToInt32(int64_t v)
 
 // Puts `text` in place of the ValueCode - 1 characters at ValuePos (nothing is removed when that
 // count is below 1 or the position lies outside the line; never past its end), inserting it at
-// ValuePos clamped into the line.
+// ValuePos clamped into the line. The text is written where the old number stood and the line's
+// tail moved once, only when the length changes; `text` must not point into the line.
 void writeValue(std::string& line, std::string_view text, const ConversionState& state)
 {
     const int64_t pos = state.ValuePos;
@@ -28,8 +30,20 @@ void writeValue(std::string& line, std::string_view text, const ConversionState&
         insertAt(line, pos, text);
         return;
     }
-    line.replace(static_cast<std::size_t>(pos - 1),
-                 static_cast<std::size_t>(std::min(count, length - pos + 1)), text);
+    const auto at = static_cast<std::size_t>(pos - 1);
+    const auto removed = static_cast<std::size_t>(std::min(count, length - pos + 1));
+    const std::size_t oldSize = line.size();
+    // A number grows by a character or two (a point, a sign): appended one by one, without
+    // resize's general path.
+    for (std::size_t k = removed; k < text.size(); ++k)
+        line.push_back(' ');
+    if (text.size() != removed) {
+        char* data = line.data();
+        std::memmove(data + at + text.size(), data + at + removed, oldSize - at - removed);
+    }
+    std::memcpy(line.data() + at, text.data(), text.size());
+    if (text.size() < removed)
+        line.resize(oldSize - (removed - text.size()));
 }
 
 } // namespace
@@ -68,8 +82,15 @@ ValueRead readWordValueAt(std::string_view line, std::size_t at, ConversionState
         const std::size_t length = plain->stop;
         state.ValueCode = static_cast<int32_t>(length + 1);
         text.resize(kWindow);
-        for (std::size_t k = 0; k < kWindow; ++k)
-            text[k] = k < length ? line[start + k] : ' ';
+        char* const window = text.data();
+        if (line.size() - start >= kWindow) {
+            std::memcpy(window, line.data() + start, kWindow); // a fixed size: no call
+            for (std::size_t k = 0; k < kWindow; ++k)
+                window[k] = k < length ? window[k] : ' ';
+        } else {
+            for (std::size_t k = 0; k < kWindow; ++k)
+                window[k] = k < length ? line[start + k] : ' ';
+        }
         return ValueRead{std::string_view(text).substr(0, length), plain->number};
     }
     // The ten characters after the letter are scanned in the text itself. The line is read as if

@@ -253,7 +253,8 @@ constexpr char kDigitPairs[] =
     "525354555657585960616263646566676869707172737475767778798081828384858687888990919293949596979899";
 
 // Fractions of three decimals as written, trailing zeros dropped: for each f in 0..999 its digit
-// count (0 for 0) and its digits (".5" for 500 is 1, "5"; ".125" for 125 is 3, "125").
+// count (0 for 0) and its digits, right-aligned in three characters so that all three are copied
+// at once and the last `count` of them kept (".5" for 500 is 1, "005"; ".125" for 125 is 3, "125").
 struct FractionDigits {
     char count;
     char digits[3];
@@ -262,10 +263,13 @@ constexpr auto kFractions = [] {
     std::array<FractionDigits, 1000> table{};
     for (int f = 0; f < 1000; ++f) {
         FractionDigits& entry = table[static_cast<std::size_t>(f)];
-        entry.digits[0] = static_cast<char>('0' + f / 100);
-        entry.digits[1] = static_cast<char>('0' + f / 10 % 10);
-        entry.digits[2] = static_cast<char>('0' + f % 10);
         entry.count = f == 0 ? 0 : (f % 100 == 0 ? 1 : (f % 10 == 0 ? 2 : 3));
+        int shown = f;
+        for (int k = entry.count; k < 3; ++k)
+            shown /= 10;
+        entry.digits[0] = static_cast<char>('0' + shown / 100);
+        entry.digits[1] = static_cast<char>('0' + shown / 10 % 10);
+        entry.digits[2] = static_cast<char>('0' + shown % 10);
     }
     return table;
 }();
@@ -318,10 +322,13 @@ NumberChars writeScaled(bool negative, uint64_t whole, int decimals, bool point,
             break;
         }
         const FractionDigits& fraction = kFractions[thousandths];
-        p -= fraction.count;
-        std::copy_n(fraction.digits, fraction.count, p);
-        if (fraction.count > 0 || point)
+        if (fraction.count > 0) {
+            std::copy_n(fraction.digits, 3, p - 3); // the buffer holds far more than a fraction
+            p -= fraction.count;
             *--p = '.';
+        } else if (point) {
+            *--p = '.';
+        }
     } else {
         while (decimals > minDecimals && whole % 10 == 0) {
             whole /= 10;

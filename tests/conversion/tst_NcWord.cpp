@@ -390,6 +390,42 @@ private slots:
         QCOMPARE_TEXT(line, str(result));
     }
 
+    // A number written over a longer or shorter one keeps the rest of the line as it was, also when
+    // the line has to grow beyond the room it had.
+    void replaceKeepsTheRestOfTheLine_data()
+    {
+        QTest::addColumn<QByteArray>("line");
+        QTest::addColumn<int>("pos");
+        QTest::addColumn<int>("code");
+        QTest::addColumn<double>("value");
+        QTest::addColumn<QByteArray>("result");
+        QTest::newRow("grows") << QByteArray("X12345Y678F9") << 2 << 6 << 12.345
+                               << QByteArray("X12.345Y678F9");
+        QTest::newRow("shrinks") << QByteArray("X12.345Y678F9") << 2 << 7 << 5.0 << QByteArray("X5Y678F9");
+        QTest::newRow("same length") << QByteArray("X123Y4") << 2 << 4 << 456.0 << QByteArray("X456Y4");
+        QTest::newRow("grows from nothing") << QByteArray("XY4") << 2 << 1 << -1.5 << QByteArray("X-1.5Y4");
+        QTest::newRow("count past the end, grows")
+            << QByteArray("AB1") << 3 << 5 << 12.5 << QByteArray("AB12.5");
+        QTest::newRow("grows out of its room") << QByteArray("N1G1X1Y22222222") << 6 << 2 << -1234.5678
+                                               << QByteArray("N1G1X-1234.5678Y22222222");
+        QTest::newRow("cut to ten") << QByteArray("X1Y2") << 2 << 2 << 1234567.8912
+                                    << QByteArray("X1234567.89Y2");
+    }
+    void replaceKeepsTheRestOfTheLine()
+    {
+        QFETCH(QByteArray, line);
+        QFETCH(int, pos);
+        QFETCH(int, code);
+        QFETCH(double, value);
+        QFETCH(QByteArray, result);
+        ConversionState s;
+        s.ValuePos = pos;
+        s.ValueCode = code;
+        std::string l = str(line);
+        ReplaceWordValue(l, value, s);
+        QCOMPARE_TEXT(l, str(result));
+    }
+
     // What the ten-character cut takes is reported only when it takes digits; empty texts: none.
     void cutsThatLoseDigits_data()
     {
