@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <charconv>
 #include <cmath>
 #include <cstdlib>
@@ -145,9 +146,10 @@ std::optional<PlainNumber> scanPlainNumber(std::string_view t)
         mantissa /= 10;
         ++exponent;
     }
-    int digits = 1;
-    while (mantissa >= kWholePowersOfTen[digits])
-        ++digits;
+    // Digits from the bit length: 1233 / 4096 is just below log10(2), so the guess is the count or
+    // one less, and one comparison settles it.
+    const int guess = (std::bit_width(mantissa) * 1233) >> 12;
+    const int digits = guess + (mantissa >= kWholePowersOfTen[guess] ? 1 : 0);
     plain.number = ShortDecimal{negative, mantissa, exponent, digits};
     return plain;
 }
@@ -348,13 +350,11 @@ NumberChars writeScaled(bool negative, uint64_t whole, int decimals, bool point,
     return out;
 }
 
-// Digits of a whole number (1 for 0).
-int digitCount(uint64_t whole)
+// Whether whole / 10^decimals, a sign when negative, a point and three decimals fit in ten
+// characters: at most six digits before the point, five with the sign.
+bool fixedFitsInTen(bool negative, uint64_t whole, int decimals)
 {
-    int count = 1;
-    for (; whole >= 10; whole /= 10)
-        ++count;
-    return count;
+    return whole < kWholePowersOfTen[(negative ? 5 : 6) + decimals];
 }
 
 // formatFixed3 in thousandths for 2^-10 <= |value| < 2^30, exact: the binary value m * 2^e is
@@ -478,9 +478,9 @@ std::optional<NumberChars> shortFixedValueText(double value)
     // when it fits in ten characters it reads back as the value itself, whose general text is the
     // same decimal with its fraction's trailing zeros dropped: that text is written straight away.
     if (const auto few = scaledWholeOf(value, 12)) {
-        const int integerDigits = digitCount(few->whole / static_cast<uint64_t>(kPowersOfTen[few->decimals]));
         // A fourth decimal that is zero is dropped by the writing.
-        if ((value < 0 ? 1 : 0) + integerDigits + 4 <= 10 && (few->decimals <= 3 || few->whole % 10 == 0))
+        if (fixedFitsInTen(value < 0, few->whole, few->decimals) &&
+            (few->decimals <= 3 || few->whole % 10 == 0))
             return writeScaled(value < 0, few->whole, few->decimals, true);
     }
     return std::nullopt;
@@ -496,8 +496,7 @@ std::optional<NumberChars> shortFixedValueText(const CountedValue& value)
     const auto whole = static_cast<uint64_t>(counted < 0 ? -counted : counted);
     if (whole >= 1'000'000'000'000ULL)
         return shortFixedValueText(value.value);
-    const int integerDigits = digitCount(whole / 10000);
-    if ((counted < 0 ? 1 : 0) + integerDigits + 4 <= 10 && whole % 10 == 0)
+    if (fixedFitsInTen(counted < 0, whole, 4) && whole % 10 == 0)
         return writeScaled(counted < 0, whole, 4, true);
     return std::nullopt;
 }
