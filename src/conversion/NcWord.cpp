@@ -33,10 +33,9 @@ void writeValue(std::string& line, std::string_view text, const ConversionState&
     const auto at = static_cast<std::size_t>(pos - 1);
     const auto removed = static_cast<std::size_t>(std::min(count, length - pos + 1));
     const std::size_t oldSize = line.size();
-    // A number grows by a character or two (a point, a sign): appended one by one, without
-    // resize's general path.
-    for (std::size_t k = removed; k < text.size(); ++k)
-        line.push_back(' ');
+    // Room for a longer number is made at the end; the tail then moves into it.
+    if (text.size() > removed)
+        line.append(text.size() - removed, ' ');
     if (text.size() != removed) {
         char* data = line.data();
         std::memmove(data + at + text.size(), data + at + removed, oldSize - at - removed);
