@@ -415,9 +415,10 @@ std::optional<NumberChars> shortGeneralText(double value)
 
 std::optional<NumberChars> shortGeneralText(const CountedValue& value)
 {
-    // A whole count below 10^15 is the value itself, a whole number written as it is.
+    // A whole count below 10^15 is the value itself, a whole number written as it is. (Whole is
+    // tested by one division, the one that gives the number.)
     constexpr int64_t kUnit = 10000;
-    if (value.tenThousandths && *value.tenThousandths % kUnit == 0) {
+    if (value.tenThousandths && *value.tenThousandths / kUnit * kUnit == *value.tenThousandths) {
         const int64_t whole = *value.tenThousandths / kUnit;
         const auto magnitude = static_cast<uint64_t>(whole < 0 ? -whole : whole);
         if (magnitude < kWholePowersOfTen[15])
