@@ -54,23 +54,14 @@ void insertInFrontOfYOrI(std::string& line, char letter, std::string_view number
 // Reports a number that lost digits to the ten-character cut to the run's warnings, if any.
 void reportCut(const std::optional<NumberCut>& cut, ConversionRun& run);
 
-// ReplaceWordValue / ReplaceWordValueFixed at the place of the last read, reporting their cuts.
-inline void replaceValue(std::string& line, double value, ConversionRun& run)
+// ReplaceWordValue / ReplaceWordValueFixed at the place of the last read, reporting their cuts;
+// the value is a double or a CountedValue.
+template <typename Value> void replaceValue(std::string& line, const Value& value, ConversionRun& run)
 {
     if (const auto cut = ReplaceWordValue(line, value, run.state))
         reportCut(cut, run);
 }
-inline void replaceValue(std::string& line, const CountedValue& value, ConversionRun& run)
-{
-    if (const auto cut = ReplaceWordValue(line, value, run.state))
-        reportCut(cut, run);
-}
-inline void replaceValueFixed(std::string& line, double value, ConversionRun& run)
-{
-    if (const auto cut = ReplaceWordValueFixed(line, value, run.state))
-        reportCut(cut, run);
-}
-inline void replaceValueFixed(std::string& line, const CountedValue& value, ConversionRun& run)
+template <typename Value> void replaceValueFixed(std::string& line, const Value& value, ConversionRun& run)
 {
     if (const auto cut = ReplaceWordValueFixed(line, value, run.state))
         reportCut(cut, run);
