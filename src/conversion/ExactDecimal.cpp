@@ -571,16 +571,6 @@ double readTimes1000Minus(std::string_view text, double stored)
     return resultOf(exactTimes1000Minus(exactValue(text), stored), text);
 }
 
-double readTimes1000TruncatedMinus(std::string_view text, double stored)
-{
-    return readTimes1000TruncatedMinus(valueRead(text), stored);
-}
-
-double readTimes1000TruncatedMinus(const ValueRead& value, double stored)
-{
-    return readTimes1000TruncatedMinusCounted(value, stored).value;
-}
-
 CountedValue readTimes1000TruncatedMinusCounted(const ValueRead& value, double stored)
 {
     if (value.number)

@@ -54,13 +54,6 @@ std::string ExtractWordValue(std::string_view line, char letter, ConversionState
     return text;
 }
 
-std::string ExtractWordValueAt(std::string_view line, std::size_t at, ConversionState& state)
-{
-    std::string text;
-    readWordValueAt(line, at, state, text);
-    return text;
-}
-
 ValueRead readWordValue(std::string_view line, char letter, ConversionState& state, std::string& text)
 {
     std::size_t at = line.find(letter);

@@ -30,13 +30,11 @@ namespace prelvan {
 // unpadded and possibly longer than ten characters.
 //   "X12345678E-3", 'X'  ->  "12345678E-3", ValuePos 2, ValueCode 12
 std::string ExtractWordValue(std::string_view line, char letter, ConversionState& state);
-// The same for a letter the line holds, its first occurrence already found at 0-based `at`.
-std::string ExtractWordValueAt(std::string_view line, std::size_t at, ConversionState& state);
 
-// ExtractWordValue / ExtractWordValueAt writing the value text into `text` (its room reused from
-// word to word). The scan that finds the number's extent also reads it: the result is the value
-// text without its trailing blanks, with the short decimal it reads as when it has one (what
-// valueRead gives for the text); it refers to `text`.
+// ExtractWordValue writing the value text into `text` (its room reused from word to word); the At
+// form for a letter the line holds, its first occurrence already found at 0-based `at`. The scan that finds
+// the number's extent also reads it: the result is the value text without its trailing blanks, with the short
+// decimal it reads as when it has one (what valueRead gives for the text); it refers to `text`.
 ValueRead readWordValue(std::string_view line, char letter, ConversionState& state, std::string& text);
 ValueRead readWordValueAt(std::string_view line, std::size_t at, ConversionState& state, std::string& text);
 

@@ -96,16 +96,14 @@ double readValueTimes1000(std::string_view text, bool truncate);
 double readValueTimes1000(const ValueRead& value, bool truncate);
 // The same less a stored double, the difference rounded once (X10.001 against 10000 gives 1).
 double readTimes1000Minus(std::string_view text, double stored);
-// As readTimes1000Minus, but the product is truncated toward zero before the stored value is
-// taken off (a relative arc centre from an absolute one written with more than three decimals).
-double readTimes1000TruncatedMinus(std::string_view text, double stored);
-double readTimes1000TruncatedMinus(const ValueRead& value, double stored);
 // The value text divided by 1000 exactly (whole units from VM thousandths) plus a stored double.
 double readDiv1000Plus(std::string_view text, double stored);
 
 // The readers with the decimal they counted in.
 CountedValue readDiv1000PlusCounted(const ValueRead& value, double stored);
 CountedValue readValueTimes1000Counted(const ValueRead& value, bool truncate);
+// As readTimes1000Minus, but the product is truncated toward zero before the stored value is
+// taken off (a relative arc centre from an absolute one written with more than three decimals).
 CountedValue readTimes1000TruncatedMinusCounted(const ValueRead& value, double stored);
 
 // A double result of a conversion's own arithmetic; throws ConversionError carrying `valueText`
