@@ -1,7 +1,7 @@
 #include "processing/ProcessingRun.h"
 
 #include "conversion/ConversionError.h"
-#include "processing/CleanupPasses.h"
+#include "processing/CleanedLines.h"
 
 #include <algorithm>
 
@@ -62,15 +62,19 @@ WorkLineList::Result ProcessingRun::run(std::string_view text, BufferHint hint)
     S_ = N > 0 ? static_cast<int32_t>(100 / N) : 0;
     Q_ = S_;
 
+    std::optional<CleanedLines> cleaned;
+    if (options_.Probel || options_.NomerKadra)
+        cleaned.emplace(text, CleanedLines::Passes{options_.Probel, options_.NomerKadra});
     std::string line;
     while (LineIndex < LineCount) {
-        line.assign(WorkLines.current());
+        if (cleaned) {
+            line.assign(cleaned->next());
+            BlockCounter = cleaned->blockCounter();
+        } else {
+            line.assign(WorkLines.current());
+        }
         display_.setProcessedLine(LineIndex + 1);
         try {
-            if (options_.Probel)
-                RemoveSpaces(line);
-            if (options_.NomerKadra)
-                RenumberBlock(line, BlockCounter);
             if (convert_) {
                 ConversionRun context{WorkLines,
                                       LineIndex,

@@ -1,6 +1,10 @@
+#include "TestLines.h"
+#include "processing/CleanedLines.h"
 #include "processing/CleanupPasses.h"
 
 #include <QtTest>
+
+#include <random>
 
 using namespace prelvan;
 
@@ -64,6 +68,57 @@ private slots:
         RenumberBlock(text, counter);
         QCOMPARE(QByteArray::fromStdString(text), expected);
         QCOMPARE(counter, int64_t(counterAfter));
+    }
+
+    // The lines made ahead (on a second thread or when reached) are those of the passes applied one
+    // line at a time, across batch ends, with every kind of break, a line longer than a batch and
+    // a text cut off without a final break.
+    void cleanedLinesMatchThePasses()
+    {
+        std::mt19937 random(7);
+        const std::string_view pieces[] = {"N10 G1 X1", " N 5", "NX1F", "(TOOL 1)", "", "   ", "G1X2"};
+        const std::string_view breaks[] = {"\r\n", "\n", "\r", "\n\r"};
+        std::string text;
+        for (int i = 0; i < 9000; ++i) {
+            text += pieces[random() % std::size(pieces)];
+            text += breaks[random() % std::size(breaks)];
+        }
+        text += std::string(100'000, 'N') + " 1\r\nN 7 last";
+
+        const std::vector<std::string> lines = splitProgramLines(text);
+        for (const bool ahead : {true, false}) {
+            for (const CleanedLines::Passes passes :
+                 {CleanedLines::Passes{true, true}, CleanedLines::Passes{true, false},
+                  CleanedLines::Passes{false, true}}) {
+                CleanedLines cleaned(text, passes, ahead);
+                int64_t counter = 0;
+                for (std::string line : lines) {
+                    if (passes.removeSpaces)
+                        RemoveSpaces(line);
+                    if (passes.renumber)
+                        RenumberBlock(line, counter);
+                    QCOMPARE(cleaned.next(), std::string_view(line));
+                    QCOMPARE(cleaned.blockCounter(), counter);
+                }
+                QCOMPARE(cleaned.next(), std::string_view());
+                QCOMPARE(cleaned.next(), std::string_view());
+            }
+        }
+    }
+
+    void cleanedLinesOfAnEmptyText()
+    {
+        CleanedLines cleaned(std::string_view(), CleanedLines::Passes{true, true});
+        QCOMPARE(cleaned.next(), std::string_view());
+        QCOMPARE(cleaned.blockCounter(), int64_t(0));
+    }
+
+    // A run that stops early (a block it cannot convert) drops the lines made ahead and ends.
+    void cleanedLinesLeftEarly()
+    {
+        const std::string text(5'000'000, '\n');
+        CleanedLines cleaned(text, CleanedLines::Passes{true, true});
+        QCOMPARE(cleaned.next(), std::string_view());
     }
 };
 

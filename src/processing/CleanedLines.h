@@ -1,0 +1,86 @@
+#pragma once
+
+#include <array>
+#include <condition_variable>
+#include <cstdint>
+#include <deque>
+#include <exception>
+#include <mutex>
+#include <string>
+#include <string_view>
+#include <thread>
+#include <vector>
+
+namespace prelvan {
+
+// The lines of a program text with a run's per-line clean-up passes applied (blanks removed,
+// block renumbered), handed out in order.
+//
+// The passes of a line depend on nothing but the line and the block counter, so on a machine
+// with a second core they are done ahead, on a thread of their own, in batches of lines, while
+// the run converts the lines before them; elsewhere each batch is made when the run reaches it.
+// The lines come out the same either way. Only a few batches exist at once, so the memory is
+// small and fixed whatever the size of the text.
+class CleanedLines {
+public:
+    struct Passes {
+        bool removeSpaces = false;
+        bool renumber = false;
+    };
+
+    // The text (cut into lines like WorkLineList's) must outlive the object. ahead chooses the
+    // second thread; it is only a hint and is ignored on a machine with one core.
+    CleanedLines(std::string_view text, Passes passes, bool ahead = true);
+    // Stops the thread, if one runs, without waiting for the rest of the text.
+    ~CleanedLines();
+    CleanedLines(const CleanedLines&) = delete;
+    CleanedLines& operator=(const CleanedLines&) = delete;
+
+    // The next line of the text after the passes, valid until the next call; an empty view past
+    // the last line. Rethrows what making its batch threw (std::bad_alloc).
+    std::string_view next();
+    // The block number given to the last line handed out or to a line before it; 0 before any.
+    int64_t blockCounter() const { return counter_; }
+
+private:
+    // The two threads write their own fields on every line: each group gets cache lines of its
+    // own, or every write would pull the line away from the other core.
+    static constexpr std::size_t kCacheLine = 64;
+
+    struct alignas(kCacheLine) Batch {
+        std::string text;
+        std::vector<std::size_t> ends; // where each line ends in text
+        std::vector<int64_t> counters; // the block counter after each line
+        bool last = false;             // no lines follow this batch
+    };
+
+    // Fills a batch with the lines from readAt_ on; only ever called by one side at a time.
+    void fill(Batch& batch);
+    void work();
+    Batch* takeFull();
+    void giveBack(Batch* batch);
+
+    const std::string_view text_;
+    const Passes passes_;
+    bool threaded_ = false;
+
+    alignas(kCacheLine) std::size_t readAt_ = 0; // the maker's place in the text
+    int64_t makerCounter_ = 0;                   // the maker's block counter
+    std::string scratch_;                        // the maker's line being cleaned
+
+    alignas(kCacheLine) Batch* current_ = nullptr; // the batch being handed out
+    std::size_t lineInBatch_ = 0;
+    int64_t counter_ = 0;
+
+    std::array<Batch, 4> batches_;
+    alignas(kCacheLine) std::mutex mutex_;
+    std::condition_variable changed_;
+    std::deque<Batch*> full_;
+    std::deque<Batch*> free_;
+    bool stopping_ = false;
+    bool finished_ = false; // the maker has made its last batch or failed
+    std::exception_ptr failure_;
+    std::thread maker_;
+};
+
+} // namespace prelvan
