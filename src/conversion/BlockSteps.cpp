@@ -11,7 +11,7 @@ namespace prelvan {
 
 bool isCompensationBlock(std::string_view line)
 {
-    for (std::size_t at = line.find('G'); at != std::string_view::npos; at = line.find('G', at + 1))
+    for (std::size_t at = findByte(line, 'G'); at != std::string_view::npos; at = findByte(line, 'G', at + 1))
         if (at + 2 < line.size() && line[at + 1] == '4' && (line[at + 2] == '1' || line[at + 2] == '2'))
             return true;
     return false;
@@ -59,7 +59,8 @@ void warnCommentsReadAsWords(std::string_view line, ConversionRun& run)
 {
     if (!run.warnings)
         return;
-    for (std::size_t open = line.find('('); open != std::string_view::npos; open = line.find('(', open + 1)) {
+    for (std::size_t open = findByte(line, '('); open != std::string_view::npos;
+         open = findByte(line, '(', open + 1)) {
         const std::size_t close = std::min(line.find(')', open + 1), line.size());
         const std::string_view comment = line.substr(open + 1, close - open - 1);
         if (const std::vector<std::string> words = commentWords(comment, 1); !words.empty())

@@ -25,7 +25,7 @@ inline bool readWord(std::string_view line, char letter, ConversionRun& run)
 // no number follows it.
 inline bool readPresentWord(std::string_view line, char letter, ConversionRun& run)
 {
-    const std::size_t at = line.find(letter);
+    const std::size_t at = findByte(line, letter);
     if (at == std::string_view::npos)
         return false;
     run.word = readWordValueAt(line, at, run.state, run.ValueText);

@@ -56,7 +56,7 @@ std::string ExtractWordValue(std::string_view line, char letter, ConversionState
 
 ValueRead readWordValue(std::string_view line, char letter, ConversionState& state, std::string& text)
 {
-    std::size_t at = line.find(letter);
+    std::size_t at = findByte(line, letter);
     if (at == std::string_view::npos && letter == ' ')
         at = line.size();
     return readWordValueAt(line, at, state, text);

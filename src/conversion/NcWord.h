@@ -1,5 +1,6 @@
 #pragma once
 
+#include "common/ByteSearch.h"
 #include "conversion/ConversionState.h"
 #include "conversion/NumberText.h"
 
@@ -73,7 +74,7 @@ std::vector<std::string> commentWords(std::string_view comment, std::size_t most
 // Whether the line holds the character / the text anywhere.
 inline bool contains(std::string_view line, char c)
 {
-    return line.find(c) != std::string_view::npos;
+    return findByte(line, c) != std::string_view::npos;
 }
 inline bool contains(std::string_view line, std::string_view text)
 {

@@ -1,4 +1,5 @@
 #include "TestLines.h"
+#include "common/ByteSearch.h"
 
 #include <QtTest>
 
@@ -33,6 +34,26 @@ private slots:
     {
         QCOMPARE(joinProgramLines({"", "A", "B"}), std::string("\r\nA\r\nB\r\n"));
         QCOMPARE(joinProgramLines({}), std::string());
+    }
+
+    // Every length up to a few of its blocks, the character at every place (twice, or not at
+    // all), searched from every start: the same answers as string_view::find.
+    void findByteAgreesWithFind()
+    {
+        for (std::size_t length = 0; length <= 40; ++length) {
+            for (std::size_t at = 0; at <= length; ++at) {
+                std::string text(length, 'x');
+                if (at < length)
+                    text[at] = 'N';
+                if (at + 5 < length)
+                    text[at + 5] = 'N';
+                text.push_back('N'); // past the view: must never be found
+                const std::string_view view(text.data(), length);
+                for (std::size_t from = 0; from <= length + 1; ++from)
+                    QCOMPARE(findByte(view, 'N', from), view.find('N', from));
+                QCOMPARE(findByte(view, '\x80'), std::string_view::npos);
+            }
+        }
     }
 };
 
