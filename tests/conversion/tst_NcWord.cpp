@@ -7,6 +7,7 @@
 
 #include <cmath>
 #include <limits>
+#include <random>
 
 using namespace prelvan;
 
@@ -39,6 +40,41 @@ private slots:
         QFETCH(QByteArray, text);
         QFETCH(int, fail);
         QCOMPARE(prelvan::scanNumber(str(text)), fail);
+    }
+
+    // The one-pass scan agrees with the grammar's scan on every text it takes, and takes every
+    // common number: random texts of digits, points, signs, blanks and exponent marks, long enough
+    // for the eight-at-a-time reads and cut short at every length.
+    void plainScanAgreesWithTheGrammar()
+    {
+        std::mt19937 random(11);
+        const std::string_view alphabet = "0123456789012345678901234567890123456789..-+ EXx";
+        for (int round = 0; round < 20000; ++round) {
+            std::string text;
+            const int length = static_cast<int>(random() % 25);
+            for (int k = 0; k < length; ++k)
+                text += alphabet[random() % alphabet.size()];
+            for (std::size_t cut = 0; cut <= text.size(); ++cut) {
+                const std::string_view t = std::string_view(text).substr(0, cut);
+                const NumberScan scan = scanNumberText(t);
+                const std::optional<ShortDecimal> expected = shortDecimalOf(scan);
+                const std::optional<PlainNumber> plain = scanPlainNumber(t);
+                const bool exponent =
+                    t.substr(0, scan.stop + 1).find_first_of("Ee") != std::string_view::npos;
+                if (!plain) {
+                    // Left to the general route: an exponent, a failed scan or a long mantissa.
+                    QVERIFY2(!expected || exponent || scan.integer.size() + scan.fraction.size() > 15,
+                             text.c_str());
+                    continue;
+                }
+                QVERIFY2(expected, text.c_str());
+                QCOMPARE(plain->stop, scan.stop);
+                QCOMPARE(plain->number.negative, expected->negative);
+                QCOMPARE(plain->number.mantissa, expected->mantissa);
+                QCOMPARE(plain->number.exponent, expected->exponent);
+                QCOMPARE(plain->number.digits, expected->digits);
+            }
+        }
     }
 
     void readValueText_data()
