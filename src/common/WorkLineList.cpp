@@ -80,7 +80,7 @@ void WorkLineList::storeCurrent(std::string_view line)
     result_ += line;
 }
 
-void WorkLineList::advance()
+void WorkLineList::advance(std::size_t lineBreak)
 {
     if (currentRemoved_) {
         result_.resize(storedAt_);
@@ -95,7 +95,13 @@ void WorkLineList::advance()
     ++readCount_;
     if (readCount_ < total_) {
         const std::size_t pos = nextStart_;
-        current_ = lineAt(pos, nextStart_);
+        if (lineBreak == std::string_view::npos) {
+            current_ = lineAt(pos, nextStart_);
+        } else {
+            assert(lineBreak == findLineBreak(text_, pos));
+            current_ = text_.substr(pos, lineBreak - pos);
+            nextStart_ = afterLineBreak(text_, lineBreak);
+        }
     } else {
         current_ = {};
     }

@@ -41,7 +41,9 @@ public:
     // The handled form of the current line; it joins the result when the cursor advances.
     void storeCurrent(std::string_view line);
     void removeCurrent() { currentRemoved_ = true; }
-    void advance();
+    // Moves to the next line. lineBreak, if given, is where that line ends (its break or the end
+    // of the text), found by whoever cut the text already; it spares the search.
+    void advance(std::size_t lineBreak = std::string_view::npos);
 
     // Ends the run: the result lines, each followed by CR LF, and their count (the empty first
     // line included). With emptyFirstLine an empty line is put in front unless the result is empty

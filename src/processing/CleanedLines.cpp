@@ -19,6 +19,7 @@ CleanedLines::CleanedLines(std::string_view text, Passes passes, bool ahead) : t
     for (Batch& batch : batches_) {
         batch.text.reserve(kBatchBytes + 256);
         batch.ends.reserve(kBatchLines);
+        batch.breaks.reserve(kBatchLines);
         batch.counters.reserve(kBatchLines);
         free_.push_back(&batch);
     }
@@ -43,6 +44,7 @@ void CleanedLines::fill(Batch& batch)
 {
     batch.text.clear();
     batch.ends.clear();
+    batch.breaks.clear();
     batch.counters.clear();
     while (readAt_ < text_.size() && batch.text.size() < kBatchBytes && batch.ends.size() < kBatchLines) {
         const std::size_t brk = findLineBreak(text_, readAt_);
@@ -54,6 +56,7 @@ void CleanedLines::fill(Batch& batch)
             RenumberBlock(scratch_, makerCounter_);
         batch.text += scratch_;
         batch.ends.push_back(batch.text.size());
+        batch.breaks.push_back(brk);
         batch.counters.push_back(makerCounter_);
     }
     batch.last = readAt_ >= text_.size();

@@ -41,6 +41,13 @@ public:
     std::string_view next();
     // The block number given to the last line handed out or to a line before it; 0 before any.
     int64_t blockCounter() const { return counter_; }
+    // Where in the text the line that next() gives next ends (its line break, or the end of the
+    // text), when that line is already made; npos otherwise.
+    std::size_t nextBreak() const
+    {
+        return current_ && lineInBatch_ < current_->ends.size() ? current_->breaks[lineInBatch_]
+                                                                : std::string_view::npos;
+    }
 
 private:
     // The two threads write their own fields on every line: each group gets cache lines of its
@@ -49,9 +56,10 @@ private:
 
     struct alignas(kCacheLine) Batch {
         std::string text;
-        std::vector<std::size_t> ends; // where each line ends in text
-        std::vector<int64_t> counters; // the block counter after each line
-        bool last = false;             // no lines follow this batch
+        std::vector<std::size_t> ends;   // where each line ends in text
+        std::vector<std::size_t> breaks; // where each line ends in the program text
+        std::vector<int64_t> counters;   // the block counter after each line
+        bool last = false;               // no lines follow this batch
     };
 
     // Fills a batch with the lines from readAt_ on; only ever called by one side at a time.

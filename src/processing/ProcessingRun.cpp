@@ -41,6 +41,10 @@ ProcessingRun::ProcessingRun(const ProcessingOptions& options, ConversionState& 
 
 WorkLineList::Result ProcessingRun::run(std::string_view text, BufferHint hint)
 {
+    // Started first, so that its thread cleans the first lines while this one counts them all.
+    std::optional<CleanedLines> cleaned;
+    if (options_.Probel || options_.NomerKadra)
+        cleaned.emplace(text, CleanedLines::Passes{options_.Probel, options_.NomerKadra});
     WorkLineList WorkLines(text, hint);
     const int64_t N = WorkLines.size();
     display_.setTotalLines(N);
@@ -62,9 +66,6 @@ WorkLineList::Result ProcessingRun::run(std::string_view text, BufferHint hint)
     S_ = N > 0 ? static_cast<int32_t>(100 / N) : 0;
     Q_ = S_;
 
-    std::optional<CleanedLines> cleaned;
-    if (options_.Probel || options_.NomerKadra)
-        cleaned.emplace(text, CleanedLines::Passes{options_.Probel, options_.NomerKadra});
     std::string line;
     while (LineIndex < LineCount) {
         if (cleaned) {
@@ -99,7 +100,7 @@ WorkLineList::Result ProcessingRun::run(std::string_view text, BufferHint hint)
         if (line.empty() && options_.Pustostr)
             DeleteEmptyLine(WorkLines);
         ++LineIndex;
-        WorkLines.advance();
+        WorkLines.advance(cleaned ? cleaned->nextBreak() : std::string_view::npos);
     }
 
     display_.setTotalLines(WorkLines.size());
