@@ -136,36 +136,6 @@ int createTemporary(const FilePath& target, mode_t mode, FilePath& name)
     return -1;
 }
 
-FileResult replaceRegularFile(const FilePath& target, const struct stat* existing, std::string_view bytes)
-{
-    if (existing && ::access(target.c_str(), W_OK) != 0)
-        return systemFailure(kCannotWrite, target, errno);
-    FilePath temporary;
-    Descriptor file(createTemporary(target, existing ? (existing->st_mode & 07777) : 0666, temporary));
-    if (file.fd < 0)
-        return systemFailure(kCannotWrite, target, errno);
-    int error = writeAll(file.fd, bytes);
-    if (error == 0 && existing) {
-        // The replacement keeps the permissions and, where we may set it, the owner of the file.
-        if (::fchmod(file.fd, existing->st_mode & 07777) != 0)
-            error = errno;
-        else if ((existing->st_uid != ::geteuid() || existing->st_gid != ::getegid()) &&
-                 ::fchown(file.fd, existing->st_uid, existing->st_gid) != 0 && errno != EPERM)
-            error = errno;
-    }
-    if (error == 0 && ::fsync(file.fd) != 0)
-        error = errno;
-    if (error == 0 && ::close(file.release()) != 0)
-        error = errno;
-    if (error == 0 && ::rename(temporary.c_str(), target.c_str()) != 0)
-        error = errno;
-    if (error != 0) {
-        ::unlink(temporary.c_str());
-        return systemFailure(kCannotWrite, target, error);
-    }
-    return {};
-}
-
 } // namespace
 
 FilePath filePathFromQt(const QString& name)
@@ -253,29 +223,104 @@ FileResult readDescriptor(int fd, const FilePath& name, std::string& bytes)
     return {};
 }
 
-FileResult writeBytes(const FilePath& path, std::string_view bytes, SpecialTarget special)
+FileReplacement::~FileReplacement()
 {
+    drop();
+}
+
+void FileReplacement::drop()
+{
+    if (fd_ >= 0) {
+        ::close(fd_);
+        fd_ = -1;
+        ::unlink(temporary_.c_str());
+    }
+}
+
+FileResult FileReplacement::fail(int error)
+{
+    drop();
+    return systemFailure(kCannotWrite, target_, error);
+}
+
+FileResult FileReplacement::begin(const FilePath& path, bool& notAFile)
+{
+    drop();
+    notAFile = false;
+    path_ = path;
     int error = 0;
-    const FilePath target = followLinks(path, error);
+    target_ = followLinks(path, error);
     if (error != 0)
         return systemFailure(kCannotWrite, path, error);
+    existing_.reset();
     struct stat st {};
-    if (::stat(target.c_str(), &st) != 0) {
+    if (::stat(target_.c_str(), &st) != 0) {
         if (errno != ENOENT)
             return systemFailure(kCannotWrite, path, errno);
-        return replaceRegularFile(target, nullptr, bytes);
-    }
-    if (S_ISREG(st.st_mode))
-        return replaceRegularFile(target, &st, bytes);
-    if (S_ISDIR(st.st_mode))
+    } else if (S_ISDIR(st.st_mode)) {
         return systemFailure(kCannotWrite, path, EISDIR);
+    } else if (!S_ISREG(st.st_mode)) {
+        notAFile = true;
+        return {};
+    } else {
+        existing_ = st;
+        if (::access(target_.c_str(), W_OK) != 0)
+            return systemFailure(kCannotWrite, target_, errno);
+    }
+    fd_ = createTemporary(target_, existing_ ? (existing_->st_mode & 07777) : 0666, temporary_);
+    if (fd_ < 0)
+        return systemFailure(kCannotWrite, target_, errno);
+    return {};
+}
+
+FileResult FileReplacement::write(std::string_view bytes)
+{
+    if (const int error = writeAll(fd_, bytes))
+        return fail(error);
+    return {};
+}
+
+FileResult FileReplacement::finish()
+{
+    if (existing_) {
+        // The replacement keeps the permissions and, where we may set it, the owner of the file.
+        if (::fchmod(fd_, existing_->st_mode & 07777) != 0)
+            return fail(errno);
+        if ((existing_->st_uid != ::geteuid() || existing_->st_gid != ::getegid()) &&
+            ::fchown(fd_, existing_->st_uid, existing_->st_gid) != 0 && errno != EPERM)
+            return fail(errno);
+    }
+    if (::fsync(fd_) != 0)
+        return fail(errno);
+    const int closing = ::close(std::exchange(fd_, -1));
+    int error = closing != 0 ? errno : 0;
+    if (error == 0 && ::rename(temporary_.c_str(), target_.c_str()) != 0)
+        error = errno;
+    if (error != 0) {
+        ::unlink(temporary_.c_str());
+        return systemFailure(kCannotWrite, target_, error);
+    }
+    return {};
+}
+
+FileResult writeBytes(const FilePath& path, std::string_view bytes, SpecialTarget special)
+{
+    FileReplacement replacement;
+    bool notAFile = false;
+    if (FileResult begun = replacement.begin(path, notAFile); !begun.ok)
+        return begun;
+    if (!notAFile) {
+        if (FileResult written = replacement.write(bytes); !written.ok)
+            return written;
+        return replacement.finish();
+    }
     if (special == SpecialTarget::Refuse)
         return ownFailure(kCannotWrite, path,
                           "это не обычный файл, а устройство или канал; выберите другое имя");
-    Descriptor file(::open(target.c_str(), O_WRONLY | O_NOCTTY | O_CLOEXEC));
+    Descriptor file(::open(replacement.target().c_str(), O_WRONLY | O_NOCTTY | O_CLOEXEC));
     if (file.fd < 0)
         return systemFailure(kCannotWrite, path, errno);
-    error = writeAll(file.fd, bytes);
+    int error = writeAll(file.fd, bytes);
     if (error == 0 && ::close(file.release()) != 0)
         error = errno;
     return error == 0 ? FileResult{} : systemFailure(kCannotWrite, path, error);

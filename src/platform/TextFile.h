@@ -4,8 +4,11 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <string_view>
+
+#include <sys/stat.h>
 
 namespace prelvan {
 
@@ -55,6 +58,38 @@ enum class SpecialTarget {
 // is refused. Other targets as `special` says; a folder is refused.
 FileResult writeBytes(const FilePath& path, std::string_view bytes, SpecialTarget special);
 FileResult writeBytes(const QString& path, std::string_view bytes, SpecialTarget special);
+// A regular or new file replaced through a temporary file in its own folder, written in steps:
+// the file that was there changes only at finish(), for a complete text, and keeps its
+// permissions. A replacement dropped unfinished, or one whose step fails, removes its temporary
+// file and leaves the target as it was. writeBytes is one of these written in one step.
+class FileReplacement {
+public:
+    FileReplacement() = default;
+    FileReplacement(const FileReplacement&) = delete;
+    FileReplacement& operator=(const FileReplacement&) = delete;
+    ~FileReplacement();
+
+    // Follows links to the target and creates the temporary file for it. A folder is refused, as
+    // is an existing read-only file; an existing target that is no regular file (a device, a
+    // FIFO) sets notAFile and creates nothing: such a target is written into, not replaced.
+    FileResult begin(const FilePath& path, bool& notAFile);
+    FileResult write(std::string_view bytes);
+    // Flushes the text to disk and renames it over the target.
+    FileResult finish();
+    // The name the links led to.
+    const FilePath& target() const { return target_; }
+
+private:
+    void drop();
+    FileResult fail(int error);
+
+    FilePath path_;
+    FilePath target_;
+    FilePath temporary_;
+    std::optional<struct stat> existing_;
+    int fd_ = -1;
+};
+
 // Writes all bytes to an open descriptor (standard output); name is used in messages.
 FileResult writeDescriptor(int fd, const FilePath& name, std::string_view bytes);
 
