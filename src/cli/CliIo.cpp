@@ -61,4 +61,17 @@ bool writeOutput(const std::string& path, const std::string& bytes, Streams io)
     return written.ok;
 }
 
+bool startStreamedOutput(const std::string& path, StreamedFileWrite& output)
+{
+    return !isStandardStream(path) && output.start(FilePath(path));
+}
+
+bool finishStreamedOutput(StreamedFileWrite& output, Streams io)
+{
+    const FileResult written = output.commit();
+    if (!written.ok)
+        io.err << "prelvan-cli: " << written.messageBytes() << "\n";
+    return written.ok;
+}
+
 } // namespace prelvan::cli

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "cli/Cli.h"
+#include "platform/StreamedFileWrite.h"
 
 #include <optional>
 #include <string>
@@ -15,5 +16,12 @@ std::optional<std::string> readInput(const std::string& path, Streams io);
 // one, a FIFO or device is written into), or to standard output for "" and "-". On failure writes
 // a message naming the file and the system's reason to io.err and returns false.
 bool writeOutput(const std::string& path, const std::string& bytes, Streams io);
+
+// Starts writing a result to the file at path while it is made. False for standard output and
+// for targets writeOutput serves better (a device, or one that cannot be replaced, whose message
+// writeOutput gives).
+bool startStreamedOutput(const std::string& path, StreamedFileWrite& output);
+// Puts the streamed result in place; on failure writes a message like writeOutput's.
+bool finishStreamedOutput(StreamedFileWrite& output, Streams io);
 
 } // namespace prelvan::cli

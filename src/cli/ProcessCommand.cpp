@@ -73,9 +73,12 @@ int runProcess(const std::vector<std::string>& args, Streams io)
     ConversionState state; // a freshly started program
     SilentDisplay display;
     ProcessingRun run(options, state, display);
+    // A result that is only written goes to its file as it is made; the check needs it whole.
+    StreamedFileWrite streamed;
+    const bool streaming = !check && startStreamedOutput(outputPath, streamed);
     WorkLineList::Result result;
     try {
-        result = run.run(*input, &adviseLargeBuffer);
+        result = run.run(*input, &adviseLargeBuffer, streaming ? &streamed : nullptr);
     } catch (const ProcessingFailed& failure) {
         io.err << "prelvan-cli: line " << failure.lineNumber() << ": " << failure.what() << "\n";
         return kExitRefused;
@@ -87,7 +90,7 @@ int runProcess(const std::vector<std::string>& args, Streams io)
         io.err << run.warnings().countText() << "\n";
     const bool samePath =
         !check || reportPathCheck(*input, dialects->from, result.text, dialects->to, tolerance, io.err);
-    if (!writeOutput(outputPath, result.text, io))
+    if (!(streaming ? finishStreamedOutput(streamed, io) : writeOutput(outputPath, result.text, io)))
         return kExitRefused;
     return samePath ? kExitOk : kExitRefused;
 }

@@ -12,6 +12,10 @@ namespace {
 
 constexpr std::string_view kLineBreak = "\r\n";
 
+// A streamed result leaves in pieces of about this size: large enough for few writes, small
+// enough that the buffers are reused while they are still in the cache.
+constexpr std::size_t kPieceBytes = std::size_t(1) << 20;
+
 } // namespace
 
 WorkLineList::WorkLineList(std::string_view text, BufferHint hint) : text_(text)
@@ -72,6 +76,37 @@ void WorkLineList::append(std::string line)
     appended_.push_back(std::move(line));
 }
 
+void WorkLineList::streamTo(ResultSink& sink, bool emptyFirstLine)
+{
+    sink_ = &sink;
+    streamEmptyFirstLine_ = emptyFirstLine;
+    // A piece at a time needs room for one, not for the whole result.
+    std::string piece;
+    piece.reserve(kPieceBytes + kPieceBytes / 8);
+    piece = result_;
+    result_ = std::move(piece);
+}
+
+bool WorkLineList::keepsEmptyFirstLine(bool emptyFirstLine, int64_t lineCount) const
+{
+    return emptyFirstLine && lineCount > 0 && !firstKeptEmpty_;
+}
+
+void WorkLineList::sendPiece()
+{
+    // Only after a kept line, so the first one is known and with it the front.
+    if (!sentAny_) {
+        sentEmptyFirstLine_ = keepsEmptyFirstLine(streamEmptyFirstLine_, kept_);
+        if (!sentEmptyFirstLine_)
+            result_.erase(0, kLineBreak.size());
+        sentAny_ = true;
+    }
+    sink_->take(result_);
+    result_.clear();
+    result_.reserve(kPieceBytes + kPieceBytes / 8);
+    storedAt_ = 0;
+}
+
 void WorkLineList::storeCurrent(std::string_view line)
 {
     // Straight into the result: a removal takes it back out, and nothing after the current line
@@ -89,6 +124,8 @@ void WorkLineList::advance(std::size_t lineBreak)
             firstKeptEmpty_ = result_.size() == storedAt_;
         result_ += kLineBreak;
         ++kept_;
+        if (sink_ && result_.size() >= kPieceBytes)
+            sendPiece();
     }
     storedAt_ = result_.size();
     currentRemoved_ = false;
@@ -118,11 +155,20 @@ WorkLineList::Result WorkLineList::take(bool emptyFirstLine)
         result_ += line;
         result_ += "\r\n";
     }
-    if (emptyFirstLine && result.lineCount > 0 && !firstKeptEmpty_)
+    if (sentAny_) {
+        if (sentEmptyFirstLine_)
+            ++result.lineCount;
+    } else if (keepsEmptyFirstLine(sink_ ? streamEmptyFirstLine_ : emptyFirstLine, result.lineCount)) {
         ++result.lineCount;
-    else
+    } else {
         result_.erase(0, kLineBreak.size());
-    result.text = std::move(result_);
+    }
+    if (sink_) {
+        if (!result_.empty())
+            sink_->take(result_);
+    } else {
+        result.text = std::move(result_);
+    }
     result_.clear();
     appended_.clear();
     return result;

@@ -11,6 +11,16 @@ namespace prelvan {
 // pages (platform/LargeBuffer.h). Only a hint: the buffer's contents and size stay as they are.
 using BufferHint = void (*)(void* data, std::size_t size);
 
+// Takes a run's result in pieces while the run goes on, so that a long result is never held
+// whole (the command line writes it to its file as it comes).
+class ResultSink {
+public:
+    virtual ~ResultSink() = default;
+    // Takes the text of piece (lines, each followed by CR LF, in order) and leaves in it an empty
+    // string, best one with room to reuse.
+    virtual void take(std::string& piece) = 0;
+};
+
 // The working list of a processing run, over the program text it was made from. Seen through
 // logical indices it holds the lines already handled, the line being handled, the lines not yet
 // handled, and any lines appended behind them.
@@ -34,6 +44,11 @@ public:
     std::string at(int64_t index) const;
     void append(std::string line);
 
+    // Sends the result to sink in pieces as the lines are handled, instead of keeping it; take()
+    // then gives the count of lines and no text. emptyFirstLine is take()'s, fixed from the start
+    // since the first piece may leave before the end. Called before the first advance().
+    void streamTo(ResultSink& sink, bool emptyFirstLine);
+
     // The run's cursor: the line being handled as it was read, at the logical index equal to the
     // number of lines kept so far.
     std::string_view current() const { return current_; }
@@ -47,7 +62,8 @@ public:
 
     // Ends the run: the result lines, each followed by CR LF, and their count (the empty first
     // line included). With emptyFirstLine an empty line is put in front unless the result is empty
-    // or starts with one.
+    // or starts with one. When streaming, the text goes to the sink and streamTo()'s
+    // emptyFirstLine counts.
     struct Result {
         std::string text;
         int64_t lineCount = 0;
@@ -59,6 +75,9 @@ private:
     std::string_view lineAt(std::size_t pos, std::size_t& end) const;
 
     void start(BufferHint hint);
+    // Whether the empty line in front stays, once the first kept line is known.
+    bool keepsEmptyFirstLine(bool emptyFirstLine, int64_t lineCount) const;
+    void sendPiece();
 
     std::string_view text_;
     // Line counts are 64-bit: a text that fits in memory may hold more than 2^31 lines.
@@ -72,6 +91,10 @@ private:
     bool firstKeptEmpty_ = false;
     std::string result_;
     std::vector<std::string> appended_;
+    ResultSink* sink_ = nullptr;
+    bool streamEmptyFirstLine_ = false;
+    bool sentAny_ = false;            // a piece has gone to the sink: the front is settled
+    bool sentEmptyFirstLine_ = false; // that piece started with the empty line
 };
 
 } // namespace prelvan

@@ -39,13 +39,15 @@ ProcessingRun::ProcessingRun(const ProcessingOptions& options, ConversionState& 
 {
 }
 
-WorkLineList::Result ProcessingRun::run(std::string_view text, BufferHint hint)
+WorkLineList::Result ProcessingRun::run(std::string_view text, BufferHint hint, ResultSink* sink)
 {
     // Started first, so that its thread cleans the first lines while this one counts them all.
     std::optional<CleanedLines> cleaned;
     if (options_.Probel || options_.NomerKadra)
         cleaned.emplace(text, CleanedLines::Passes{options_.Probel, options_.NomerKadra});
-    WorkLineList WorkLines(text, hint);
+    WorkLineList WorkLines(text, sink ? nullptr : hint);
+    if (sink)
+        WorkLines.streamTo(*sink, true);
     const int64_t N = WorkLines.size();
     display_.setTotalLines(N);
 

@@ -66,8 +66,9 @@ public:
     // the result text, every line followed by CR LF. Throws ProcessingFailed; the conversion state
     // then keeps what the blocks before the failure left. A number that a compensation block reads
     // in the block after it fails at the line that holds it. hint, if given, prepares the result
-    // buffer.
-    WorkLineList::Result run(std::string_view text, BufferHint hint = nullptr);
+    // buffer. With a sink the result text goes there in pieces as the run goes on (the Result
+    // then holds only the count); a run that fails has sent part of it.
+    WorkLineList::Result run(std::string_view text, BufferHint hint = nullptr, ResultSink* sink = nullptr);
 
     // What the last run's conversion has to say about a result that it still gives (lines
     // numbered as in the text the run was given).

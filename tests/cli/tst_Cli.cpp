@@ -96,6 +96,32 @@ private slots:
         QCOMPARE(readFile(output), QByteArray("old"));
     }
 
+    // A long result goes to its file while it is made: the same bytes as on standard output, and
+    // a run that fails after much of it was written leaves the old file and no temporary one.
+    void longResultWrittenAsItIsMade()
+    {
+        std::string program;
+        for (int i = 0; i < 200'000; ++i)
+            program += "N" + std::to_string(i) + " G1 X" + std::to_string(i % 977) + ".25 Y-3.5\n";
+        QTemporaryDir dir;
+        const QString output = dir.filePath("out.nc");
+        const CliResult streamed =
+            runCliWith({"process", "--conversion", "pc-vm", "-o", output.toStdString()}, program);
+        QCOMPARE(streamed.code, 0);
+        const CliResult whole = runCliWith({"process", "--conversion", "pc-vm"}, program);
+        QCOMPARE(whole.code, 0);
+        QVERIFY(whole.out.size() > (4 << 20));
+        QCOMPARE(readFile(output), QByteArray::fromStdString(whole.out));
+
+        writeFile(output, "old");
+        const CliResult failed =
+            runCliWith({"process", "--conversion", "pc-vm", "-o", output.toStdString()}, program + "G1 X-\n");
+        QCOMPARE(failed.code, 1);
+        QVERIFY2(failed.err.find("line 200001") != std::string::npos, failed.err.c_str());
+        QCOMPARE(readFile(output), QByteArray("old"));
+        QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"out.nc"});
+    }
+
     // The result stands and the exit status stays 0; what was cut or read from a comment is said
     // on standard error, the first 20 in full.
     void warningsGoToStandardError_data()

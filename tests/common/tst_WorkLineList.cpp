@@ -3,6 +3,8 @@
 
 #include <QtTest>
 
+#include <random>
+
 using namespace prelvan;
 
 class tst_WorkLineList : public QObject {
@@ -85,6 +87,62 @@ private slots:
         const WorkLineList::Result empty = removedAll.take(true);
         QCOMPARE(empty.text, std::string());
         QCOMPARE(empty.lineCount, 0);
+    }
+
+    // A streamed result, in whatever pieces it leaves, is the result the list would have kept: with
+    // and without the empty line in front, a first kept line that is empty or not, removed lines
+    // (all of them too) and a line appended at the end.
+    void streamedResultIsTheKeptOne_data()
+    {
+        QTest::addColumn<bool>("emptyFirstLine");
+        QTest::addColumn<int>("firstKept"); // 0: empty, 1: not, 2: every line removed
+        for (const bool empty : {true, false})
+            for (const int first : {0, 1, 2})
+                QTest::addRow("front %d, first kept %d", int(empty), first) << empty << first;
+    }
+    void streamedResultIsTheKeptOne()
+    {
+        QFETCH(bool, emptyFirstLine);
+        QFETCH(int, firstKept);
+        std::mt19937 random(3);
+        std::string text;
+        for (int i = 0; i < 120'000; ++i)
+            text += std::string(random() % 40, 'a' + static_cast<char>(i % 26)) + "\r\n";
+
+        struct Collected : ResultSink {
+            std::string text;
+            int pieces = 0;
+            void take(std::string& piece) override
+            {
+                text += piece;
+                ++pieces;
+                piece.clear();
+            }
+        };
+        const auto runOver = [&](ResultSink* sink) {
+            WorkLineList list(text);
+            if (sink)
+                list.streamTo(*sink, emptyFirstLine);
+            for (int64_t i = 0; !list.atEnd(); ++i) {
+                std::string line(list.current());
+                if (i == 0 && firstKept == 0)
+                    line.clear();
+                list.storeCurrent(line);
+                if ((firstKept == 2 || i % 7 == 3) && !(i == 0 && firstKept == 0))
+                    list.removeCurrent();
+                if (i + 1 == 120'000)
+                    list.append("tail");
+                list.advance();
+            }
+            return list.take(emptyFirstLine);
+        };
+        const WorkLineList::Result kept = runOver(nullptr);
+        Collected collected;
+        const WorkLineList::Result streamed = runOver(&collected);
+        QVERIFY(collected.pieces > (firstKept == 2 ? 0 : 1));
+        QCOMPARE(streamed.text, std::string());
+        QCOMPARE(streamed.lineCount, kept.lineCount);
+        QCOMPARE(collected.text, kept.text);
     }
 };
 
