@@ -37,6 +37,9 @@ generate=$build/bench/prelvan-generate
 gui_bench=$build/bench/prelvan-gui-bench
 nofsync=$build/bench/libprelvan-nofsync.so
 
+# A run cleans its lines on a second core where there is one: the figures depend on the count.
+echo "machine: $(nproc) cores; load average $(cut -d' ' -f1-3 /proc/loadavg)"
+
 work=$(mktemp -d "${TMPDIR:-/tmp}/prelvan-bench.XXXXXX")
 trap 'rm -rf "$work"' EXIT
 scaling_rows=$work/scaling.txt
