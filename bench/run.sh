@@ -44,9 +44,11 @@ work=$(mktemp -d "${TMPDIR:-/tmp}/prelvan-bench.XXXXXX")
 trap 'rm -rf "$work"' EXIT
 scaling_rows=$work/scaling.txt
 
-# Wall-clock seconds of one run of a command, its output thrown away.
+# Wall-clock seconds of one run of a command, its output thrown away. What earlier runs left to
+# write back is flushed first, so that a job that flushes (split's syncfs) pays for its own files.
 seconds_of() {
   local start end
+  sync
   start=$(date +%s%N)
   "$@" >/dev/null 2>&1
   end=$(date +%s%N)
