@@ -111,6 +111,8 @@ FileResult FileBatch::add(const FilePath& path, std::string_view bytes, SpecialT
     bool written = !exists || ::fchmod(fd, existing.st_mode & 07777) == 0;
     written = written && writeAll(fd, bytes);
     const int writeError = errno;
+    // The disk starts on this part now, so the one flush at the end waits for less. Only a hint:
+    // that flush is what makes the parts durable.
     if (written)
         ::sync_file_range(fd, 0, 0, SYNC_FILE_RANGE_WRITE);
     const bool closed = ::close(fd) == 0;

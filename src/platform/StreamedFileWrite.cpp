@@ -1,5 +1,7 @@
 #include "platform/StreamedFileWrite.h"
 
+#include <system_error>
+
 namespace prelvan {
 
 namespace {
@@ -23,7 +25,11 @@ bool StreamedFileWrite::start(const FilePath& path)
     bool notAFile = false;
     if (!file_.begin(path, notAFile).ok || notAFile)
         return false;
-    writer_ = std::thread([this] { writePieces(); });
+    try {
+        writer_ = std::thread([this] { writePieces(); });
+    } catch (const std::system_error&) {
+        return false; // the temporary file goes with file_; the result is then written whole
+    }
     return true;
 }
 

@@ -3,6 +3,8 @@
 #include "common/ProgramLines.h"
 #include "processing/CleanupPasses.h"
 
+#include <system_error>
+
 namespace prelvan {
 
 namespace {
@@ -24,8 +26,13 @@ CleanedLines::CleanedLines(std::string_view text, Passes passes, bool ahead) : t
         free_.push_back(&batch);
     }
     threaded_ = ahead && std::thread::hardware_concurrency() > 1;
-    if (threaded_)
-        maker_ = std::thread([this] { work(); });
+    if (threaded_) {
+        try {
+            maker_ = std::thread([this] { work(); });
+        } catch (const std::system_error&) {
+            threaded_ = false; // no thread to be had: each batch is made when it is reached
+        }
+    }
 }
 
 CleanedLines::~CleanedLines()
