@@ -18,23 +18,7 @@ constexpr int64_t kStickyExponent = -1200;
 constexpr double kPowersOfTen[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8,  1e9,  1e10, 1e11,
                                    1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
 
-// The same up to 10^15 as whole numbers: scaling a mantissa needs no conversion from a double.
-constexpr int64_t kWholePowersOfTen[] = {1,
-                                         10,
-                                         100,
-                                         1'000,
-                                         10'000,
-                                         100'000,
-                                         1'000'000,
-                                         10'000'000,
-                                         100'000'000,
-                                         1'000'000'000,
-                                         10'000'000'000,
-                                         100'000'000'000,
-                                         1'000'000'000'000,
-                                         10'000'000'000'000,
-                                         100'000'000'000'000,
-                                         1'000'000'000'000'000};
+constexpr int64_t kTenThousand = CountedValue::kUnit;
 
 // A value text as one number, a digit or the point at least, with nothing but blanks after it.
 std::optional<NumberScan> scanValueText(std::string_view text)
@@ -392,7 +376,7 @@ std::optional<int64_t> wholeTimesPowerOfTen(const ShortDecimal& d, int64_t power
     const int64_t zeros = d.exponent + power;
     if (zeros < 0 || d.digits + zeros > 15)
         return std::nullopt;
-    const auto whole = static_cast<int64_t>(d.mantissa) * kWholePowersOfTen[zeros];
+    const auto whole = static_cast<int64_t>(d.mantissa * kWholePowersOfTen[zeros]);
     return d.negative ? -whole : whole;
 }
 
@@ -402,7 +386,6 @@ std::optional<int64_t> wholeTimesPowerOfTen(const ShortDecimal& d, int64_t power
 std::optional<int64_t> tenThousandthsSum(const ShortDecimal& value, int power, bool truncate, double stored,
                                          int sign)
 {
-    constexpr int64_t kTenThousand = 10000;
     auto scaled = wholeTimesPowerOfTen(value, power + 4);
     if (!scaled)
         return std::nullopt;
@@ -428,10 +411,9 @@ double tenThousandthsValue(int64_t sum)
 {
     // A whole count is its double exactly (below 2^53); only a fraction needs the division, which
     // is slow, and rounds correctly.
-    constexpr int64_t kTenThousand = 10000;
     if (sum % kTenThousand == 0)
         return static_cast<double>(sum / kTenThousand);
-    return static_cast<double>(sum) / 10000.0;
+    return static_cast<double>(sum) / static_cast<double>(kTenThousand);
 }
 
 std::optional<double> sumOfFewDecimals(const ShortDecimal& value, int power, bool truncate, double stored,

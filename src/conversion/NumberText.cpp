@@ -22,24 +22,6 @@ bool isDigit(char c)
 // Saturation for exponents written in a text; far beyond any double, far from int64 overflow.
 constexpr int64_t kExponentLimit = 1'000'000'000'000LL;
 
-// 10^0 .. 10^15: a short decimal's mantissa lies below the last.
-constexpr uint64_t kWholePowersOfTen[] = {1ULL,
-                                          10ULL,
-                                          100ULL,
-                                          1'000ULL,
-                                          10'000ULL,
-                                          100'000ULL,
-                                          1'000'000ULL,
-                                          10'000'000ULL,
-                                          100'000'000ULL,
-                                          1'000'000'000ULL,
-                                          10'000'000'000ULL,
-                                          100'000'000'000ULL,
-                                          1'000'000'000'000ULL,
-                                          10'000'000'000'000ULL,
-                                          100'000'000'000'000ULL,
-                                          1'000'000'000'000'000ULL};
-
 } // namespace
 
 NumberScan scanNumberText(std::string_view t)
@@ -417,7 +399,7 @@ std::optional<NumberChars> shortGeneralText(const CountedValue& value)
 {
     // A whole count below 10^15 is the value itself, a whole number written as it is. (Whole is
     // tested by one division, the one that gives the number.)
-    constexpr int64_t kUnit = 10000;
+    constexpr int64_t kUnit = CountedValue::kUnit;
     if (value.tenThousandths && *value.tenThousandths / kUnit * kUnit == *value.tenThousandths) {
         const int64_t whole = *value.tenThousandths / kUnit;
         const auto magnitude = static_cast<uint64_t>(whole < 0 ? -whole : whole);

@@ -37,6 +37,24 @@ NumberScan scanNumberText(std::string_view text);
 
 // ---- Short decimals ----
 
+// 10^0 .. 10^15 as whole numbers: a short decimal's mantissa lies below the last.
+inline constexpr uint64_t kWholePowersOfTen[] = {1ULL,
+                                                 10ULL,
+                                                 100ULL,
+                                                 1'000ULL,
+                                                 10'000ULL,
+                                                 100'000ULL,
+                                                 1'000'000ULL,
+                                                 10'000'000ULL,
+                                                 100'000'000ULL,
+                                                 1'000'000'000ULL,
+                                                 10'000'000'000ULL,
+                                                 100'000'000'000ULL,
+                                                 1'000'000'000'000ULL,
+                                                 10'000'000'000'000ULL,
+                                                 100'000'000'000'000ULL,
+                                                 1'000'000'000'000'000ULL};
+
 // A number of at most 15 significant digits held in a machine word,
 // (-1)^negative * mantissa * 10^exponent: what most value texts hold, read without a digit text.
 struct ShortDecimal {
@@ -78,6 +96,7 @@ ValueRead valueRead(std::string_view text);
 // is tenThousandths / 10^4 rounded once, so a writer takes the decimal instead of recovering it
 // from the double. nullopt where the exact route served.
 struct CountedValue {
+    static constexpr int64_t kUnit = 10000; // ten-thousandths in one
     double value = 0.0;
     std::optional<int64_t> tenThousandths;
 };

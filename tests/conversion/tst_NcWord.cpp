@@ -11,6 +11,18 @@
 
 using namespace prelvan;
 
+namespace {
+
+void compareDecimals(const ShortDecimal& actual, const ShortDecimal& expected)
+{
+    QCOMPARE(actual.negative, expected.negative);
+    QCOMPARE(actual.mantissa, expected.mantissa);
+    QCOMPARE(actual.exponent, expected.exponent);
+    QCOMPARE(actual.digits, expected.digits);
+}
+
+} // namespace
+
 class tst_NcWord : public QObject {
     Q_OBJECT
 private slots:
@@ -69,10 +81,9 @@ private slots:
                 }
                 QVERIFY2(expected, text.c_str());
                 QCOMPARE(plain->stop, scan.stop);
-                QCOMPARE(plain->number.negative, expected->negative);
-                QCOMPARE(plain->number.mantissa, expected->mantissa);
-                QCOMPARE(plain->number.exponent, expected->exponent);
-                QCOMPARE(plain->number.digits, expected->digits);
+                compareDecimals(plain->number, *expected);
+                if (QTest::currentTestFailed())
+                    return;
             }
         }
     }
@@ -219,12 +230,8 @@ private slots:
         QCOMPARE(s.ValueCode, code);
         const std::optional<ShortDecimal> expected = valueRead(str(text)).number;
         QCOMPARE(read.number.has_value(), expected.has_value());
-        if (expected) {
-            QCOMPARE(read.number->negative, expected->negative);
-            QCOMPARE(read.number->mantissa, expected->mantissa);
-            QCOMPARE(read.number->exponent, expected->exponent);
-            QCOMPARE(read.number->digits, expected->digits);
-        }
+        if (expected)
+            compareDecimals(*read.number, *expected);
     }
 
     // A value written from the decimal it was counted in comes out as written from its double.
