@@ -32,6 +32,37 @@ inline bool readPresentWord(std::string_view line, char letter, ConversionRun& r
     return run.state.ValueCode != 1;
 }
 
+// How a conversion counts a word's number: value * 10^power, truncated toward zero to whole units
+// first when asked, plus originSign * origin (originSign 0: no origin). `read` is the reader of
+// NumberText that counts any number so; the common word is counted without it.
+struct WordScaling {
+    int power;
+    bool truncate;
+    int originSign;
+    CountedValue (*read)(const ValueRead& value, double origin);
+};
+
+// Reads the block's word for `letter` and counts it as `scaling` says: nullopt when the line lacks
+// the letter or no number follows it. The common word is counted straight from the line, without
+// its text (run.word is left empty then: nothing that follows the count reads the text).
+inline std::optional<CountedValue> readScaledWord(std::string_view line, char letter,
+                                                  const WordScaling& scaling, double origin,
+                                                  ConversionRun& run)
+{
+    const std::size_t at = findByte(line, letter);
+    if (at == std::string_view::npos)
+        return std::nullopt;
+    if (const auto plain = readPlainWordAt(line, at, run.state))
+        if (auto counted = countedSum(*plain, scaling.power, scaling.truncate, origin, scaling.originSign)) {
+            run.word = ValueRead{};
+            return counted;
+        }
+    run.word = readWordValueAt(line, at, run.state, run.ValueText);
+    if (run.state.ValueCode == 1)
+        return std::nullopt;
+    return scaling.read(run.word, origin);
+}
+
 // Whether the block switches cutter compensation on: "G41" or "G42" anywhere in the line.
 bool isCompensationBlock(std::string_view line);
 

@@ -25,6 +25,7 @@ struct ConversionRun {
     RunWarnings* warnings = nullptr; // where digits lost to a cut and comments read as words go
     int64_t lineNumber = 0;          // of the block in the text the run was given, for warnings
     ValueRead word{};                // the last word read: ValueText trimmed, with its short decimal
+                                     // (empty after a word counted straight from the line)
 };
 
 // Rewrites one block in place; may append lines to WorkLines; throws ConversionError.

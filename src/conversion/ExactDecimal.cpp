@@ -380,30 +380,33 @@ std::optional<int64_t> wholeTimesPowerOfTen(const ShortDecimal& d, int64_t power
     return d.negative ? -whole : whole;
 }
 
+// A value counted in ten-thousandths, truncated toward zero to whole units when asked, plus
+// sign * stored counted the same way; nullopt when stored cannot be (it must stay below 10^15 in
+// ten-thousandths as well).
+std::optional<int64_t> plusStored(int64_t scaled, bool truncate, double stored, int sign)
+{
+    if (truncate)
+        scaled = scaled / kTenThousand * kTenThousand; // toward zero
+    if (stored == 0.0)
+        return scaled;
+    const auto few = scaledWholeOf(stored, 15);
+    if (!few)
+        return std::nullopt;
+    const uint64_t whole = few->whole * static_cast<uint64_t>(kPowersOfTen[4 - few->decimals]); // below 10^19
+    if (whole >= 1'000'000'000'000'000ULL)
+        return std::nullopt;
+    const int64_t storedScaled = stored < 0 ? -static_cast<int64_t>(whole) : static_cast<int64_t>(whole);
+    return scaled + sign * storedScaled;
+}
+
 // value * 10^power + sign * stored, as the exact sum rounded once, when all of it can be counted
 // in ten-thousandths: the sum is then a whole number below 2^53, and one correctly rounded
 // division gives the double nearest to it. truncate drops the fraction of value * 10^power first.
 std::optional<int64_t> tenThousandthsSum(const ShortDecimal& value, int power, bool truncate, double stored,
                                          int sign)
 {
-    auto scaled = wholeTimesPowerOfTen(value, power + 4);
-    if (!scaled)
-        return std::nullopt;
-    if (truncate)
-        *scaled = *scaled / kTenThousand * kTenThousand; // toward zero
-    int64_t storedScaled = 0;
-    if (stored != 0.0) {
-        // Counted in ten-thousandths it must stay below 10^15 as well.
-        const auto few = scaledWholeOf(stored, 15);
-        if (!few)
-            return std::nullopt;
-        const uint64_t whole =
-            few->whole * static_cast<uint64_t>(kPowersOfTen[4 - few->decimals]); // below 10^19
-        if (whole >= 1'000'000'000'000'000ULL)
-            return std::nullopt;
-        storedScaled = stored < 0 ? -static_cast<int64_t>(whole) : static_cast<int64_t>(whole);
-    }
-    return *scaled + sign * storedScaled;
+    const auto scaled = wholeTimesPowerOfTen(value, power + 4);
+    return scaled ? plusStored(*scaled, truncate, stored, sign) : std::nullopt;
 }
 
 // The double nearest to a sum counted in ten-thousandths (below 2^53 in magnitude).
@@ -594,6 +597,29 @@ CountedValue readDiv1000PlusCounted(const ValueRead& value, double stored)
         if (const auto sum = tenThousandthsSum(*value.number, -3, false, stored, 1))
             return CountedValue{tenThousandthsValue(*sum), *sum};
     return CountedValue{resultOf(exactDiv1000Plus(exactValue(value.text), stored), value.text), std::nullopt};
+}
+
+std::optional<CountedValue> countedSum(const PlainDigits& value, int power, bool truncate, double stored,
+                                       int sign)
+{
+    // The number in ten-thousandths is mantissa * 10^shift: whole when the digits shifted out are
+    // zeros, and then countable below 10^15, as for its short decimal.
+    const int shift = power + 4 - value.decimals;
+    uint64_t magnitude = 0;
+    if (shift >= 0) {
+        if (shift > 15 || value.mantissa >= kWholePowersOfTen[15 - shift])
+            return std::nullopt;
+        magnitude = value.mantissa * kWholePowersOfTen[shift];
+    } else {
+        if (shift < -15 || value.mantissa % kWholePowersOfTen[-shift] != 0)
+            return std::nullopt;
+        magnitude = value.mantissa / kWholePowersOfTen[-shift];
+    }
+    const auto scaled = static_cast<int64_t>(magnitude);
+    const auto sum = plusStored(value.negative ? -scaled : scaled, truncate, stored, sign);
+    if (!sum)
+        return std::nullopt;
+    return CountedValue{tenThousandthsValue(*sum), *sum};
 }
 
 double checkedResult(double value, std::string_view valueText)

@@ -13,11 +13,12 @@ namespace {
 // leaves it as it stands.
 bool convertWord(std::string& line, char letter, double origin, double& stored, ConversionRun& run)
 {
-    if (!readPresentWord(line, letter, run))
+    static constexpr WordScaling kToThousandths{3, true, -1, &readTimes1000TruncatedMinusCounted};
+    const auto difference = readScaledWord(line, letter, kToThousandths, origin, run);
+    if (!difference)
         return false;
-    const CountedValue difference = readTimes1000TruncatedMinusCounted(wordValue(run), origin);
-    stored = difference.value;
-    replaceValue(line, difference, run);
+    stored = difference->value;
+    replaceValue(line, *difference, run);
     return true;
 }
 

@@ -90,40 +90,54 @@ const char* takeDigits(const char* p, const char* end, uint64_t& mantissa)
     return p;
 }
 
-} // namespace
-
-std::optional<PlainNumber> scanPlainNumber(std::string_view t)
+// scanPlainDigits' scan, in the one place both scanners take it from.
+inline std::optional<PlainDigits> scanPlain(std::string_view t)
 {
     const char* const begin = t.data();
     const char* const end = begin + t.size();
     const char* p = begin;
     while (p != end && *p == ' ')
         ++p;
-    bool negative = false;
+    PlainDigits plain;
     if (p != end && (*p == '+' || *p == '-')) {
-        negative = *p == '-';
+        plain.negative = *p == '-';
         ++p;
     }
-    uint64_t mantissa = 0;
-    const char* const integerEnd = takeDigits(p, end, mantissa);
+    const char* const integerEnd = takeDigits(p, end, plain.mantissa);
     auto digitChars = static_cast<std::size_t>(integerEnd - p);
     p = integerEnd;
-    int64_t exponent = 0;
     bool point = false;
     if (p != end && *p == '.') {
         point = true;
-        const char* const fractionEnd = takeDigits(p + 1, end, mantissa);
-        const auto fractionDigits = static_cast<std::size_t>(fractionEnd - (p + 1));
-        digitChars += fractionDigits;
-        exponent = -static_cast<int64_t>(fractionDigits);
+        const char* const fractionEnd = takeDigits(p + 1, end, plain.mantissa);
+        plain.decimals = static_cast<int>(fractionEnd - (p + 1));
+        digitChars += static_cast<std::size_t>(plain.decimals);
         p = fractionEnd;
     }
     if ((digitChars == 0 && !point) || digitChars > 15 || (p != end && (*p == 'E' || *p == 'e')))
         return std::nullopt;
-    PlainNumber plain;
     plain.stop = static_cast<std::size_t>(p - begin);
+    return plain;
+}
+
+} // namespace
+
+std::optional<PlainDigits> scanPlainDigits(std::string_view t)
+{
+    return scanPlain(t);
+}
+
+std::optional<PlainNumber> scanPlainNumber(std::string_view t)
+{
+    const auto written = scanPlain(t);
+    if (!written)
+        return std::nullopt;
+    PlainNumber plain;
+    plain.stop = written->stop;
+    uint64_t mantissa = written->mantissa;
     if (mantissa == 0)
         return plain;
+    int64_t exponent = -written->decimals;
     while (mantissa % 10 == 0) {
         mantissa /= 10;
         ++exponent;
@@ -132,7 +146,7 @@ std::optional<PlainNumber> scanPlainNumber(std::string_view t)
     // one less, and one comparison settles it.
     const int guess = (std::bit_width(mantissa) * 1233) >> 12;
     const int digits = guess + (mantissa >= kWholePowersOfTen[guess] ? 1 : 0);
-    plain.number = ShortDecimal{negative, mantissa, exponent, digits};
+    plain.number = ShortDecimal{written->negative, mantissa, exponent, digits};
     return plain;
 }
 

@@ -80,6 +80,16 @@ struct PlainNumber {
 };
 std::optional<PlainNumber> scanPlainNumber(std::string_view text);
 
+// scanPlainNumber's number as written: (-1)^negative * mantissa / 10^decimals, every digit kept
+// (leading and trailing zeros too), for the callers that scale it at once.
+struct PlainDigits {
+    std::size_t stop = 0;
+    bool negative = false;
+    uint64_t mantissa = 0;
+    int decimals = 0;
+};
+std::optional<PlainDigits> scanPlainDigits(std::string_view text);
+
 // A value text with the short decimal it reads as, when there is one. The readers below take the
 // decimal and read the text only without it; the text is also what their errors name. Whoever
 // fills `number` from an earlier scan vouches that it is what reading the text gives.
@@ -124,6 +134,13 @@ CountedValue readValueTimes1000Counted(const ValueRead& value, bool truncate);
 // As readTimes1000Minus, but the product is truncated toward zero before the stored value is
 // taken off (a relative arc centre from an absolute one written with more than three decimals).
 CountedValue readTimes1000TruncatedMinusCounted(const ValueRead& value, double stored);
+
+// The readers' count for a number as written: value * 10^power, truncated toward zero first when
+// asked, plus sign * stored, in ten-thousandths. It is what readValueTimes1000Counted (power 3),
+// readTimes1000TruncatedMinusCounted (3, truncated, sign -1) and readDiv1000PlusCounted (-3, sign 1)
+// give for the number when they count it; nullopt when they would not (they take other routes then).
+std::optional<CountedValue> countedSum(const PlainDigits& value, int power, bool truncate, double stored,
+                                       int sign);
 
 // A double result of a conversion's own arithmetic; throws ConversionError carrying `valueText`
 // when it has left the range of a double.

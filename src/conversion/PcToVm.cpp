@@ -20,11 +20,13 @@ double truncatedTowardZero(double value)
 // word has no number, which leaves it as it stands.
 bool scaleWord(std::string& line, char letter, double& stored, ConversionRun& run)
 {
-    if (!readPresentWord(line, letter, run))
+    static constexpr WordScaling kToThousandths{
+        3, true, 0, [](const ValueRead& value, double) { return readValueTimes1000Counted(value, true); }};
+    const auto scaled = readScaledWord(line, letter, kToThousandths, 0.0, run);
+    if (!scaled)
         return false;
-    const CountedValue scaled = readValueTimes1000Counted(wordValue(run), true);
-    stored = scaled.value;
-    replaceValue(line, scaled, run);
+    stored = scaled->value;
+    replaceValue(line, *scaled, run);
     return true;
 }
 

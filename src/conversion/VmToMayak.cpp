@@ -13,11 +13,12 @@ namespace {
 // as it stands.
 bool convertWord(std::string& line, char letter, double origin, double& stored, ConversionRun& run)
 {
-    if (!readPresentWord(line, letter, run))
+    static constexpr WordScaling kToUnits{-3, false, 1, &readDiv1000PlusCounted};
+    const auto sum = readScaledWord(line, letter, kToUnits, origin, run);
+    if (!sum)
         return false;
-    const CountedValue sum = readDiv1000PlusCounted(wordValue(run), origin);
-    stored = sum.value;
-    replaceValueFixed(line, sum, run);
+    stored = sum->value;
+    replaceValueFixed(line, *sum, run);
     return true;
 }
 

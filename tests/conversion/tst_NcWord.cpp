@@ -5,6 +5,7 @@
 
 #include <QtTest>
 
+#include <bit>
 #include <cmath>
 #include <limits>
 #include <random>
@@ -232,6 +233,58 @@ private slots:
         QCOMPARE(read.number.has_value(), expected.has_value());
         if (expected)
             compareDecimals(*read.number, *expected);
+    }
+
+    // The common word counted straight from the line gives what reading its text and counting that
+    // gives, for the scalings the conversions use, and leaves the same place of the number; random
+    // words of digits, points, signs, blanks and exponent marks, with origins of every kind.
+    void plainWordCountsAsItsText()
+    {
+        struct Scaling {
+            int power;
+            bool truncate;
+            int sign;
+            CountedValue (*read)(const ValueRead&, double);
+        };
+        const Scaling scalings[] = {
+            {-3, false, 1, &readDiv1000PlusCounted},
+            {3, true, -1, &readTimes1000TruncatedMinusCounted},
+            {3, true, 0,
+             [](const ValueRead& value, double) { return readValueTimes1000Counted(value, true); }},
+        };
+        const double origins[] = {0.0, 12.5, -0.001, 123456.789, 0.1 + 0.2, 1e14, -7.0};
+        std::mt19937 random(5);
+        const std::string_view alphabet = "01234567890123456789000..-+  EY";
+        int counted = 0;
+        for (int round = 0; round < 20000; ++round) {
+            std::string line = "X";
+            const int length = static_cast<int>(random() % 16);
+            for (int k = 0; k < length; ++k)
+                line += alphabet[random() % alphabet.size()];
+            const Scaling& scaling = scalings[random() % std::size(scalings)];
+            const double origin = origins[random() % std::size(origins)];
+            ConversionState fast;
+            const std::optional<PlainDigits> plain = readPlainWordAt(line, 0, fast);
+            if (!plain)
+                continue;
+            ConversionState general;
+            std::string text;
+            const ValueRead read = readWordValueAt(line, 0, general, text);
+            QCOMPARE(fast.ValuePos, general.ValuePos);
+            QCOMPARE(fast.ValueCode, general.ValueCode);
+            const std::optional<CountedValue> sum =
+                countedSum(*plain, scaling.power, scaling.truncate, origin, scaling.sign);
+            if (!sum)
+                continue; // the readers take their other routes
+            ++counted;
+            const CountedValue expected = scaling.read(read, origin);
+            QVERIFY2(expected.tenThousandths, line.c_str());
+            QCOMPARE(*sum->tenThousandths, *expected.tenThousandths);
+            QCOMPARE(std::bit_cast<uint64_t>(sum->value), std::bit_cast<uint64_t>(expected.value));
+            if (QTest::currentTestFailed())
+                return;
+        }
+        QVERIFY(counted > 5000); // the words are common enough to test the count at all
     }
 
     // A value written from the decimal it was counted in comes out as written from its double.
