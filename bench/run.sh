@@ -8,7 +8,7 @@
 # Conversions run on the generator's default programs and on an arc-heavy variant of each dialect
 # (45 % arcs, 8 % compensation blocks, at least 6 words a block).
 #
-# Environment: REPS (runs per CLI figure, default 5), GUI_ROUNDS (default 3), NO_GUI=1 skips the
+# Environment: REPS (rounds per CLI row, default 5), GUI_ROUNDS (default 3), NO_GUI=1 skips the
 # GUI rows, NO_CLI=1 the command-line rows, NO_BUILD=1 uses the existing build/ as it is.
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -55,11 +55,9 @@ seconds_of() {
   awk -v a="$start" -v b="$end" 'BEGIN { printf "%.4f\n", (b - a) / 1e9 }'
 }
 
-# Median wall-clock seconds over $reps runs.
-median_of() {
-  local i
-  for ((i = 0; i < reps; i++)); do seconds_of "$@"; done | sort -g |
-    awk '{ v[NR] = $1 } END { if (NR % 2) print v[(NR + 1) / 2]; else printf "%.4f\n", (v[NR / 2] + v[NR / 2 + 1]) / 2 }'
+# The median of the numbers on standard input.
+median() {
+  sort -g | awk '{ v[NR] = $1 } END { if (NR % 2) print v[(NR + 1) / 2]; else printf "%.4f\n", (v[NR / 2] + v[NR / 2 + 1]) / 2 }'
 }
 
 # Peak resident memory of one run, in bytes.
@@ -73,7 +71,7 @@ peak_of() {
 cleanup_awk='{ gsub(/ /, ""); if (match($0, /N[0-9]+/)) { n++; $0 = substr($0, 1, RSTART) n substr($0, RSTART + RLENGTH) } if ($0 != "" && $0 != "\r") print }'
 
 run_size() {
-  local lines=$1 d size mb mb_arcs ours plain peak last_args=""
+  local lines=$1 d size mb mb_arcs
   for d in pc vm mayak; do
     "$generate" --dialect "$d" --lines "$lines" --seed 1 -o "$work/$d.nc"
     "$generate" --dialect "$d" --lines "$lines" --seed 1 $arc_heavy -o "$work/$d-arcs.nc"
@@ -83,25 +81,31 @@ run_size() {
   mb_arcs=$(awk -v s="$(stat -c %s "$work/pc-arcs.nc")" 'BEGIN { printf "%.0f", s / 1048576 }')
 
   echo
-  echo "== $lines lines (PC program $mb MB, arc-heavy $mb_arcs MB); medians of $reps runs; prelvan = as the user gets it," \
+  echo "== $lines lines (PC program $mb MB, arc-heavy $mb_arcs MB); medians of $reps rounds; prelvan = as the user gets it," \
        "no-fsync = the same with fsync made a no-op =="
   printf '%-30s %9s %9s %-15s %9s %7s %7s %6s %8s\n' job prelvan no-fsync reference "" ratio "w/o fs" budget "peak mem"
 
   # job name, budget ratio, reference label, reference command (as one sh -c string), prelvan args...
+  # The three runs of a round (prelvan, prelvan without fsync, the reference) follow each other, and
+  # a ratio is the median of the rounds' ratios: what the machine does meanwhile weighs on both sides
+  # of each ratio alike. The times shown are the medians of the runs.
   row() {
     local name=$1 budget=$2 label=$3 reference=$4 input=$5
     shift 5
-    local theirs ratio ratio_plain verdict
-    if [ "$*" != "${last_args:-}" ]; then # the same prelvan job against a second reference is timed once
-      last_args="$*"
-      ours=$(median_of "$cli" "$@")
-      plain=$(LD_PRELOAD=$nofsync median_of "$cli" "$@")
-      peak=$(peak_of "$cli" "$@")
-    fi
-    theirs=$(median_of sh -c "$reference")
-    read -r ratio ratio_plain verdict < <(awk -v o="$ours" -v p="$plain" -v t="$theirs" -v b="$budget" \
-      'BEGIN { r = o / t; q = p / t; printf "%.2f %.2f %s\n", r, q, (r <= b ? "ok" : (q <= b ? "ok*" : "MISS")) }')
-    printf '%-30s %8.3fs %8.3fs %-15s %8.3fs %6sx %6sx %4sx %-4s %4.1fx\n' "$name" "$ours" "$plain" "$label" \
+    local i rounds=$work/rounds ours plain theirs peak ratio ratio_plain verdict
+    : >"$rounds"
+    for ((i = 0; i < reps; i++)); do
+      echo "$(seconds_of "$cli" "$@") $(LD_PRELOAD=$nofsync seconds_of "$cli" "$@") $(seconds_of sh -c "$reference")" \
+        >>"$rounds"
+    done
+    ours=$(awk '{ print $1 }' "$rounds" | median)
+    plain=$(awk '{ print $2 }' "$rounds" | median)
+    theirs=$(awk '{ print $3 }' "$rounds" | median)
+    ratio=$(awk '{ print $1 / $3 }' "$rounds" | median)
+    ratio_plain=$(awk '{ print $2 / $3 }' "$rounds" | median)
+    peak=$(peak_of "$cli" "$@")
+    verdict=$(awk -v r="$ratio" -v q="$ratio_plain" -v b="$budget" 'BEGIN { print (r <= b ? "ok" : (q <= b ? "ok*" : "MISS")) }')
+    printf '%-30s %8.3fs %8.3fs %-15s %8.3fs %6.2fx %6.2fx %4sx %-4s %4.1fx\n' "$name" "$ours" "$plain" "$label" \
       "$theirs" "$ratio" "$ratio_plain" "$budget" "$verdict" \
       "$(awk -v p="$peak" -v s="$(stat -c %s "$input")" 'BEGIN { print p / s }')"
     echo "$name|$lines|$ours" >>"$scaling_rows"
