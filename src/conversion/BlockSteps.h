@@ -42,25 +42,25 @@ struct WordScaling {
     CountedValue (*read)(const ValueRead& value, double origin);
 };
 
-// Reads the block's word for `letter` and counts it as `scaling` says: nullopt when the line lacks
-// the letter or no number follows it. The common word is counted straight from the line, without
-// its text (run.word is left empty then: nothing that follows the count reads the text).
-inline std::optional<CountedValue> readScaledWord(std::string_view line, char letter,
-                                                  const WordScaling& scaling, double origin,
-                                                  ConversionRun& run)
+// Reads the block's word for `letter` and counts it into `value` as `scaling` says: false when the
+// line lacks the letter or no number follows it. The common word is counted straight from the line,
+// without its text (run.word is left empty then: nothing that follows the count reads the text).
+inline bool readScaledWord(std::string_view line, char letter, const WordScaling& scaling, double origin,
+                           ConversionRun& run, CountedValue& value)
 {
     const std::size_t at = findByte(line, letter);
     if (at == std::string_view::npos)
-        return std::nullopt;
+        return false;
     if (const auto plain = readPlainWordAt(line, at, run.state))
-        if (auto counted = countedSum(*plain, scaling.power, scaling.truncate, origin, scaling.originSign)) {
+        if (countedSum(*plain, scaling.power, scaling.truncate, origin, scaling.originSign, value)) {
             run.word = ValueRead{};
-            return counted;
+            return true;
         }
     run.word = readWordValueAt(line, at, run.state, run.ValueText);
     if (run.state.ValueCode == 1)
-        return std::nullopt;
-    return scaling.read(run.word, origin);
+        return false;
+    value = scaling.read(run.word, origin);
+    return true;
 }
 
 // Whether the block switches cutter compensation on: "G41" or "G42" anywhere in the line.

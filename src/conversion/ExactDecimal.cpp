@@ -599,8 +599,8 @@ CountedValue readDiv1000PlusCounted(const ValueRead& value, double stored)
     return CountedValue{resultOf(exactDiv1000Plus(exactValue(value.text), stored), value.text), std::nullopt};
 }
 
-std::optional<CountedValue> countedSum(const PlainDigits& value, int power, bool truncate, double stored,
-                                       int sign)
+bool countedSum(const PlainDigits& value, int power, bool truncate, double stored, int sign,
+                CountedValue& sum)
 {
     // The number in ten-thousandths is mantissa * 10^shift: whole when the digits shifted out are
     // zeros, and then countable below 10^15, as for its short decimal.
@@ -608,18 +608,20 @@ std::optional<CountedValue> countedSum(const PlainDigits& value, int power, bool
     uint64_t magnitude = 0;
     if (shift >= 0) {
         if (shift > 15 || value.mantissa >= kWholePowersOfTen[15 - shift])
-            return std::nullopt;
+            return false;
         magnitude = value.mantissa * kWholePowersOfTen[shift];
     } else {
         if (shift < -15 || value.mantissa % kWholePowersOfTen[-shift] != 0)
-            return std::nullopt;
+            return false;
         magnitude = value.mantissa / kWholePowersOfTen[-shift];
     }
     const auto scaled = static_cast<int64_t>(magnitude);
-    const auto sum = plusStored(value.negative ? -scaled : scaled, truncate, stored, sign);
-    if (!sum)
-        return std::nullopt;
-    return CountedValue{tenThousandthsValue(*sum), *sum};
+    const auto total = plusStored(value.negative ? -scaled : scaled, truncate, stored, sign);
+    if (!total)
+        return false;
+    sum.tenThousandths = *total;
+    sum.value = tenThousandthsValue(*total);
+    return true;
 }
 
 double checkedResult(double value, std::string_view valueText)

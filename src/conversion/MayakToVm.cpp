@@ -14,11 +14,11 @@ namespace {
 bool convertWord(std::string& line, char letter, double origin, double& stored, ConversionRun& run)
 {
     static constexpr WordScaling kToThousandths{3, true, -1, &readTimes1000TruncatedMinusCounted};
-    const auto difference = readScaledWord(line, letter, kToThousandths, origin, run);
-    if (!difference)
+    CountedValue difference;
+    if (!readScaledWord(line, letter, kToThousandths, origin, run, difference))
         return false;
-    stored = difference->value;
-    replaceValue(line, *difference, run);
+    stored = difference.value;
+    replaceValue(line, difference, run);
     return true;
 }
 

@@ -138,9 +138,11 @@ CountedValue readTimes1000TruncatedMinusCounted(const ValueRead& value, double s
 // The readers' count for a number as written: value * 10^power, truncated toward zero first when
 // asked, plus sign * stored, in ten-thousandths. It is what readValueTimes1000Counted (power 3),
 // readTimes1000TruncatedMinusCounted (3, truncated, sign -1) and readDiv1000PlusCounted (-3, sign 1)
-// give for the number when they count it; nullopt when they would not (they take other routes then).
-std::optional<CountedValue> countedSum(const PlainDigits& value, int power, bool truncate, double stored,
-                                       int sign);
+// give for the number when they count it, into `sum`; false when they would not (they take other
+// routes then). (Written into the caller's value rather than returned in an optional: a copy of the
+// optional is read back while its double is still being divided, and waits for it.)
+bool countedSum(const PlainDigits& value, int power, bool truncate, double stored, int sign,
+                CountedValue& sum);
 
 // A double result of a conversion's own arithmetic; throws ConversionError carrying `valueText`
 // when it has left the range of a double.

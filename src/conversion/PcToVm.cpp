@@ -22,11 +22,11 @@ bool scaleWord(std::string& line, char letter, double& stored, ConversionRun& ru
 {
     static constexpr WordScaling kToThousandths{
         3, true, 0, [](const ValueRead& value, double) { return readValueTimes1000Counted(value, true); }};
-    const auto scaled = readScaledWord(line, letter, kToThousandths, 0.0, run);
-    if (!scaled)
+    CountedValue scaled;
+    if (!readScaledWord(line, letter, kToThousandths, 0.0, run, scaled))
         return false;
-    stored = scaled->value;
-    replaceValue(line, *scaled, run);
+    stored = scaled.value;
+    replaceValue(line, scaled, run);
     return true;
 }
 

@@ -14,11 +14,11 @@ namespace {
 bool convertWord(std::string& line, char letter, double origin, double& stored, ConversionRun& run)
 {
     static constexpr WordScaling kToUnits{-3, false, 1, &readDiv1000PlusCounted};
-    const auto sum = readScaledWord(line, letter, kToUnits, origin, run);
-    if (!sum)
+    CountedValue sum;
+    if (!readScaledWord(line, letter, kToUnits, origin, run, sum))
         return false;
-    stored = sum->value;
-    replaceValueFixed(line, *sum, run);
+    stored = sum.value;
+    replaceValueFixed(line, sum, run);
     return true;
 }
 

@@ -272,15 +272,14 @@ private slots:
             const ValueRead read = readWordValueAt(line, 0, general, text);
             QCOMPARE(fast.ValuePos, general.ValuePos);
             QCOMPARE(fast.ValueCode, general.ValueCode);
-            const std::optional<CountedValue> sum =
-                countedSum(*plain, scaling.power, scaling.truncate, origin, scaling.sign);
-            if (!sum)
+            CountedValue sum;
+            if (!countedSum(*plain, scaling.power, scaling.truncate, origin, scaling.sign, sum))
                 continue; // the readers take their other routes
             ++counted;
             const CountedValue expected = scaling.read(read, origin);
             QVERIFY2(expected.tenThousandths, line.c_str());
-            QCOMPARE(*sum->tenThousandths, *expected.tenThousandths);
-            QCOMPARE(std::bit_cast<uint64_t>(sum->value), std::bit_cast<uint64_t>(expected.value));
+            QCOMPARE(*sum.tenThousandths, *expected.tenThousandths);
+            QCOMPARE(std::bit_cast<uint64_t>(sum.value), std::bit_cast<uint64_t>(expected.value));
             if (QTest::currentTestFailed())
                 return;
         }
