@@ -17,6 +17,10 @@ int32_t clampToInt32(int64_t v)
         std::clamp<int64_t>(v, std::numeric_limits<int32_t>::min(), std::numeric_limits<int32_t>::max()));
 }
 
+// The longest tail of a line that a short number text moves as one block: a copy of a fixed size is
+// a few loads and stores, where one of the length at hand is a call that decides on the length first.
+constexpr std::size_t kBlock = 64;
+
 // Puts `text` in place of the ValueCode - 1 characters at ValuePos (nothing is removed when that
 // count is below 1 or the position lies outside the line; never past its end), inserting it at
 // ValuePos clamped into the line. The text is written where the old number stood and the line's
@@ -43,6 +47,40 @@ void writeValue(std::string& line, std::string_view text, const ConversionState&
     std::memcpy(line.data() + at, text.data(), text.size());
     if (text.size() < removed)
         line.resize(oldSize - (removed - text.size()));
+}
+
+// writeValue for a short number text. When the line's room allows, the tail (with the terminating
+// null after it) is moved as one block and the text written as one: a word is rewritten without a
+// call, whatever the lengths. The bytes this writes past the line's new end lie in its room and
+// are not part of it.
+void writeValue(std::string& line, const NumberChars& number, const ConversionState& state)
+{
+    const std::string_view text = number.view();
+    const int64_t pos = state.ValuePos;
+    const int64_t count = static_cast<int64_t>(state.ValueCode) - 1;
+    const auto length = static_cast<int64_t>(line.size());
+    if (count < 1 || pos < 1 || pos > length || text.size() > NumberChars::kReadable) {
+        writeValue(line, text, state);
+        return;
+    }
+    const auto at = static_cast<std::size_t>(pos - 1);
+    const auto removed = static_cast<std::size_t>(std::min(count, length - pos + 1));
+    const std::size_t oldSize = line.size();
+    const std::size_t tail = oldSize - at - removed;
+    if (tail >= kBlock || at + std::max(removed, text.size()) + kBlock > line.capacity()) {
+        writeValue(line, text, state);
+        return;
+    }
+    char saved[kBlock];
+    std::memcpy(saved, line.data() + at + removed, kBlock); // the tail and its null
+    const std::size_t newSize = oldSize - removed + text.size();
+    if (newSize > oldSize)
+        line.append(newSize - oldSize, ' '); // within the room: no new buffer
+    char* const data = line.data();
+    std::memcpy(data + at, text.data(), NumberChars::kReadable);
+    std::memcpy(data + at + text.size(), saved, kBlock);
+    if (newSize < oldSize)
+        line.resize(newSize);
 }
 
 } // namespace
@@ -135,8 +173,8 @@ void insertAt(std::string& line, int64_t position, std::string_view text)
 
 std::optional<NumberCut> ReplaceWordValue(std::string& line, double value, const ConversionState& state)
 {
-    if (const auto text = shortGeneralText(value); text && text->size <= 10) {
-        writeValue(line, text->view(), state);
+    if (NumberChars text; shortGeneralText(value, text) && text.size <= 10) {
+        writeValue(line, text, state);
         return std::nullopt;
     }
     std::string text = formatGeneral(value);
@@ -152,8 +190,8 @@ std::optional<NumberCut> ReplaceWordValue(std::string& line, double value, const
 std::optional<NumberCut> ReplaceWordValue(std::string& line, const CountedValue& value,
                                           const ConversionState& state)
 {
-    if (const auto text = shortGeneralText(value); text && text->size <= 10) {
-        writeValue(line, text->view(), state);
+    if (NumberChars text; shortGeneralText(value, text) && text.size <= 10) {
+        writeValue(line, text, state);
         return std::nullopt;
     }
     return ReplaceWordValue(line, value.value, state);
@@ -161,8 +199,8 @@ std::optional<NumberCut> ReplaceWordValue(std::string& line, const CountedValue&
 
 std::optional<NumberCut> ReplaceWordValueFixed(std::string& line, double value, const ConversionState& state)
 {
-    if (const auto text = shortFixedValueText(value)) {
-        writeValue(line, text->view(), state);
+    if (NumberChars text; shortFixedValueText(value, text)) {
+        writeValue(line, text, state);
         return std::nullopt;
     }
     std::optional<NumberCut> cut;
@@ -173,8 +211,8 @@ std::optional<NumberCut> ReplaceWordValueFixed(std::string& line, double value, 
 std::optional<NumberCut> ReplaceWordValueFixed(std::string& line, const CountedValue& value,
                                                const ConversionState& state)
 {
-    if (const auto text = shortFixedValueText(value)) {
-        writeValue(line, text->view(), state);
+    if (NumberChars text; shortFixedValueText(value, text)) {
+        writeValue(line, text, state);
         return std::nullopt;
     }
     return ReplaceWordValueFixed(line, value.value, state);

@@ -8,6 +8,7 @@
 #include <charconv>
 #include <cmath>
 #include <cstdlib>
+#include <cstring>
 #include <limits>
 
 namespace prelvan {
@@ -277,11 +278,11 @@ char* writeWholeBack(char* p, uint64_t whole)
 {
     for (; whole >= 100; whole /= 100) {
         p -= 2;
-        std::copy_n(kDigitPairs + whole % 100 * 2, 2, p);
+        std::memcpy(p, kDigitPairs + whole % 100 * 2, 2);
     }
     if (whole >= 10) {
         p -= 2;
-        std::copy_n(kDigitPairs + whole * 2, 2, p);
+        std::memcpy(p, kDigitPairs + whole * 2, 2);
     } else {
         *--p = static_cast<char>('0' + whole);
     }
@@ -291,10 +292,10 @@ char* writeWholeBack(char* p, uint64_t whole)
 // sign, whole / 10^decimals in plain notation: the fraction keeps at least minDecimals digits and
 // drops its other trailing zeros; a whole result gets a "." only with point. Written from its last
 // digit back, so the digits are found once.
-NumberChars writeScaled(bool negative, uint64_t whole, int decimals, bool point, int minDecimals = 0)
+void writeScaled(NumberChars& out, bool negative, uint64_t whole, int decimals, bool point,
+                 int minDecimals = 0)
 {
-    NumberChars out;
-    char* const end = out.chars + sizeof out.chars;
+    char* const end = out.chars + NumberChars::kEnd;
     char* p = end;
     if (minDecimals == 0 && decimals <= 4 && (decimals < 4 || whole % 10 == 0)) {
         // The fraction, read as thousandths, is written from the table.
@@ -321,7 +322,7 @@ NumberChars writeScaled(bool negative, uint64_t whole, int decimals, bool point,
         }
         const FractionDigits& fraction = kFractions[thousandths];
         if (fraction.count > 0) {
-            std::copy_n(fraction.digits, 3, p - 3); // the buffer holds far more than a fraction
+            std::memcpy(p - 3, fraction.digits, 3); // the buffer holds far more than a fraction
             p -= fraction.count;
             *--p = '.';
         } else if (point) {
@@ -343,7 +344,6 @@ NumberChars writeScaled(bool negative, uint64_t whole, int decimals, bool point,
     if (negative)
         *--p = '-';
     out.size = static_cast<uint8_t>(end - p);
-    return out;
 }
 
 // Whether whole / 10^decimals, a sign when negative, a point and three decimals fit in ten
@@ -396,20 +396,26 @@ std::string nonFinite(double value)
 
 } // namespace
 
-std::optional<NumberChars> shortGeneralText(double value)
+bool shortGeneralText(double value, NumberChars& text)
 {
-    if (value == 0.0)
-        return NumberChars::of("0");
+    if (value == 0.0) {
+        text = NumberChars::of("0");
+        return true;
+    }
     // A whole number of at most 15 digits is its own rounding: it is written as it is.
-    if (std::fabs(value) < 1e15 && value == std::trunc(value))
-        return writeScaled(value < 0, static_cast<uint64_t>(std::fabs(value)), 0, false);
+    if (std::fabs(value) < 1e15 && value == std::trunc(value)) {
+        writeScaled(text, value < 0, static_cast<uint64_t>(std::fabs(value)), 0, false);
+        return true;
+    }
     // A value of few decimals is its own rounding to 15 digits, and in fixed notation.
-    if (const auto few = scaledWholeOf(value, 15))
-        return writeScaled(value < 0, few->whole, few->decimals, false);
-    return std::nullopt;
+    if (const auto few = scaledWholeOf(value, 15)) {
+        writeScaled(text, value < 0, few->whole, few->decimals, false);
+        return true;
+    }
+    return false;
 }
 
-std::optional<NumberChars> shortGeneralText(const CountedValue& value)
+bool shortGeneralText(const CountedValue& value, NumberChars& text)
 {
     // A whole count below 10^15 is the value itself, a whole number written as it is. (Whole is
     // tested by one division, the one that gives the number.)
@@ -417,18 +423,20 @@ std::optional<NumberChars> shortGeneralText(const CountedValue& value)
     if (value.tenThousandths && *value.tenThousandths / kUnit * kUnit == *value.tenThousandths) {
         const int64_t whole = *value.tenThousandths / kUnit;
         const auto magnitude = static_cast<uint64_t>(whole < 0 ? -whole : whole);
-        if (magnitude < kWholePowersOfTen[15])
-            return writeScaled(whole < 0, magnitude, 0, false);
+        if (magnitude < kWholePowersOfTen[15]) {
+            writeScaled(text, whole < 0, magnitude, 0, false);
+            return true;
+        }
     }
-    return shortGeneralText(value.value);
+    return shortGeneralText(value.value, text);
 }
 
 std::string formatGeneral(double value)
 {
     if (!std::isfinite(value))
         return nonFinite(value);
-    if (const auto text = shortGeneralText(value))
-        return std::string(text->view());
+    if (NumberChars text; shortGeneralText(value, text))
+        return std::string(text.view());
     const ExactDecimal d = roundSignificant(value, 15);
     const int64_t top = d.topExponent();
     if (top >= -4 && top < 15)
@@ -453,10 +461,15 @@ std::string formatFixed3(double value)
     if (const auto few = scaledWholeOf(value, 12)) {
         // In thousandths, halves away from zero; a value that rounds to zero carries no sign.
         const uint64_t thousandths = (few->whole * kPowersOfTen[4 - few->decimals] + 5) / 10;
-        return std::string(writeScaled(value < 0 && thousandths != 0, thousandths, 3, false, 3).view());
+        NumberChars text;
+        writeScaled(text, value < 0 && thousandths != 0, thousandths, 3, false, 3);
+        return std::string(text.view());
     }
-    if (const auto thousandths = thousandthsOf12Digits(std::fabs(value)))
-        return std::string(writeScaled(value < 0 && *thousandths != 0, *thousandths, 3, false, 3).view());
+    if (const auto thousandths = thousandthsOf12Digits(std::fabs(value))) {
+        NumberChars text;
+        writeScaled(text, value < 0 && *thousandths != 0, *thousandths, 3, false, 3);
+        return std::string(text.view());
+    }
     return roundSignificant(value, 12).toFixedText(3);
 }
 
@@ -467,41 +480,47 @@ std::string EnsureDecimalPoint(std::string text)
     return text;
 }
 
-std::optional<NumberChars> shortFixedValueText(double value)
+bool shortFixedValueText(double value, NumberChars& text)
 {
-    if (value == 0.0)
-        return NumberChars::of("0");
+    if (value == 0.0) {
+        text = NumberChars::of("0");
+        return true;
+    }
     // Most values have at most three decimals and twelve digits. Their fixed text is exact, and
     // when it fits in ten characters it reads back as the value itself, whose general text is the
     // same decimal with its fraction's trailing zeros dropped: that text is written straight away.
     if (const auto few = scaledWholeOf(value, 12)) {
         // A fourth decimal that is zero is dropped by the writing.
         if (fixedFitsInTen(value < 0, few->whole, few->decimals) &&
-            (few->decimals <= 3 || few->whole % 10 == 0))
-            return writeScaled(value < 0, few->whole, few->decimals, true);
+            (few->decimals <= 3 || few->whole % 10 == 0)) {
+            writeScaled(text, value < 0, few->whole, few->decimals, true);
+            return true;
+        }
     }
-    return std::nullopt;
+    return false;
 }
 
-std::optional<NumberChars> shortFixedValueText(const CountedValue& value)
+bool shortFixedValueText(const CountedValue& value, NumberChars& text)
 {
     if (!value.tenThousandths || *value.tenThousandths == 0)
-        return shortFixedValueText(value.value);
+        return shortFixedValueText(value.value, text);
     // Below 10^12 the counted decimal is the one scaledWholeOf(value, 12) finds in the double:
     // four decimals, the whole number as counted.
     const int64_t counted = *value.tenThousandths;
     const auto whole = static_cast<uint64_t>(counted < 0 ? -counted : counted);
     if (whole >= 1'000'000'000'000ULL)
-        return shortFixedValueText(value.value);
-    if (fixedFitsInTen(counted < 0, whole, 4) && whole % 10 == 0)
-        return writeScaled(counted < 0, whole, 4, true);
-    return std::nullopt;
+        return shortFixedValueText(value.value, text);
+    if (fixedFitsInTen(counted < 0, whole, 4) && whole % 10 == 0) {
+        writeScaled(text, counted < 0, whole, 4, true);
+        return true;
+    }
+    return false;
 }
 
 std::string fixedValueText(double value, std::optional<NumberCut>* cut)
 {
-    if (const auto text = shortFixedValueText(value))
-        return std::string(text->view());
+    if (NumberChars text; shortFixedValueText(value, text))
+        return std::string(text.view());
     if (!std::isfinite(value))
         return cutToTen(formatGeneral(value));
     // The cut fixed text is read back, so a value too long for ten characters is written as what

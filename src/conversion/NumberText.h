@@ -209,16 +209,22 @@ std::optional<double> exactDiv1000Plus(const ExactDecimal& value, double stored)
 
 // ---- Writing numbers ----
 
-// A short number text held without an allocation (written from its end back).
+// A short number text held without an allocation (written from its end back). The writers fill one
+// the caller holds rather than return it: a copy of it would be read in wide loads of bytes only
+// just stored one or two at a time, which waits for those stores.
 struct NumberChars {
-    char chars[24];
+    static constexpr std::size_t kEnd = 24; // where the text ends
+    static constexpr std::size_t kReadable = 16;
+    // kReadable bytes can be read from the start of any text (the room after kEnd), so that a
+    // short one is copied in one fixed-size move.
+    char chars[kEnd + kReadable];
     uint8_t size = 0;
-    std::string_view view() const { return std::string_view(chars + sizeof chars - size, size); }
+    std::string_view view() const { return std::string_view(chars + kEnd - size, size); }
     static NumberChars of(std::string_view text)
     {
         NumberChars out;
         out.size = static_cast<uint8_t>(text.size());
-        text.copy(out.chars + sizeof out.chars - out.size, text.size());
+        text.copy(out.chars + kEnd - out.size, text.size());
         return out;
     }
 };
@@ -232,11 +238,11 @@ struct NumberChars {
 // scientific: 2E-5, 1.5E20, 1E15. Zero is "0", never "-0". Infinities and NaN give
 // "INF", "-INF" and "NAN" (a conversion never writes them; the formatter is total all the same).
 std::string formatGeneral(double value);
-// formatGeneral's text for a value that is 0, whole or of few decimals (fixed notation, its own
-// rounding), without an allocation; nullopt for any other value.
-std::optional<NumberChars> shortGeneralText(double value);
+// formatGeneral's text, into `text`, for a value that is 0, whole or of few decimals (fixed
+// notation, its own rounding), without an allocation; false for any other value.
+bool shortGeneralText(double value, NumberChars& text);
 // The same written from the counted decimal when it is a whole number: the text the double gives.
-std::optional<NumberChars> shortGeneralText(const CountedValue& value);
+bool shortGeneralText(const CountedValue& value, NumberChars& text);
 
 // Fixed format with three decimals: rounded to 12 significant digits first, then to three
 // decimals, then written with exactly three digits after the point, however large the value
@@ -276,11 +282,12 @@ struct NumberCut {
 // it after the cut, in the general format. `cut`, when given, receives what the cut took when it
 // took digits.
 std::string fixedValueText(double value, std::optional<NumberCut>* cut = nullptr);
-// The same for a value that is 0 or has at most three decimals (or a fourth that is zero) and twelve
-// digits, and fits in ten characters: no cut, no allocation. nullopt for any other value.
-std::optional<NumberChars> shortFixedValueText(double value);
+// The same, into `text`, for a value that is 0 or has at most three decimals (or a fourth that is
+// zero) and twelve digits, and fits in ten characters: no cut, no allocation. False for any other
+// value.
+bool shortFixedValueText(double value, NumberChars& text);
 // The same written from the counted decimal when there is one: the text the double gives.
-std::optional<NumberChars> shortFixedValueText(const CountedValue& value);
+bool shortFixedValueText(const CountedValue& value, NumberChars& text);
 
 // The general format with a "." appended unless the value is exactly 0 or the text holds one:
 // 12.3456 -> "12.3456", 100 -> "100.", 0 -> "0". Not cut.

@@ -7,6 +7,7 @@
 
 #include <bit>
 #include <cmath>
+#include <cstring>
 #include <limits>
 #include <random>
 
@@ -519,6 +520,38 @@ private slots:
         std::string l = str(line);
         ReplaceWordValue(l, value, s);
         QCOMPARE_TEXT(l, str(result));
+    }
+
+    // A line with room after it has its tail moved in one block, one without in the moves of the
+    // length at hand: the same line either way, ended where it ends, whatever the tail's length
+    // (around the block's) and whether the number grows, shrinks or keeps its length.
+    void replaceIsTheSameWithRoomOrWithout()
+    {
+        const double values[] = {12.345, 5.0, 456.0, -0.001, 1234567.8912};
+        for (std::size_t tail = 0; tail <= 70; ++tail) {
+            for (const char* number : {"123", "12.345", "", "9999999"}) {
+                std::string line = std::string("N1G1X") + number + "Y" + std::string(tail, 'Z');
+                for (const double value : values) {
+                    for (const bool fixed : {false, true}) {
+                        std::string tight = line;
+                        tight.shrink_to_fit();
+                        std::string roomy = line;
+                        roomy.reserve(256);
+                        ConversionState s;
+                        for (std::string* l : {&tight, &roomy}) {
+                            prelvan::ExtractWordValue(*l, 'X', s);
+                            if (fixed)
+                                ReplaceWordValueFixed(*l, value, s);
+                            else
+                                ReplaceWordValue(*l, value, s);
+                        }
+                        QCOMPARE_TEXT(roomy, tight);
+                        QCOMPARE(roomy.c_str()[roomy.size()], '\0');
+                        QCOMPARE(std::strlen(roomy.c_str()), roomy.size());
+                    }
+                }
+            }
+        }
     }
 
     // What the ten-character cut takes is reported only when it takes digits; empty texts: none.
