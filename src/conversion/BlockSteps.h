@@ -51,8 +51,8 @@ inline bool readScaledWord(std::string_view line, char letter, const WordScaling
     const std::size_t at = findByte(line, letter);
     if (at == std::string_view::npos)
         return false;
-    if (const auto plain = readPlainWordAt(line, at, run.state))
-        if (countedSum(*plain, scaling.power, scaling.truncate, origin, scaling.originSign, value)) {
+    if (PlainDigits plain; readPlainWordAt(line, at, run.state, plain))
+        if (countedSum(plain, scaling.power, scaling.truncate, origin, scaling.originSign, value)) {
             run.word = ValueRead{};
             return true;
         }

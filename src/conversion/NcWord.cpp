@@ -152,16 +152,15 @@ ValueRead readWordValueAt(std::string_view line, std::size_t at, ConversionState
     return ValueRead{number ? std::string_view(text).substr(0, length) : trimTrailingBlanks(text), number};
 }
 
-std::optional<PlainDigits> readPlainWordAt(std::string_view line, std::size_t at, ConversionState& state)
+bool readPlainWordAt(std::string_view line, std::size_t at, ConversionState& state, PlainDigits& number)
 {
     constexpr std::size_t kWindow = 10;
     const std::size_t start = std::min(at + 1, line.size());
-    const auto plain = scanPlainDigits(line.substr(start, kWindow));
-    if (!plain || plain->stop >= kWindow)
-        return std::nullopt;
+    if (!scanPlainDigits(line.substr(start, kWindow), number) || number.stop >= kWindow)
+        return false;
     state.ValuePos = clampToInt32(static_cast<int64_t>(at) + 2);
-    state.ValueCode = static_cast<int32_t>(plain->stop + 1);
-    return plain;
+    state.ValueCode = static_cast<int32_t>(number.stop + 1);
+    return true;
 }
 
 void insertAt(std::string& line, int64_t position, std::string_view text)

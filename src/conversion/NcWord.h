@@ -39,10 +39,10 @@ std::string ExtractWordValue(std::string_view line, char letter, ConversionState
 ValueRead readWordValue(std::string_view line, char letter, ConversionState& state, std::string& text);
 ValueRead readWordValueAt(std::string_view line, std::size_t at, ConversionState& state, std::string& text);
 
-// The number after the letter at 0-based `at` when it is the common word of readWordValueAt's
-// one pass (a plain number that ends within the ten characters after the letter), read as
-// written, with ValuePos and ValueCode set as that read sets them; nullopt for any other.
-std::optional<PlainDigits> readPlainWordAt(std::string_view line, std::size_t at, ConversionState& state);
+// The number after the letter at 0-based `at`, into `number`, when it is the common word of
+// readWordValueAt's one pass (a plain number that ends within the ten characters after the letter),
+// read as written, with ValuePos and ValueCode set as that read sets them; false for any other.
+bool readPlainWordAt(std::string_view line, std::size_t at, ConversionState& state, PlainDigits& number);
 
 // Removes the ValueCode - 1 characters at ValuePos (nothing when that count is below 1 or the
 // position lies outside the line; never past its end) and inserts the value there in the general

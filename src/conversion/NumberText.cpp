@@ -92,14 +92,14 @@ const char* takeDigits(const char* p, const char* end, uint64_t& mantissa)
 }
 
 // scanPlainDigits' scan, in the one place both scanners take it from.
-inline std::optional<PlainDigits> scanPlain(std::string_view t)
+inline bool scanPlain(std::string_view t, PlainDigits& plain)
 {
     const char* const begin = t.data();
     const char* const end = begin + t.size();
     const char* p = begin;
     while (p != end && *p == ' ')
         ++p;
-    PlainDigits plain;
+    plain = PlainDigits{};
     if (p != end && (*p == '+' || *p == '-')) {
         plain.negative = *p == '-';
         ++p;
@@ -116,29 +116,29 @@ inline std::optional<PlainDigits> scanPlain(std::string_view t)
         p = fractionEnd;
     }
     if ((digitChars == 0 && !point) || digitChars > 15 || (p != end && (*p == 'E' || *p == 'e')))
-        return std::nullopt;
+        return false;
     plain.stop = static_cast<std::size_t>(p - begin);
-    return plain;
+    return true;
 }
 
 } // namespace
 
-std::optional<PlainDigits> scanPlainDigits(std::string_view t)
+bool scanPlainDigits(std::string_view t, PlainDigits& digits)
 {
-    return scanPlain(t);
+    return scanPlain(t, digits);
 }
 
 std::optional<PlainNumber> scanPlainNumber(std::string_view t)
 {
-    const auto written = scanPlain(t);
-    if (!written)
+    PlainDigits written;
+    if (!scanPlain(t, written))
         return std::nullopt;
     PlainNumber plain;
-    plain.stop = written->stop;
-    uint64_t mantissa = written->mantissa;
+    plain.stop = written.stop;
+    uint64_t mantissa = written.mantissa;
     if (mantissa == 0)
         return plain;
-    int64_t exponent = -written->decimals;
+    int64_t exponent = -written.decimals;
     while (mantissa % 10 == 0) {
         mantissa /= 10;
         ++exponent;
@@ -147,7 +147,7 @@ std::optional<PlainNumber> scanPlainNumber(std::string_view t)
     // one less, and one comparison settles it.
     const int guess = (std::bit_width(mantissa) * 1233) >> 12;
     const int digits = guess + (mantissa >= kWholePowersOfTen[guess] ? 1 : 0);
-    plain.number = ShortDecimal{written->negative, mantissa, exponent, digits};
+    plain.number = ShortDecimal{written.negative, mantissa, exponent, digits};
     return plain;
 }
 

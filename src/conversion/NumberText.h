@@ -80,15 +80,16 @@ struct PlainNumber {
 };
 std::optional<PlainNumber> scanPlainNumber(std::string_view text);
 
-// scanPlainNumber's number as written: (-1)^negative * mantissa / 10^decimals, every digit kept
-// (leading and trailing zeros too), for the callers that scale it at once.
+// scanPlainNumber's number as written, into `digits`: (-1)^negative * mantissa / 10^decimals, every
+// digit kept (leading and trailing zeros too), for the callers that scale it at once; false where
+// scanPlainNumber gives nullopt. (Filled in, not returned: see NumberChars.)
 struct PlainDigits {
     std::size_t stop = 0;
     bool negative = false;
     uint64_t mantissa = 0;
     int decimals = 0;
 };
-std::optional<PlainDigits> scanPlainDigits(std::string_view text);
+bool scanPlainDigits(std::string_view text, PlainDigits& digits);
 
 // A value text with the short decimal it reads as, when there is one. The readers below take the
 // decimal and read the text only without it; the text is also what their errors name. Whoever

@@ -265,8 +265,8 @@ private slots:
             const Scaling& scaling = scalings[random() % std::size(scalings)];
             const double origin = origins[random() % std::size(origins)];
             ConversionState fast;
-            const std::optional<PlainDigits> plain = readPlainWordAt(line, 0, fast);
-            if (!plain)
+            PlainDigits plain;
+            if (!readPlainWordAt(line, 0, fast, plain))
                 continue;
             ConversionState general;
             std::string text;
@@ -274,7 +274,7 @@ private slots:
             QCOMPARE(fast.ValuePos, general.ValuePos);
             QCOMPARE(fast.ValueCode, general.ValueCode);
             CountedValue sum;
-            if (!countedSum(*plain, scaling.power, scaling.truncate, origin, scaling.sign, sum))
+            if (!countedSum(plain, scaling.power, scaling.truncate, origin, scaling.sign, sum))
                 continue; // the readers take their other routes
             ++counted;
             const CountedValue expected = scaling.read(read, origin);
