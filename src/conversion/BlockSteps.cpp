@@ -17,6 +17,16 @@ bool isCompensationBlock(std::string_view line)
     return false;
 }
 
+bool readScaledWordText(std::string_view line, std::size_t at, const WordScaling& scaling, double origin,
+                        ConversionRun& run, CountedValue& value)
+{
+    run.word = readWordValueAt(line, at, run.state, run.ValueText);
+    if (run.state.ValueCode == 1)
+        return false;
+    value = scaling.read(run.word, origin);
+    return true;
+}
+
 std::string_view wordText(const ConversionRun& run)
 {
     return run.word.text;

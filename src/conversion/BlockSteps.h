@@ -42,6 +42,11 @@ struct WordScaling {
     CountedValue (*read)(const ValueRead& value, double origin);
 };
 
+// readScaledWord for any other word than the common one: its text read, and counted by the reader.
+// (Out of line, so that the common word's count goes straight into the caller's value.)
+bool readScaledWordText(std::string_view line, std::size_t at, const WordScaling& scaling, double origin,
+                        ConversionRun& run, CountedValue& value);
+
 // Reads the block's word for `letter` and counts it into `value` as `scaling` says: false when the
 // line lacks the letter or no number follows it. The common word is counted straight from the line,
 // without its text (run.word is left empty then: nothing that follows the count reads the text).
@@ -56,11 +61,7 @@ inline bool readScaledWord(std::string_view line, char letter, const WordScaling
             run.word = ValueRead{};
             return true;
         }
-    run.word = readWordValueAt(line, at, run.state, run.ValueText);
-    if (run.state.ValueCode == 1)
-        return false;
-    value = scaling.read(run.word, origin);
-    return true;
+    return readScaledWordText(line, at, scaling, origin, run, value);
 }
 
 // Whether the block switches cutter compensation on: "G41" or "G42" anywhere in the line.
