@@ -26,8 +26,10 @@ void RemoveSpaces(std::string& line)
 
 void RenumberBlock(std::string& line, int64_t& BlockCounter)
 {
-    const std::size_t letter = line.find('N');
-    if (letter == std::string::npos)
+    // A byte at a time: the N nearly always stands first, and the line was just rewritten one byte at
+    // a time (its blanks taken out), which a search in wide loads would have to wait for.
+    const auto letter = static_cast<std::size_t>(std::find(line.begin(), line.end(), 'N') - line.begin());
+    if (letter == line.size())
         return;
     const std::size_t start = letter + 1;
     const std::size_t windowEnd = std::min(line.size(), start + 10);
