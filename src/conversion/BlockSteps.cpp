@@ -20,7 +20,7 @@ bool isCompensationBlock(std::string_view line)
 bool readScaledWordText(std::string_view line, std::size_t at, const WordScaling& scaling, double origin,
                         ConversionRun& run, CountedValue& value)
 {
-    run.word = readWordValueAt(line, at, run.state, run.ValueText);
+    readWordValueAt(line, at, run.state, run.ValueText, run.word);
     if (run.state.ValueCode == 1)
         return false;
     value = scaling.read(run.word, origin);

@@ -17,7 +17,7 @@ namespace prelvan {
 // (This and the word steps below are a call on every word, so they live here, inline.)
 inline bool readWord(std::string_view line, char letter, ConversionRun& run)
 {
-    run.word = readWordValue(line, letter, run.state, run.ValueText);
+    readWordValue(line, letter, run.state, run.ValueText, run.word);
     return run.state.ValueCode != 1;
 }
 
@@ -28,7 +28,7 @@ inline bool readPresentWord(std::string_view line, char letter, ConversionRun& r
     const std::size_t at = findByte(line, letter);
     if (at == std::string_view::npos)
         return false;
-    run.word = readWordValueAt(line, at, run.state, run.ValueText);
+    readWordValueAt(line, at, run.state, run.ValueText, run.word);
     return run.state.ValueCode != 1;
 }
 

@@ -88,28 +88,31 @@ void writeValue(std::string& line, const NumberChars& number, const ConversionSt
 std::string ExtractWordValue(std::string_view line, char letter, ConversionState& state)
 {
     std::string text;
-    readWordValue(line, letter, state, text);
+    ValueRead word;
+    readWordValue(line, letter, state, text, word);
     return text;
 }
 
-ValueRead readWordValue(std::string_view line, char letter, ConversionState& state, std::string& text)
+void readWordValue(std::string_view line, char letter, ConversionState& state, std::string& text,
+                   ValueRead& word)
 {
     std::size_t at = findByte(line, letter);
     if (at == std::string_view::npos && letter == ' ')
         at = line.size();
-    return readWordValueAt(line, at, state, text);
+    readWordValueAt(line, at, state, text, word);
 }
 
-ValueRead readWordValueAt(std::string_view line, std::size_t at, ConversionState& state, std::string& text)
+void readWordValueAt(std::string_view line, std::size_t at, ConversionState& state, std::string& text,
+                     ValueRead& word)
 {
     constexpr std::size_t kWindow = 10;
     // 0-based start of the value: just after the letter, or the start of the line when it is absent
     const std::size_t after = at == std::string_view::npos ? 0 : at + 1;
     state.ValuePos = clampToInt32(static_cast<int64_t>(after) + 1);
     const std::size_t start = std::min(after, line.size());
-    if (const auto plain = scanPlainNumber(line.substr(start, kWindow)); plain && plain->stop < kWindow) {
+    if (PlainNumber plain; scanPlainNumber(line.substr(start, kWindow), plain) && plain.stop < kWindow) {
         // The common word, read in one pass over the line; what the window's scan gives for it.
-        const std::size_t length = plain->stop;
+        const std::size_t length = plain.stop;
         state.ValueCode = static_cast<int32_t>(length + 1);
         text.resize(kWindow);
         char* const window = text.data();
@@ -121,7 +124,9 @@ ValueRead readWordValueAt(std::string_view line, std::size_t at, ConversionState
             for (std::size_t k = 0; k < kWindow; ++k)
                 window[k] = k < length ? line[start + k] : ' ';
         }
-        return ValueRead{std::string_view(text).substr(0, length), plain->number};
+        word.text = std::string_view(text).substr(0, length);
+        word.number = plain.number;
+        return;
     }
     // The ten characters after the letter are scanned in the text itself. The line is read as if
     // one blank followed it, so that a number at its very end ends there; the padding of the
@@ -142,14 +147,15 @@ ValueRead readWordValueAt(std::string_view line, std::size_t at, ConversionState
         std::optional<ShortDecimal> number = shortDecimalOf(rest);
         text.resize(length);
         state.ValueCode = clampToInt32(static_cast<int64_t>(length) + 1);
-        return ValueRead{number ? std::string_view(text) : trimTrailingBlanks(text), number};
+        word = ValueRead{number ? std::string_view(text) : trimTrailingBlanks(text), number};
+        return;
     }
     const std::size_t length = taken == 0 ? 0 : scan.stop;
     state.ValueCode = static_cast<int32_t>(length + 1);
     std::fill(text.begin() + static_cast<std::ptrdiff_t>(length), text.end(), ' ');
     // A number ends in a digit or its point: the text without its padding is the number's.
     const std::optional<ShortDecimal> number = shortDecimalOf(scan);
-    return ValueRead{number ? std::string_view(text).substr(0, length) : trimTrailingBlanks(text), number};
+    word = ValueRead{number ? std::string_view(text).substr(0, length) : trimTrailingBlanks(text), number};
 }
 
 bool readPlainWordAt(std::string_view line, std::size_t at, ConversionState& state, PlainDigits& number)

@@ -33,11 +33,14 @@ namespace prelvan {
 std::string ExtractWordValue(std::string_view line, char letter, ConversionState& state);
 
 // ExtractWordValue writing the value text into `text` (its room reused from word to word); the At
-// form for a letter the line holds, its first occurrence already found at 0-based `at`. The scan that finds
-// the number's extent also reads it: the result is the value text without its trailing blanks, with the short
-// decimal it reads as when it has one (what valueRead gives for the text); it refers to `text`.
-ValueRead readWordValue(std::string_view line, char letter, ConversionState& state, std::string& text);
-ValueRead readWordValueAt(std::string_view line, std::size_t at, ConversionState& state, std::string& text);
+// form for a letter the line holds, its first occurrence already found at 0-based `at`. The scan that
+// finds the number's extent also reads it: `word` receives the value text without its trailing blanks,
+// with the short decimal it reads as when it has one (what valueRead gives for the text); it refers to
+// `text`. (Filled in, not returned: see NumberChars.)
+void readWordValue(std::string_view line, char letter, ConversionState& state, std::string& text,
+                   ValueRead& word);
+void readWordValueAt(std::string_view line, std::size_t at, ConversionState& state, std::string& text,
+                     ValueRead& word);
 
 // The number after the letter at 0-based `at`, into `number`, when it is the common word of
 // readWordValueAt's one pass (a plain number that ends within the ten characters after the letter),

@@ -128,16 +128,16 @@ bool scanPlainDigits(std::string_view t, PlainDigits& digits)
     return scanPlain(t, digits);
 }
 
-std::optional<PlainNumber> scanPlainNumber(std::string_view t)
+bool scanPlainNumber(std::string_view t, PlainNumber& plain)
 {
     PlainDigits written;
     if (!scanPlain(t, written))
-        return std::nullopt;
-    PlainNumber plain;
+        return false;
     plain.stop = written.stop;
+    plain.number = ShortDecimal{};
     uint64_t mantissa = written.mantissa;
     if (mantissa == 0)
-        return plain;
+        return true;
     int64_t exponent = -written.decimals;
     while (mantissa % 10 == 0) {
         mantissa /= 10;
@@ -148,7 +148,7 @@ std::optional<PlainNumber> scanPlainNumber(std::string_view t)
     const int guess = (std::bit_width(mantissa) * 1233) >> 12;
     const int digits = guess + (mantissa >= kWholePowersOfTen[guess] ? 1 : 0);
     plain.number = ShortDecimal{written.negative, mantissa, exponent, digits};
-    return plain;
+    return true;
 }
 
 int32_t scanNumber(std::string_view text)

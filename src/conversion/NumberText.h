@@ -72,13 +72,13 @@ std::optional<ShortDecimal> shortDecimalOf(const NumberScan& scan);
 // scanNumberText and shortDecimalOf at once, in one pass, for the common number: blanks, a sign,
 // at most 15 digits with a point among or after them, at least a digit or the point, ended by the
 // end of the text or by a character that is no digit, no further point and no exponent mark. For
-// such a text it gives exactly the stop and the decimal those two give; nullopt for any other text
-// (exponents, longer digit runs, a lone sign), which the general route takes.
+// such a text it gives exactly the stop and the decimal those two give, into `plain`; false for any
+// other text (exponents, longer digit runs, a lone sign), which the general route takes.
 struct PlainNumber {
     std::size_t stop = 0;
     ShortDecimal number;
 };
-std::optional<PlainNumber> scanPlainNumber(std::string_view text);
+bool scanPlainNumber(std::string_view text, PlainNumber& plain);
 
 // scanPlainNumber's number as written, into `digits`: (-1)^negative * mantissa / 10^decimals, every
 // digit kept (leading and trailing zeros too), for the callers that scale it at once; false where

@@ -72,18 +72,19 @@ private slots:
                 const std::string_view t = std::string_view(text).substr(0, cut);
                 const NumberScan scan = scanNumberText(t);
                 const std::optional<ShortDecimal> expected = shortDecimalOf(scan);
-                const std::optional<PlainNumber> plain = scanPlainNumber(t);
+                PlainNumber plain;
+                const bool taken = scanPlainNumber(t, plain);
                 const bool exponent =
                     t.substr(0, scan.stop + 1).find_first_of("Ee") != std::string_view::npos;
-                if (!plain) {
+                if (!taken) {
                     // Left to the general route: an exponent, a failed scan or a long mantissa.
                     QVERIFY2(!expected || exponent || scan.integer.size() + scan.fraction.size() > 15,
                              text.c_str());
                     continue;
                 }
                 QVERIFY2(expected, text.c_str());
-                QCOMPARE(plain->stop, scan.stop);
-                compareDecimals(plain->number, *expected);
+                QCOMPARE(plain.stop, scan.stop);
+                compareDecimals(plain.number, *expected);
                 if (QTest::currentTestFailed())
                     return;
             }
@@ -225,7 +226,8 @@ private slots:
         QFETCH(int, code);
         ConversionState s;
         std::string buffer = "left from an earlier word";
-        const ValueRead read = prelvan::readWordValue(str(line), letter, s, buffer);
+        ValueRead read;
+        prelvan::readWordValue(str(line), letter, s, buffer, read);
         QCOMPARE_TEXT(buffer, str(text));
         QCOMPARE_TEXT(std::string(read.text), std::string(trimTrailingBlanks(str(text))));
         QCOMPARE(s.ValuePos, pos);
@@ -270,7 +272,8 @@ private slots:
                 continue;
             ConversionState general;
             std::string text;
-            const ValueRead read = readWordValueAt(line, 0, general, text);
+            ValueRead read;
+            readWordValueAt(line, 0, general, text, read);
             QCOMPARE(fast.ValuePos, general.ValuePos);
             QCOMPARE(fast.ValueCode, general.ValueCode);
             CountedValue sum;
