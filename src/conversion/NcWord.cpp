@@ -17,8 +17,9 @@ int32_t clampToInt32(int64_t v)
         std::clamp<int64_t>(v, std::numeric_limits<int32_t>::min(), std::numeric_limits<int32_t>::max()));
 }
 
-// The longest tail of a line that a short number text moves as one block: a copy of a fixed size is
-// a few loads and stores, where one of the length at hand is a call that decides on the length first.
+// A line's tail shorter than this moves as one block when a short number text is written into it:
+// a copy of a fixed size is a few loads and stores, where one of the length at hand is a call that
+// decides on the length first.
 constexpr std::size_t kBlock = 64;
 
 // Puts `text` in place of the ValueCode - 1 characters at ValuePos (nothing is removed when that
