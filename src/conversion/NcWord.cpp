@@ -22,21 +22,38 @@ int32_t clampToInt32(int64_t v)
 // decides on the length first.
 constexpr std::size_t kBlock = 64;
 
-// Puts `text` in place of the ValueCode - 1 characters at ValuePos (nothing is removed when that
-// count is below 1 or the position lies outside the line; never past its end), inserting it at
-// ValuePos clamped into the line. The text is written where the old number stood and the line's
-// tail moved once, only when the length changes; `text` must not point into the line.
-void writeValue(std::string& line, std::string_view text, const ConversionState& state)
+// The characters after a letter that a read scans first.
+constexpr std::size_t kValueWindow = 10;
+
+// What a write removes: the ValueCode - 1 characters at ValuePos, never past the line's end.
+// nullopt when that count is below 1 or the position lies outside the line: nothing is removed then,
+// and the text goes in at ValuePos clamped into the line.
+struct Removed {
+    std::size_t at;
+    std::size_t count;
+};
+std::optional<Removed> removedByWrite(const std::string& line, const ConversionState& state)
 {
     const int64_t pos = state.ValuePos;
     const int64_t count = static_cast<int64_t>(state.ValueCode) - 1;
-    const int64_t length = static_cast<int64_t>(line.size());
-    if (count < 1 || pos < 1 || pos > length) {
-        insertAt(line, pos, text);
+    const auto length = static_cast<int64_t>(line.size());
+    if (count < 1 || pos < 1 || pos > length)
+        return std::nullopt;
+    return Removed{static_cast<std::size_t>(pos - 1),
+                   static_cast<std::size_t>(std::min(count, length - pos + 1))};
+}
+
+// Puts `text` in place of what the write removes (see removedByWrite). The text is written where the
+// old number stood and the line's tail moved once, only when the length changes; `text` must not
+// point into the line.
+void writeValue(std::string& line, std::string_view text, const ConversionState& state)
+{
+    const auto span = removedByWrite(line, state);
+    if (!span) {
+        insertAt(line, state.ValuePos, text);
         return;
     }
-    const auto at = static_cast<std::size_t>(pos - 1);
-    const auto removed = static_cast<std::size_t>(std::min(count, length - pos + 1));
+    const auto [at, removed] = *span;
     const std::size_t oldSize = line.size();
     // Room for a longer number is made at the end; the tail then moves into it.
     if (text.size() > removed)
@@ -57,15 +74,12 @@ void writeValue(std::string& line, std::string_view text, const ConversionState&
 void writeValue(std::string& line, const NumberChars& number, const ConversionState& state)
 {
     const std::string_view text = number.view();
-    const int64_t pos = state.ValuePos;
-    const int64_t count = static_cast<int64_t>(state.ValueCode) - 1;
-    const auto length = static_cast<int64_t>(line.size());
-    if (count < 1 || pos < 1 || pos > length || text.size() > NumberChars::kReadable) {
+    const auto span = removedByWrite(line, state);
+    if (!span || text.size() > NumberChars::kReadable) {
         writeValue(line, text, state);
         return;
     }
-    const auto at = static_cast<std::size_t>(pos - 1);
-    const auto removed = static_cast<std::size_t>(std::min(count, length - pos + 1));
+    const auto [at, removed] = *span;
     const std::size_t oldSize = line.size();
     const std::size_t tail = oldSize - at - removed;
     if (tail >= kBlock || at + std::max(removed, text.size()) + kBlock > line.capacity()) {
@@ -106,23 +120,23 @@ void readWordValue(std::string_view line, char letter, ConversionState& state, s
 void readWordValueAt(std::string_view line, std::size_t at, ConversionState& state, std::string& text,
                      ValueRead& word)
 {
-    constexpr std::size_t kWindow = 10;
     // 0-based start of the value: just after the letter, or the start of the line when it is absent
     const std::size_t after = at == std::string_view::npos ? 0 : at + 1;
     state.ValuePos = clampToInt32(static_cast<int64_t>(after) + 1);
     const std::size_t start = std::min(after, line.size());
-    if (PlainNumber plain; scanPlainNumber(line.substr(start, kWindow), plain) && plain.stop < kWindow) {
+    if (PlainNumber plain;
+        scanPlainNumber(line.substr(start, kValueWindow), plain) && plain.stop < kValueWindow) {
         // The common word, read in one pass over the line; what the window's scan gives for it.
         const std::size_t length = plain.stop;
         state.ValueCode = static_cast<int32_t>(length + 1);
-        text.resize(kWindow);
+        text.resize(kValueWindow);
         char* const window = text.data();
-        if (line.size() - start >= kWindow) {
-            std::memcpy(window, line.data() + start, kWindow); // a fixed size: no call
-            for (std::size_t k = 0; k < kWindow; ++k)
+        if (line.size() - start >= kValueWindow) {
+            std::memcpy(window, line.data() + start, kValueWindow); // a fixed size: no call
+            for (std::size_t k = 0; k < kValueWindow; ++k)
                 window[k] = k < length ? window[k] : ' ';
         } else {
-            for (std::size_t k = 0; k < kWindow; ++k)
+            for (std::size_t k = 0; k < kValueWindow; ++k)
                 window[k] = k < length ? line[start + k] : ' ';
         }
         word.text = std::string_view(text).substr(0, length);
@@ -132,12 +146,12 @@ void readWordValueAt(std::string_view line, std::size_t at, ConversionState& sta
     // The ten characters after the letter are scanned in the text itself. The line is read as if
     // one blank followed it, so that a number at its very end ends there; the padding of the
     // text is that blank.
-    const std::size_t taken = std::min(line.size() - start, kWindow);
-    text.assign(kWindow, ' ');
+    const std::size_t taken = std::min(line.size() - start, kValueWindow);
+    text.assign(kValueWindow, ' ');
     std::copy_n(line.data() + start, taken, text.data());
-    const std::string_view window(text.data(), std::min(taken + 1, kWindow));
+    const std::string_view window(text.data(), std::min(taken + 1, kValueWindow));
     const NumberScan scan = scanNumberText(window);
-    if (scan.stop == kWindow) {
+    if (scan.stop == kValueWindow) {
         // The window ended inside the number (it took all ten characters, or it failed just past
         // them after an exponent mark, a sign or blanks): take the number to its end, so that a
         // Replace does not leave its tail behind as stray digits.
@@ -161,9 +175,8 @@ void readWordValueAt(std::string_view line, std::size_t at, ConversionState& sta
 
 bool readPlainWordAt(std::string_view line, std::size_t at, ConversionState& state, PlainDigits& number)
 {
-    constexpr std::size_t kWindow = 10;
     const std::size_t start = std::min(at + 1, line.size());
-    if (!scanPlainDigits(line.substr(start, kWindow), number) || number.stop >= kWindow)
+    if (!scanPlainDigits(line.substr(start, kValueWindow), number) || number.stop >= kValueWindow)
         return false;
     state.ValuePos = clampToInt32(static_cast<int64_t>(at) + 2);
     state.ValueCode = static_cast<int32_t>(number.stop + 1);

@@ -247,7 +247,6 @@ FileResult FileReplacement::begin(const FilePath& path, bool& notAFile)
 {
     drop();
     notAFile = false;
-    path_ = path;
     int error = 0;
     target_ = followLinks(path, error);
     if (error != 0)

@@ -83,7 +83,6 @@ private:
     void drop();
     FileResult fail(int error);
 
-    FilePath path_;
     FilePath target_;
     FilePath temporary_;
     std::optional<struct stat> existing_;
