@@ -18,8 +18,8 @@
 #include "app/BackplotView.h"
 #include "app/MainWindow.h"
 #include "app/ProgramBody.h"
-#include "platform/MemoEditor.h"
-#include "platform/TextFile.h"
+#include "app/ui/MemoEditor.h"
+#include "files/TextFile.h"
 
 #include <QAction>
 #include <QApplication>

@@ -15,18 +15,18 @@
 #include "ScriptedDialogs.h"
 #include "app/MainWindow.h"
 #include "app/ProgramBody.h"
-#include "platform/Cp1251.h"
-#include "platform/MemoEditor.h"
-#include "platform/TextFile.h"
-#include "processing/ParametersWindow.h"
-#include "splitting/SplitWindow.h"
+#include "app/ui/Cp1251.h"
+#include "app/ui/MemoEditor.h"
+#include "files/TextFile.h"
+#include "processing/ui/ParametersWindow.h"
+#include "splitting/ui/SplitWindow.h"
 
-#if __has_include("platform/ReplaceDialog.h")
-#include "platform/ReplaceDialog.h"
+#if __has_include("app/ui/ReplaceDialog.h")
+#include "app/ui/ReplaceDialog.h"
 #define PRELVAN_BENCH_EDITOR_TOOLS 1
 #endif
-#if __has_include("platform/LongAction.h")
-#include "platform/LongAction.h"
+#if __has_include("app/ui/LongAction.h")
+#include "app/ui/LongAction.h"
 #define PRELVAN_BENCH_LONG_ACTIONS 1
 #endif
 

@@ -1,6 +1,6 @@
 #include "app/AboutBox.h"
 
-#include "platform/DesignFont.h"
+#include "app/ui/DesignFont.h"
 
 #include <QApplication>
 #include <QEvent>

@@ -1,7 +1,7 @@
 #include "app/BackplotDock.h"
 
 #include "app/BackplotPane.h"
-#include "platform/SettingsStore.h"
+#include "app/ui/SettingsStore.h"
 
 #include <QAction>
 #include <QMainWindow>

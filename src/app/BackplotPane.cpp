@@ -1,9 +1,9 @@
 #include "app/BackplotPane.h"
 
 #include "app/BackplotView.h"
-#include "platform/Cp1251.h"
-#include "platform/LargeBuffer.h"
-#include "platform/MemoEditor.h"
+#include "app/ui/Cp1251.h"
+#include "app/ui/MemoEditor.h"
+#include "files/LargeBuffer.h"
 #include "toolpath/PathCheck.h"
 
 #include <QComboBox>

@@ -1,7 +1,7 @@
 #include "app/BackplotReading.h"
 
-#include "platform/Cp1251.h"
-#include "platform/LargeBuffer.h"
+#include "app/ui/Cp1251.h"
+#include "files/LargeBuffer.h"
 
 BackplotReading readBackplot(const BackplotRequest& request)
 {

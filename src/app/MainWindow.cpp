@@ -1,11 +1,11 @@
 #include "app/MainWindow.h"
 
-#include "platform/DesignFont.h"
-#include "platform/Dialogs.h"
-#include "platform/ElidedLabel.h"
-#include "platform/LongAction.h"
-#include "platform/MemoEditor.h"
-#include "platform/ReplaceDialog.h"
+#include "app/ui/DesignFont.h"
+#include "app/ui/Dialogs.h"
+#include "app/ui/ElidedLabel.h"
+#include "app/ui/LongAction.h"
+#include "app/ui/MemoEditor.h"
+#include "app/ui/ReplaceDialog.h"
 
 #include <QApplication>
 #include <QCheckBox>

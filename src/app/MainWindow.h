@@ -1,7 +1,7 @@
 #pragma once
 
+#include "app/ui/ElidedLabel.h"
 #include "conversion/Conversion.h"
-#include "platform/ElidedLabel.h"
 
 #include <QMainWindow>
 

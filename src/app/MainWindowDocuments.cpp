@@ -2,13 +2,13 @@
 // the window shows of the document (its file, whether it is saved). Reading and writing a file and
 // loading a text into the editor run as long actions, off the GUI thread for large texts.
 #include "app/MainWindow.h"
+#include "app/ui/Cp1251.h"
+#include "app/ui/Dialogs.h"
+#include "app/ui/ElidedLabel.h"
+#include "app/ui/LongAction.h"
+#include "app/ui/MemoEditor.h"
 #include "common/UserMessages.h"
-#include "platform/Cp1251.h"
-#include "platform/Dialogs.h"
-#include "platform/ElidedLabel.h"
-#include "platform/LongAction.h"
-#include "platform/MemoEditor.h"
-#include "platform/TextFile.h"
+#include "files/TextFile.h"
 
 #include <QDir>
 #include <QFileInfo>

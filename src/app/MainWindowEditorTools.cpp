@@ -1,12 +1,12 @@
 // Editor tools of the main window: find and replace, upper case, font and printer set-up.
 #include "app/MainWindow.h"
+#include "app/ui/Dialogs.h"
+#include "app/ui/FontChoice.h"
+#include "app/ui/LongAction.h"
+#include "app/ui/MemoEditor.h"
+#include "app/ui/ReplaceDialog.h"
 #include "common/ReplaceAll.h"
 #include "common/UserMessages.h"
-#include "platform/Dialogs.h"
-#include "platform/FontChoice.h"
-#include "platform/LongAction.h"
-#include "platform/MemoEditor.h"
-#include "platform/ReplaceDialog.h"
 
 #include <QApplication>
 

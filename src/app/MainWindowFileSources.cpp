@@ -1,10 +1,10 @@
 // Ways a file comes into the main window besides the Open dialog: the recent files of the "Файл"
 // menu, and a file dropped on the window (the editor included).
 #include "app/MainWindow.h"
-#include "platform/Dialogs.h"
-#include "platform/MemoEditor.h"
-#include "platform/RecentFiles.h"
-#include "platform/SettingsStore.h"
+#include "app/ui/Dialogs.h"
+#include "app/ui/MemoEditor.h"
+#include "app/ui/RecentFiles.h"
+#include "app/ui/SettingsStore.h"
 
 #include <QDir>
 #include <QDragEnterEvent>

@@ -2,9 +2,9 @@
 // line and find next behind them.
 #include "app/MainWindow.h"
 
-#include "platform/Dialogs.h"
-#include "platform/MemoEditor.h"
-#include "platform/ReplaceDialog.h"
+#include "app/ui/Dialogs.h"
+#include "app/ui/MemoEditor.h"
+#include "app/ui/ReplaceDialog.h"
 
 #include <QAction>
 #include <QKeySequence>

@@ -1,9 +1,9 @@
 // Printing the editor text as a plain listing.
 #include "app/MainWindow.h"
 #include "app/ProgramBody.h"
-#include "platform/Dialogs.h"
-#include "platform/MemoEditor.h"
-#include "platform/PrinterChannel.h"
+#include "app/ui/Dialogs.h"
+#include "app/ui/MemoEditor.h"
+#include "app/ui/PrinterChannel.h"
 
 #include <QDir>
 #include <QFileInfo>

@@ -1,12 +1,12 @@
 // The processing run behind "Обработка".
 #include "app/MainWindow.h"
+#include "app/ui/Dialogs.h"
+#include "app/ui/LongAction.h"
+#include "app/ui/MemoEditor.h"
 #include "common/UserMessages.h"
 #include "conversion/ConversionMemory.h"
 #include "conversion/RunWarnings.h"
-#include "platform/Dialogs.h"
-#include "platform/LargeBuffer.h"
-#include "platform/LongAction.h"
-#include "platform/MemoEditor.h"
+#include "files/LargeBuffer.h"
 #include "processing/ProcessingRun.h"
 
 #include <QCheckBox>

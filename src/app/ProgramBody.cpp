@@ -4,11 +4,11 @@
 #include "app/BackplotDock.h"
 #include "app/BackplotPane.h"
 #include "app/MainWindow.h"
-#include "platform/DesignFont.h"
-#include "platform/Dialogs.h"
-#include "processing/ParametersWindow.h"
-#include "splitting/SplitSettingsWindow.h"
-#include "splitting/SplitWindow.h"
+#include "app/ui/DesignFont.h"
+#include "app/ui/Dialogs.h"
+#include "processing/ui/ParametersWindow.h"
+#include "splitting/ui/SplitSettingsWindow.h"
+#include "splitting/ui/SplitWindow.h"
 
 #include <QApplication>
 #include <QIcon>

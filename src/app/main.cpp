@@ -1,6 +1,6 @@
 #include "app/ProgramBody.h"
-#include "platform/Dialogs.h"
-#include "platform/QtTranslation.h"
+#include "app/ui/Dialogs.h"
+#include "app/ui/QtTranslation.h"
 
 #include <QApplication>
 

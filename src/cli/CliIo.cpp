@@ -1,6 +1,6 @@
 #include "cli/CliIo.h"
 
-#include "platform/TextFile.h"
+#include "files/TextFile.h"
 
 #include <istream>
 #include <ostream>

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "cli/Cli.h"
-#include "platform/StreamedFileWrite.h"
+#include "files/StreamedFileWrite.h"
 
 #include <optional>
 #include <string>

@@ -1,7 +1,7 @@
 #include "cli/CliIo.h"
 #include "cli/CommandLine.h"
 #include "cli/PathCommands.h"
-#include "platform/LargeBuffer.h"
+#include "files/LargeBuffer.h"
 #include "toolpath/SvgPlot.h"
 #include "toolpath/Toolpath.h"
 

@@ -2,7 +2,7 @@
 #include "cli/CliIo.h"
 #include "cli/CommandLine.h"
 #include "cli/PathCommands.h"
-#include "platform/LargeBuffer.h"
+#include "files/LargeBuffer.h"
 #include "processing/ProcessingRun.h"
 
 #include <ostream>

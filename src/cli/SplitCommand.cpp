@@ -2,8 +2,8 @@
 #include "cli/CliIo.h"
 #include "cli/CommandLine.h"
 #include "common/UserMessages.h"
-#include "platform/FileBatch.h"
-#include "platform/TextFile.h"
+#include "files/FileBatch.h"
+#include "files/TextFile.h"
 #include "splitting/ProgramSplitter.h"
 
 #include <ostream>

@@ -8,7 +8,7 @@
 namespace prelvan {
 
 // Called on a result buffer of a run before it is first written, e.g. to ask the system for huge
-// pages (platform/LargeBuffer.h). Only a hint: the buffer's contents and size stay as they are.
+// pages (files/LargeBuffer.h). Only a hint: the buffer's contents and size stay as they are.
 using BufferHint = void (*)(void* data, std::size_t size);
 
 // Takes a run's result in pieces while the run goes on, so that a long result is never held

@@ -2,7 +2,7 @@
 #include "app/BackplotDock.h"
 #include "app/BackplotPane.h"
 #include "app/BackplotView.h"
-#include "processing/ParametersWindow.h"
+#include "processing/ui/ParametersWindow.h"
 
 #include <QAction>
 #include <QComboBox>

@@ -1,7 +1,7 @@
 #include "GuiFixture.h"
-#include "platform/Cp1251.h"
-#include "platform/ReplaceDialog.h"
-#include "processing/ParametersWindow.h"
+#include "app/ui/Cp1251.h"
+#include "app/ui/ReplaceDialog.h"
+#include "processing/ui/ParametersWindow.h"
 
 #include "TestFiles.h"
 #include <QKeyEvent>

@@ -1,7 +1,7 @@
 #include "app/MainWindow.h"
 #include "app/ProgramBody.h"
-#include "platform/MemoEditor.h"
-#include "platform/ReplaceDialog.h"
+#include "app/ui/MemoEditor.h"
+#include "app/ui/ReplaceDialog.h"
 
 #include "GuiFixture.h"
 

@@ -1,6 +1,6 @@
 #include "GuiFixture.h"
-#include "platform/ReplaceDialog.h"
-#include "processing/ParametersWindow.h"
+#include "app/ui/ReplaceDialog.h"
+#include "processing/ui/ParametersWindow.h"
 
 #include <QAction>
 #include <QCheckBox>

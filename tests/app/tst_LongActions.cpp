@@ -2,10 +2,10 @@
 // other commands away while they run, and let the window close only after them.
 #include "GuiFixture.h"
 #include "TestFiles.h"
-#include "platform/LongAction.h"
-#include "platform/ReplaceDialog.h"
-#include "processing/ParametersWindow.h"
-#include "splitting/SplitWindow.h"
+#include "app/ui/LongAction.h"
+#include "app/ui/ReplaceDialog.h"
+#include "processing/ui/ParametersWindow.h"
+#include "splitting/ui/SplitWindow.h"
 
 #include <QAction>
 #include <QCheckBox>

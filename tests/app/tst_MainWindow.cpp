@@ -1,8 +1,8 @@
 #include "GuiFixture.h"
 #include "TestFiles.h"
-#include "processing/ParametersWindow.h"
-#include "splitting/SplitSettingsWindow.h"
-#include "splitting/SplitWindow.h"
+#include "processing/ui/ParametersWindow.h"
+#include "splitting/ui/SplitSettingsWindow.h"
+#include "splitting/ui/SplitWindow.h"
 
 #include <QCheckBox>
 #include <QLabel>

@@ -1,7 +1,7 @@
 #include "app/MainWindow.h"
 #include "app/ProgramBody.h"
-#include "platform/MemoEditor.h"
-#include "platform/PrinterChannel.h"
+#include "app/ui/MemoEditor.h"
+#include "app/ui/PrinterChannel.h"
 
 #include "GuiFixture.h"
 #include "RecordingPaintDevice.h"

@@ -3,7 +3,7 @@
 #include "ScriptedDialogs.h"
 #include "app/MainWindow.h"
 #include "app/ProgramBody.h"
-#include "platform/MemoEditor.h"
+#include "app/ui/MemoEditor.h"
 
 #include <QTemporaryDir>
 

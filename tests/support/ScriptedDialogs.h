@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/Dialogs.h"
+#include "app/ui/Dialogs.h"
 
 #include <QDialog>
 #include <QStringList>

@@ -1,0 +1,113 @@
+#include "app/ui/SettingsStore.h"
+
+#include <QDir>
+#include <QSettings>
+
+#include <memory>
+
+namespace prelvan {
+
+namespace {
+
+const QString kValueName = QStringLiteral("pach");
+const QString kRecentName = QStringLiteral("recent");
+const QString kLayoutName = QStringLiteral("layout");
+
+bool useRegistry(const QString& settingsFile)
+{
+#ifdef Q_OS_WIN
+    return settingsFile.isEmpty();
+#else
+    Q_UNUSED(settingsFile);
+    return false;
+#endif
+}
+
+enum class Scope { Machine, User };
+
+std::unique_ptr<QSettings> openStore(const QString& settingsFile, Scope scope = Scope::Machine)
+{
+    if (useRegistry(settingsFile))
+        return std::make_unique<QSettings>(scope == Scope::Machine
+                                               ? QStringLiteral("HKEY_LOCAL_MACHINE\\Software\\Prelvan")
+                                               : QStringLiteral("HKEY_CURRENT_USER\\Software\\Prelvan"),
+                                           QSettings::NativeFormat);
+    auto settings = settingsFile.isEmpty()
+                        ? std::make_unique<QSettings>(QSettings::IniFormat, QSettings::UserScope,
+                                                      QStringLiteral("Prelvan"), QStringLiteral("prelvan"))
+                        : std::make_unique<QSettings>(settingsFile, QSettings::IniFormat);
+    // In a file the value sits in its own section, as under the registry key.
+    settings->beginGroup(QStringLiteral("Prelvan"));
+    return settings;
+}
+
+} // namespace
+
+SettingsStore::SettingsStore(QString settingsFile) : settingsFile_(std::move(settingsFile)) {}
+
+SettingsStore::Reading SettingsStore::readSplitPath() const
+{
+    const auto settings = openStore(settingsFile_);
+    if (settings->status() != QSettings::NoError)
+        return {};
+    const QVariant value = settings->value(kValueName);
+    if (!value.isValid())
+        return {};
+    // A hand-edited "a,b" in a file reads back as a list, a registry DWORD as a number: neither is
+    // a path, and passing them off as one would hide the damage.
+    if (value.typeId() != QMetaType::QString && value.typeId() != QMetaType::QByteArray)
+        return {{}, QStringLiteral("Значение \"%1\" в %2 не является строкой").arg(kValueName, placeName())};
+    return {value.toString(), {}};
+}
+
+std::optional<QString> SettingsStore::writeSplitPath(const QString& path) const
+{
+    const auto settings = openStore(settingsFile_);
+    settings->setValue(kValueName, path);
+    settings->sync();
+    if (settings->status() == QSettings::NoError)
+        return std::nullopt;
+    const QString reason = settings->status() == QSettings::AccessError ? QStringLiteral("нет доступа")
+                                                                        : QStringLiteral("неверный формат");
+    return QStringLiteral("Не удалось сохранить значение \"%1\" в %2: %3")
+        .arg(kValueName, placeName(), reason);
+}
+
+QStringList SettingsStore::readRecentFiles() const
+{
+    const auto settings = openStore(settingsFile_, Scope::User);
+    return settings->value(kRecentName).toStringList();
+}
+
+std::optional<QString> SettingsStore::writeRecentFiles(const QStringList& files) const
+{
+    const auto settings = openStore(settingsFile_, Scope::User);
+    settings->setValue(kRecentName, files);
+    settings->sync();
+    if (settings->status() == QSettings::NoError)
+        return std::nullopt;
+    return QStringLiteral("Не удалось сохранить список последних файлов в %1")
+        .arg(QDir::toNativeSeparators(settings->fileName()));
+}
+
+QByteArray SettingsStore::readPaneLayout() const
+{
+    const auto settings = openStore(settingsFile_, Scope::User);
+    if (settings->status() != QSettings::NoError)
+        return {};
+    return settings->value(kLayoutName).toByteArray();
+}
+
+void SettingsStore::writePaneLayout(const QByteArray& layout) const
+{
+    openStore(settingsFile_, Scope::User)->setValue(kLayoutName, layout);
+}
+
+QString SettingsStore::placeName() const
+{
+    if (useRegistry(settingsFile_))
+        return QStringLiteral("HKEY_LOCAL_MACHINE\\Software\\Prelvan");
+    return QDir::toNativeSeparators(openStore(settingsFile_)->fileName());
+}
+
+} // namespace prelvan

@@ -1,0 +1,363 @@
+#include "files/TextFile.h"
+
+#include "common/ProgramLines.h"
+#include "files/LargeBuffer.h"
+
+#include <QFile>
+
+#include <algorithm>
+#include <atomic>
+#include <cerrno>
+#include <cstdlib>
+#include <system_error>
+#include <utility>
+
+#include <fcntl.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace prelvan {
+
+namespace {
+
+constexpr const char* kCannotOpen = "Не удалось открыть файл";
+constexpr const char* kCannotRead = "Не удалось прочитать файл";
+constexpr const char* kCannotWrite = "Не удалось записать файл";
+
+FileResult systemFailure(const char* action, const FilePath& path, int error)
+{
+    return {false, action, path, std::system_category().message(error), true};
+}
+
+FileResult ownFailure(const char* action, const FilePath& path, std::string reason)
+{
+    return {false, action, path, std::move(reason), false};
+}
+
+std::string tooLarge(std::uint64_t limit)
+{
+    return "больше предела в " + std::to_string(limit) + " байт";
+}
+
+// Closes on every path; close() errors matter only after a write and are checked there.
+struct Descriptor {
+    int fd = -1;
+    explicit Descriptor(int f) : fd(f) {}
+    Descriptor(const Descriptor&) = delete;
+    Descriptor& operator=(const Descriptor&) = delete;
+    ~Descriptor()
+    {
+        if (fd >= 0)
+            ::close(fd);
+    }
+    int release() { return std::exchange(fd, -1); }
+};
+
+// Reads into bytes from size() on until the end, in steps of at most `step` bytes, never beyond
+// limit. Returns 0, or the errno of a failed read, or EFBIG when the data passes the limit.
+int readToEnd(int fd, std::string& bytes, std::uint64_t limit)
+{
+    constexpr std::size_t kStep = std::size_t(1) << 20;
+    for (;;) {
+        if (bytes.size() > limit)
+            return EFBIG;
+        const std::size_t done = bytes.size();
+        // Room already reserved is used first: a buffer reserved one byte past a file's size
+        // reads the file and then its end without growing (growing would copy the whole text).
+        const std::size_t room = bytes.capacity() > done ? bytes.capacity() - done
+                                                         : std::min<std::size_t>(kStep, limit + 1 - done);
+        bytes.resize(done + room);
+        const ssize_t got = ::read(fd, bytes.data() + done, room);
+        if (got < 0) {
+            bytes.resize(done);
+            if (errno == EINTR)
+                continue;
+            return errno;
+        }
+        bytes.resize(done + std::size_t(got));
+        if (got == 0)
+            return 0;
+    }
+}
+
+int writeAll(int fd, std::string_view bytes)
+{
+    while (!bytes.empty()) {
+        const ssize_t put = ::write(fd, bytes.data(), bytes.size());
+        if (put < 0) {
+            if (errno == EINTR)
+                continue;
+            return errno;
+        }
+        bytes.remove_prefix(std::size_t(put));
+    }
+    return 0;
+}
+
+// The name a chain of symbolic links ends at (the name itself when it is none). A link naming a
+// file that does not exist yet gives that file's name: the write creates it, as `>` would.
+FilePath followLinks(FilePath path, int& error)
+{
+    error = 0;
+    for (int hops = 0; hops < 40; ++hops) {
+        std::error_code ec;
+        if (!std::filesystem::is_symlink(std::filesystem::symlink_status(path, ec)))
+            return path;
+        const FilePath target = std::filesystem::read_symlink(path, ec);
+        if (ec) {
+            error = ec.value();
+            return path;
+        }
+        path = target.is_absolute() ? target : path.parent_path() / target;
+    }
+    error = ELOOP;
+    return path;
+}
+
+// A fresh file next to target, created with mode (the umask applies), open for writing.
+int createTemporary(const FilePath& target, mode_t mode, FilePath& name)
+{
+    static std::atomic<unsigned> counter{0};
+    const FilePath folder = target.has_parent_path() ? target.parent_path() : FilePath(".");
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        std::string leaf = ".";
+        leaf += target.filename().native();
+        leaf += '.';
+        leaf += std::to_string(::getpid());
+        leaf += '.';
+        leaf += std::to_string(counter++);
+        leaf += ".tmp";
+        name = folder / leaf;
+        const int fd = ::open(name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, mode);
+        if (fd >= 0 || errno != EEXIST)
+            return fd;
+    }
+    return -1;
+}
+
+} // namespace
+
+FilePath filePathFromQt(const QString& name)
+{
+    return FilePath(QFile::encodeName(name).toStdString());
+}
+
+std::string FileResult::messageBytes() const
+{
+    return action + " " + path.native() + ": " + reason;
+}
+
+QString FileResult::message() const
+{
+    const QString why = systemReason ? QString::fromLocal8Bit(reason) : QString::fromUtf8(reason);
+    return QString::fromUtf8(action) + QLatin1Char(' ') +
+           QFile::decodeName(QByteArray::fromStdString(path.native())) + QStringLiteral(": ") + why;
+}
+
+std::uint64_t maxTextBytes()
+{
+    if (const char* set = std::getenv("PRELVAN_MAX_TEXT_BYTES")) {
+        char* end = nullptr;
+        const unsigned long long value = std::strtoull(set, &end, 10);
+        if (end != set && *end == '\0')
+            return value;
+    }
+    std::uint64_t memory = std::uint64_t(::sysconf(_SC_PHYS_PAGES)) * std::uint64_t(::sysconf(_SC_PAGESIZE));
+    for (const int resource : {RLIMIT_AS, RLIMIT_DATA}) {
+        struct rlimit limit {};
+        if (::getrlimit(resource, &limit) == 0 && limit.rlim_cur != RLIM_INFINITY)
+            memory = std::min<std::uint64_t>(memory, limit.rlim_cur);
+    }
+    return std::min<std::uint64_t>(memory / 4, std::string().max_size());
+}
+
+FileResult readBytes(const FilePath& path, std::string& bytes)
+{
+    bytes.clear();
+    Descriptor file(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
+    if (file.fd < 0)
+        return systemFailure(kCannotOpen, path, errno);
+    struct stat st {};
+    if (::fstat(file.fd, &st) != 0)
+        return systemFailure(kCannotRead, path, errno);
+    const std::uint64_t limit = maxTextBytes();
+    if (S_ISREG(st.st_mode)) {
+        if (std::uint64_t(st.st_size) > limit)
+            return ownFailure(kCannotRead, path,
+                              "файл размером " + std::to_string(st.st_size) + " байт " + tooLarge(limit));
+        // One more byte than the size, so that a file read whole needs no second allocation.
+        bytes.reserve(std::size_t(st.st_size) + 1);
+        adviseLargeBuffer(bytes.data(), bytes.capacity());
+    }
+    const int error = readToEnd(file.fd, bytes, limit);
+    if (error == EFBIG) {
+        bytes.clear();
+        return ownFailure(kCannotRead, path, "данные " + tooLarge(limit));
+    }
+    if (error != 0) {
+        bytes.clear();
+        return systemFailure(kCannotRead, path, error);
+    }
+    return {};
+}
+
+FileResult readBytes(const QString& path, std::string& bytes)
+{
+    return readBytes(filePathFromQt(path), bytes);
+}
+
+FileResult readDescriptor(int fd, const FilePath& name, std::string& bytes)
+{
+    bytes.clear();
+    const std::uint64_t limit = maxTextBytes();
+    const int error = readToEnd(fd, bytes, limit);
+    if (error == EFBIG) {
+        bytes.clear();
+        return ownFailure(kCannotRead, name, "данные " + tooLarge(limit));
+    }
+    if (error != 0) {
+        bytes.clear();
+        return systemFailure(kCannotRead, name, error);
+    }
+    return {};
+}
+
+FileReplacement::~FileReplacement()
+{
+    drop();
+}
+
+void FileReplacement::drop()
+{
+    if (fd_ >= 0) {
+        ::close(fd_);
+        fd_ = -1;
+        ::unlink(temporary_.c_str());
+    }
+}
+
+FileResult FileReplacement::fail(int error)
+{
+    drop();
+    return systemFailure(kCannotWrite, target_, error);
+}
+
+FileResult FileReplacement::begin(const FilePath& path, bool& notAFile)
+{
+    drop();
+    notAFile = false;
+    int error = 0;
+    target_ = followLinks(path, error);
+    if (error != 0)
+        return systemFailure(kCannotWrite, path, error);
+    existing_.reset();
+    struct stat st {};
+    if (::stat(target_.c_str(), &st) != 0) {
+        if (errno != ENOENT)
+            return systemFailure(kCannotWrite, path, errno);
+    } else if (S_ISDIR(st.st_mode)) {
+        return systemFailure(kCannotWrite, path, EISDIR);
+    } else if (!S_ISREG(st.st_mode)) {
+        notAFile = true;
+        return {};
+    } else {
+        existing_ = st;
+        if (::access(target_.c_str(), W_OK) != 0)
+            return systemFailure(kCannotWrite, target_, errno);
+    }
+    fd_ = createTemporary(target_, existing_ ? (existing_->st_mode & 07777) : 0666, temporary_);
+    if (fd_ < 0)
+        return systemFailure(kCannotWrite, target_, errno);
+    return {};
+}
+
+FileResult FileReplacement::write(std::string_view bytes)
+{
+    if (const int error = writeAll(fd_, bytes))
+        return fail(error);
+    return {};
+}
+
+FileResult FileReplacement::finish()
+{
+    if (existing_) {
+        // The replacement keeps the permissions and, where we may set it, the owner of the file.
+        if (::fchmod(fd_, existing_->st_mode & 07777) != 0)
+            return fail(errno);
+        if ((existing_->st_uid != ::geteuid() || existing_->st_gid != ::getegid()) &&
+            ::fchown(fd_, existing_->st_uid, existing_->st_gid) != 0 && errno != EPERM)
+            return fail(errno);
+    }
+    if (::fsync(fd_) != 0)
+        return fail(errno);
+    const int closing = ::close(std::exchange(fd_, -1));
+    int error = closing != 0 ? errno : 0;
+    if (error == 0 && ::rename(temporary_.c_str(), target_.c_str()) != 0)
+        error = errno;
+    if (error != 0) {
+        ::unlink(temporary_.c_str());
+        return systemFailure(kCannotWrite, target_, error);
+    }
+    return {};
+}
+
+FileResult writeBytes(const FilePath& path, std::string_view bytes, SpecialTarget special)
+{
+    FileReplacement replacement;
+    bool notAFile = false;
+    if (FileResult begun = replacement.begin(path, notAFile); !begun.ok)
+        return begun;
+    if (!notAFile) {
+        if (FileResult written = replacement.write(bytes); !written.ok)
+            return written;
+        return replacement.finish();
+    }
+    if (special == SpecialTarget::Refuse)
+        return ownFailure(kCannotWrite, path,
+                          "это не обычный файл, а устройство или канал; выберите другое имя");
+    Descriptor file(::open(replacement.target().c_str(), O_WRONLY | O_NOCTTY | O_CLOEXEC));
+    if (file.fd < 0)
+        return systemFailure(kCannotWrite, path, errno);
+    int error = writeAll(file.fd, bytes);
+    if (error == 0 && ::close(file.release()) != 0)
+        error = errno;
+    return error == 0 ? FileResult{} : systemFailure(kCannotWrite, path, error);
+}
+
+FileResult writeBytes(const QString& path, std::string_view bytes, SpecialTarget special)
+{
+    return writeBytes(filePathFromQt(path), bytes, special);
+}
+
+FileResult writeDescriptor(int fd, const FilePath& name, std::string_view bytes)
+{
+    const int error = writeAll(fd, bytes);
+    return error == 0 ? FileResult{} : systemFailure(kCannotWrite, name, error);
+}
+
+bool sameFile(const FilePath& a, const FilePath& b)
+{
+    struct stat sa {
+    }, sb{};
+    return ::stat(a.c_str(), &sa) == 0 && ::stat(b.c_str(), &sb) == 0 && sa.st_dev == sb.st_dev &&
+           sa.st_ino == sb.st_ino;
+}
+
+std::string normalizeLineBreaks(std::string_view bytes)
+{
+    std::string out;
+    out.reserve(bytes.size() + bytes.size() / 32);
+    std::size_t start = 0;
+    while (start < bytes.size()) {
+        const std::size_t brk = findLineBreak(bytes, start);
+        out.append(bytes.substr(start, brk - start));
+        if (brk == bytes.size())
+            break;
+        out += "\r\n";
+        start = afterLineBreak(bytes, brk);
+    }
+    return out;
+}
+
+} // namespace prelvan

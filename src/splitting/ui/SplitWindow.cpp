@@ -1,0 +1,238 @@
+#include "splitting/ui/SplitWindow.h"
+
+#include "app/ui/DesignFont.h"
+#include "app/ui/Dialogs.h"
+#include "app/ui/LongAction.h"
+#include "app/ui/MemoEditor.h"
+#include "common/UserMessages.h"
+#include "files/FileBatch.h"
+#include "files/TextFile.h"
+#include "splitting/ProgramSplitter.h"
+
+#include <QDir>
+#include <QEvent>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+
+#include <algorithm>
+#include <memory>
+#include <optional>
+
+namespace {
+
+// Writes each part as <folder><number>.txt, whole or not at all, once commit() puts them in
+// place, and keeps the first failure. Reports the share of the text written so far.
+class FolderPartSink : public prelvan::PartSink {
+public:
+    FolderPartSink(QString folder, std::size_t textSize, prelvan::ActionProgress& progress)
+        : folder_(std::move(folder)), textSize_(textSize), progress_(progress)
+    {
+    }
+
+    bool writePart(int64_t number, std::string_view bytes) override
+    {
+        const QString path =
+            QDir::toNativeSeparators(folder_ + QString::number(number) + QStringLiteral(".txt"));
+        const bool ok = keep(files_.add(path, bytes, prelvan::SpecialTarget::Refuse));
+        written_ += bytes.size();
+        if (textSize_ > 0)
+            progress_.setPercent(int(std::min<std::size_t>(100, written_ * 100 / textSize_)));
+        return ok;
+    }
+    bool commit() { return keep(files_.commit()); }
+    const QString& error() const { return error_; }
+
+private:
+    bool keep(const prelvan::FileResult& result)
+    {
+        if (!result.ok && error_.isEmpty())
+            error_ = result.message();
+        return result.ok;
+    }
+
+    QString folder_;
+    std::size_t textSize_;
+    prelvan::ActionProgress& progress_;
+    std::size_t written_ = 0;
+    QString error_;
+    prelvan::FileBatch files_;
+};
+
+// What the split's work leaves for the window.
+struct SplitOutcome {
+    std::optional<std::size_t> firstUnmappable;
+    prelvan::SplitResult result;
+    QString error;
+};
+
+} // namespace
+
+TForm5::TForm5(prelvan::Dialogs& dialogs, MemoEditor& memo, prelvan::LongAction& longAction, QWidget& owner,
+               QString splitFolder, QString title, QWidget* parent)
+    : QWidget(parent, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint), dialogs_(dialogs), memo_(memo),
+      longAction_(longAction), owner_(owner), givenFolder_(std::move(splitFolder)), title_(std::move(title))
+{
+    setObjectName(QStringLiteral("Form5"));
+    setFont(prelvan::designFont(QStringLiteral("MS Sans Serif"), 11));
+    setFixedSize(264, 176);
+    move(528, 271);
+
+    GroupBox1 = new QGroupBox(QStringLiteral("Разбивка файла на несколько частей "), this);
+    GroupBox1->setObjectName(QStringLiteral("GroupBox1"));
+    GroupBox1->setGeometry(8, 8, 249, 161);
+
+    RadioButton1 = new QRadioButton(QStringLiteral("На кол-во байт"), GroupBox1);
+    RadioButton1->setObjectName(QStringLiteral("RadioButton1"));
+    RadioButton1->setGeometry(16, 24, 113, 17);
+    RadioButton1->setChecked(true);
+
+    Edit1 = new QLineEdit(QStringLiteral("700"), GroupBox1);
+    Edit1->setObjectName(QStringLiteral("Edit1"));
+    Edit1->setGeometry(16, 56, 121, 21);
+
+    Label1 = new QLabel(QStringLiteral("1часть/Кбайт"), GroupBox1);
+    Label1->setObjectName(QStringLiteral("Label1"));
+    Label1->move(144, 59);
+    Label1->adjustSize();
+
+    ButtonObpabotka = new QPushButton(QStringLiteral("Обработка"), GroupBox1);
+    ButtonObpabotka->setObjectName(QStringLiteral("ButtonObpabotka"));
+    ButtonObpabotka->setGeometry(16, 91, 98, 33);
+    connect(ButtonObpabotka, &QPushButton::clicked, this, &TForm5::ButtonObpabotkaClick);
+    // One long action on the editor text at a time.
+    connect(&longAction_, &prelvan::LongAction::runningChanged, ButtonObpabotka,
+            [this](bool running) { ButtonObpabotka->setEnabled(!running); });
+
+    ButtonNastroyka = new QPushButton(QStringLiteral("Настройка"), GroupBox1);
+    ButtonNastroyka->setObjectName(QStringLiteral("ButtonNastroyka"));
+    ButtonNastroyka->setGeometry(128, 91, 98, 33);
+    connect(ButtonNastroyka, &QPushButton::clicked, this, &TForm5::ButtonNastroykaClick);
+}
+
+QString TForm5::fixedSplitFolder()
+{
+#ifdef Q_OS_WIN
+    return QStringLiteral("E:\\Прелван\\Пров\\");
+#else
+    return QDir::homePath() + QStringLiteral("/Прелван/Пров/");
+#endif
+}
+
+QString TForm5::splitFolder() const
+{
+    QString folder = givenFolder_;
+    if (folder.isEmpty())
+        return fixedSplitFolder();
+    if (!folder.endsWith(QLatin1Char('/')) && !folder.endsWith(QDir::separator()))
+        folder += QLatin1Char('/');
+    return folder;
+}
+
+void TForm5::FormActivate()
+{
+    setWindowTitle(title_);
+}
+
+void TForm5::ButtonObpabotkaClick()
+{
+    if (longAction_.isRunning())
+        return;
+    const prelvan::PartSizeReading size = prelvan::readPartSize(Edit1->text().toStdString());
+    if (size.status == prelvan::PartSizeReading::NotAWholeNumber) {
+        dialogs_.reportError(
+            this, QStringLiteral("\"%1\" не является целым числом: размер части задаётся целым числом Кбайт")
+                      .arg(Edit1->text()));
+        return;
+    }
+    if (size.status == prelvan::PartSizeReading::OutOfRange) {
+        dialogs_.showMessage(
+            this, QStringLiteral(" Размер части должен быть от 0 до %1 Кбайт ").arg(prelvan::kMaxPartSizeKb));
+        return;
+    }
+
+    const QString folder = splitFolder();
+    const bool makeFolder = givenFolder_.isEmpty();
+    // Read in place: the editor is read-only while the action runs.
+    const std::string_view utf8 = memo_.utf8Text();
+    const int32_t sizeKb = size.sizeKb;
+    auto outcome = std::make_shared<SplitOutcome>();
+    auto work = [utf8, folder, makeFolder, sizeKb, outcome](prelvan::ActionProgress& progress) {
+        try {
+            const prelvan::Cp1251Text text = prelvan::utf8ToCp1251(utf8);
+            if (text.firstUnmappable) {
+                outcome->firstUnmappable = text.firstUnmappable;
+                return;
+            }
+#ifndef Q_OS_WIN
+            // The fixed folder under the home folder is ours to make; a user has no E: drive to
+            // prepare here. A folder given is taken as it is.
+            if (makeFolder)
+                QDir().mkpath(folder);
+#else
+            Q_UNUSED(makeFolder);
+#endif
+            FolderPartSink sink(folder, text.bytes.size(), progress);
+            outcome->result = prelvan::splitProgram(text.bytes, sizeKb, sink);
+            // The parts written before a failure stand, as they would had each been put in place at
+            // once.
+            if (!sink.commit() && outcome->result.status == prelvan::SplitResult::Done)
+                outcome->result.status = prelvan::SplitResult::WriteFailed;
+            outcome->error = sink.error();
+        } catch (const std::bad_alloc&) {
+            outcome->result.status = prelvan::SplitResult::WriteFailed;
+            outcome->error = QString::fromUtf8(prelvan::kOutOfMemoryMessage);
+        } catch (const std::exception& failure) {
+            outcome->result.status = prelvan::SplitResult::WriteFailed;
+            outcome->error = QString::fromUtf8(failure.what());
+        }
+    };
+    auto done = [this, folder, outcome] {
+        if (outcome->firstUnmappable) {
+            dialogs_.showMessage(
+                this,
+                QStringLiteral(
+                    " Строка %1 содержит знаки, которых нет в кодовой странице 1251: части не записаны ")
+                    .arg(memo_.lineNumberAt(*outcome->firstUnmappable)));
+            return;
+        }
+        switch (outcome->result.status) {
+        case prelvan::SplitResult::EmptyText:
+            memo_.setProgramText(prelvan::utf8ToCp1251(prelvan::kSplitEmptyTextMessage).bytes);
+            hide();
+            return;
+        case prelvan::SplitResult::WriteFailed:
+            dialogs_.reportError(this, outcome->error);
+            return;
+        case prelvan::SplitResult::SizeOutOfRange: // refused above
+            return;
+        case prelvan::SplitResult::Done:
+            hide();
+            // The window is gone by now; the message belongs to the window the text came from.
+            dialogs_.showMessage(&owner_, QStringLiteral(" Обработка завершена \n Части записаны в папку %1 ")
+                                              .arg(QDir::toNativeSeparators(folder)));
+            return;
+        }
+    };
+    longAction_.start(utf8.size(), QStringLiteral("Разбивка…"), work, done);
+}
+
+void TForm5::ButtonNastroykaClick()
+{
+    emit settingsRequested();
+}
+
+void TForm5::showEvent(QShowEvent* event)
+{
+    QWidget::showEvent(event);
+    FormActivate();
+}
+
+void TForm5::changeEvent(QEvent* event)
+{
+    QWidget::changeEvent(event);
+    if (event->type() == QEvent::ActivationChange && isActiveWindow())
+        FormActivate();
+}

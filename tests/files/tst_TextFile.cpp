@@ -1,0 +1,235 @@
+#include "files/TextFile.h"
+
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include <fcntl.h>
+#include <sys/mount.h>
+#include <sys/stat.h>
+#include <sys/sysmacros.h>
+#include <unistd.h>
+
+using namespace prelvan;
+
+namespace {
+
+FilePath pathOf(const QString& name)
+{
+    return filePathFromQt(name);
+}
+
+struct stat statOf(const FilePath& path)
+{
+    struct stat st {};
+    ::lstat(path.c_str(), &st);
+    return st;
+}
+
+std::string readAll(const FilePath& path)
+{
+    std::string bytes;
+    return readBytes(path, bytes).ok ? bytes : "<unreadable>";
+}
+
+// Sets the read limit for the life of the object.
+struct TextLimit {
+    explicit TextLimit(const QByteArray& bytes) { qputenv("PRELVAN_MAX_TEXT_BYTES", bytes); }
+    ~TextLimit() { qunsetenv("PRELVAN_MAX_TEXT_BYTES"); }
+};
+
+} // namespace
+
+class tst_TextFile : public QObject {
+    Q_OBJECT
+private slots:
+    void normalizesEveryBreakToCrLf_data()
+    {
+        QTest::addColumn<QByteArray>("in");
+        QTest::addColumn<QByteArray>("out");
+        QTest::newRow("CR LF stays") << QByteArray("A\r\nB") << QByteArray("A\r\nB");
+        QTest::newRow("lone LF") << QByteArray("A\nB\n") << QByteArray("A\r\nB\r\n");
+        QTest::newRow("lone CR") << QByteArray("A\rB") << QByteArray("A\r\nB");
+        QTest::newRow("LF CR is two") << QByteArray("A\n\rB") << QByteArray("A\r\n\r\nB");
+        QTest::newRow("CR CR LF") << QByteArray("\r\r\n") << QByteArray("\r\n\r\n");
+    }
+    void normalizesEveryBreakToCrLf()
+    {
+        QFETCH(QByteArray, in);
+        QFETCH(QByteArray, out);
+        QCOMPARE(QByteArray::fromStdString(normalizeLineBreaks(std::string_view(in.constData(), in.size()))),
+                 out);
+    }
+
+    void writeThenReadBack()
+    {
+        QTemporaryDir dir;
+        const QString path = dir.filePath("a.nc");
+        const std::string bytes("N1\r\n\x00\xFF", 6);
+        QVERIFY(writeBytes(path, bytes, SpecialTarget::Refuse).ok);
+        std::string back;
+        QVERIFY(readBytes(path, back).ok);
+        QCOMPARE(back, bytes);
+    }
+
+    void failuresNameTheFile()
+    {
+        QTemporaryDir dir;
+        std::string bytes;
+        const FileResult read = readBytes(dir.filePath("none.nc"), bytes);
+        QVERIFY(!read.ok);
+        QVERIFY(read.message().contains(dir.filePath("none.nc")));
+        const FileResult written =
+            writeBytes(dir.filePath("no/such/folder/a.nc"), "x", SpecialTarget::Refuse);
+        QVERIFY(!written.ok);
+        QVERIFY(written.message().contains("no/such/folder/a.nc"));
+        QCOMPARE(QString::fromStdString(written.reason), QStringLiteral("No such file or directory"));
+    }
+
+    // A FIFO or a device under the name is fed (command line) or refused (windows), never replaced
+    // by a regular file: as root the old rename turned /dev/null into one.
+    void specialTargetsAreNeverReplaced_data()
+    {
+        QTest::addColumn<bool>("fifo");
+        QTest::addColumn<bool>("writeThrough");
+        QTest::newRow("FIFO written through") << true << true;
+        QTest::newRow("FIFO refused") << true << false;
+        QTest::newRow("character device written through") << false << true;
+        QTest::newRow("character device refused") << false << false;
+    }
+    void specialTargetsAreNeverReplaced()
+    {
+        QFETCH(bool, fifo);
+        QFETCH(bool, writeThrough);
+        QTemporaryDir dir;
+        const FilePath path = pathOf(dir.filePath("target"));
+        if (fifo)
+            QCOMPARE(::mkfifo(path.c_str(), 0600), 0);
+        else if (::mknod(path.c_str(), S_IFCHR | 0666, makedev(1, 3)) != 0) // a null device of our own
+            QSKIP("creating a device needs root");
+        const int reader = fifo ? ::open(path.c_str(), O_RDONLY | O_NONBLOCK) : -1;
+        const FileResult written =
+            writeBytes(path, "N1\r\n", writeThrough ? SpecialTarget::WriteThrough : SpecialTarget::Refuse);
+        QCOMPARE(written.ok, writeThrough);
+        if (!writeThrough)
+            QVERIFY2(written.message().contains("не обычный файл"), qPrintable(written.message()));
+        if (fifo) {
+            char got[16] = {};
+            QCOMPARE(::read(reader, got, sizeof got), writeThrough ? 4 : 0); // 0: no writer ever came
+            ::close(reader);
+        }
+        const mode_t type = statOf(path).st_mode & S_IFMT;
+        QCOMPARE(type, fifo ? mode_t(S_IFIFO) : mode_t(S_IFCHR));
+        QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::System | QDir::Hidden).size(), 1);
+    }
+
+    void symbolicLinkIsFollowedAndKept()
+    {
+        QTemporaryDir dir;
+        QVERIFY(QDir(dir.path()).mkdir("real"));
+        const FilePath target = pathOf(dir.filePath("real/prog.nc"));
+        const FilePath link = pathOf(dir.filePath("link.nc"));
+        QVERIFY(writeBytes(target, "old", SpecialTarget::Refuse).ok);
+        QCOMPARE(::chmod(target.c_str(), 0640), 0);
+        QCOMPARE(::symlink("real/prog.nc", link.c_str()), 0);
+        QVERIFY(writeBytes(link, "new", SpecialTarget::Refuse).ok);
+        QVERIFY(S_ISLNK(statOf(link).st_mode));
+        QCOMPARE(readAll(target), std::string("new"));
+        QCOMPARE(statOf(target).st_mode & 07777, mode_t(0640));
+        // A link to a file not there yet creates it, as shell redirection would.
+        const FilePath dangling = pathOf(dir.filePath("dangling.nc"));
+        QCOMPARE(::symlink("real/new.nc", dangling.c_str()), 0);
+        QVERIFY(writeBytes(dangling, "made", SpecialTarget::Refuse).ok);
+        QVERIFY(S_ISLNK(statOf(dangling).st_mode));
+        QCOMPARE(readAll(pathOf(dir.filePath("real/new.nc"))), std::string("made"));
+        QCOMPARE(QDir(dir.filePath("real")).entryList(QDir::Files | QDir::Hidden).size(),
+                 2); // no temporary left
+    }
+
+    // A name in code page 1251 on a UTF-8 system is not valid UTF-8; it must reach the system as is.
+    void nameThatIsNotUtf8()
+    {
+        QTemporaryDir dir;
+        const FilePath path = FilePath(QFile::encodeName(dir.path()).toStdString() + "/out\xCF.nc");
+        QVERIFY(writeBytes(path, "N1", SpecialTarget::Refuse).ok);
+        QCOMPARE(::access(path.c_str(), F_OK), 0);
+        QCOMPARE(readAll(path), std::string("N1"));
+        std::string none;
+        const FileResult missing = readBytes(FilePath(path.native() + "x"), none);
+        QVERIFY(missing.messageBytes().find("out\xCF.ncx") != std::string::npos);
+    }
+
+    // The system's reason reaches the message on every write path.
+    void fullDiskKeepsTheSystemsReason()
+    {
+        const FileResult device =
+            writeBytes(FilePath("/dev/full"), std::string(100000, 'x'), SpecialTarget::WriteThrough);
+        QVERIFY(!device.ok);
+        QCOMPARE(QString::fromStdString(device.reason), QStringLiteral("No space left on device"));
+
+        // A file system too small for the text: the temporary file cannot be written, the old file stays.
+        QTemporaryDir dir;
+        const QByteArray mountPoint = QFile::encodeName(dir.path());
+        if (::mount("tmpfs", mountPoint.constData(), "tmpfs", 0, "size=64k") != 0)
+            QSKIP("mounting a small file system needs root");
+        const FilePath path = pathOf(dir.filePath("prog.nc"));
+        QVERIFY(writeBytes(path, "old", SpecialTarget::Refuse).ok);
+        const FileResult full = writeBytes(path, std::string(1 << 20, 'x'), SpecialTarget::Refuse);
+        const std::string after = readAll(path);
+        const int leftovers = int(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden).size());
+        ::umount2(mountPoint.constData(), MNT_DETACH);
+        QVERIFY(!full.ok);
+        QCOMPARE(QString::fromStdString(full.reason), QStringLiteral("No space left on device"));
+        QVERIFY(full.message().contains("prog.nc"));
+        QCOMPARE(after, std::string("old"));
+        QCOMPARE(leftovers, 1);
+    }
+
+    void readLimit_data()
+    {
+        QTest::addColumn<QString>("source");
+        QTest::addColumn<bool>("ok");
+        QTest::addColumn<QString>("mentions");
+        QTest::newRow("file of exactly the limit") << "1000 bytes" << true << "";
+        QTest::newRow("file above the limit names its size") << "1001 bytes" << false << "1001 байт";
+        QTest::newRow("device without a size stops at the limit") << "/dev/zero" << false << "1000 байт";
+    }
+    void readLimit()
+    {
+        QFETCH(QString, source);
+        QFETCH(bool, ok);
+        QFETCH(QString, mentions);
+        QTemporaryDir dir;
+        FilePath path("/dev/zero");
+        if (source != "/dev/zero") {
+            path = pathOf(dir.filePath("prog.nc"));
+            QVERIFY(
+                writeBytes(path, std::string(source.split(' ').front().toInt(), 'x'), SpecialTarget::Refuse)
+                    .ok);
+        }
+        const TextLimit limit("1000");
+        std::string bytes;
+        const FileResult read = readBytes(path, bytes);
+        QCOMPARE(read.ok, ok);
+        QVERIFY2(read.message().contains(mentions), qPrintable(read.message()));
+        QCOMPARE(bytes.size(), ok ? std::size_t(1000) : 0);
+    }
+
+    // A sparse file far larger than memory is refused from its size, before anything is read.
+    void hugeSparseFileIsRefusedBySize()
+    {
+        QTemporaryDir dir;
+        const FilePath path = pathOf(dir.filePath("huge.nc"));
+        const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT, 0600);
+        QVERIFY(fd >= 0);
+        const off_t size = off_t(60) << 30;
+        QCOMPARE(::ftruncate(fd, size), 0);
+        ::close(fd);
+        std::string bytes;
+        const FileResult read = readBytes(path, bytes);
+        QVERIFY(!read.ok);
+        QVERIFY2(read.message().contains(QString::number(size) + " байт"), qPrintable(read.message()));
+    }
+};
+
+QTEST_APPLESS_MAIN(tst_TextFile)
+#include "tst_TextFile.moc"

@@ -1,0 +1,98 @@
+#include "GuiFixture.h"
+#include "processing/ui/ParametersWindow.h"
+
+#include <QGroupBox>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QtTest>
+
+class tst_ParametersWindow : public QObject {
+    Q_OBJECT
+private slots:
+    void controlsAtStart()
+    {
+        GuiFixture f;
+        TForm2& w = *f.app->Form2;
+        QCOMPARE(w.windowTitle(), QStringLiteral("Параметры"));
+        QCOMPARE(w.size(), QSize(206, 215));
+        QCOMPARE(w.PereschotProg->title(), QStringLiteral("Пересчёт программы"));
+        QCOMPARE(w.PereschotProg->geometry(), QRect(8, 8, 193, 201));
+        const QList<QPair<QRadioButton*, QString>> buttons = {{w.Ne_obrabatyvat, "Не обрабатывать"},
+                                                              {w.PC_MAYAK, "ПК - МАЯК"},
+                                                              {w.PC_VM, "ПК - ВМ"},
+                                                              {w.VM_MAYAK, "ВМ - МАЯК"},
+                                                              {w.MAYAK_VM, "МАЯК - ВМ"}};
+        for (const auto& [button, caption] : buttons) {
+            QCOMPARE(button->text(), caption);
+            QVERIFY(button->isEnabled());
+            QCOMPARE(button->parentWidget(), w.PereschotProg);
+        }
+        QVERIFY(w.Ne_obrabatyvat->isChecked());
+        QVERIFY(w.Mayk223mp->isHidden());
+        QVERIFY(!w.Mayk223mp->isChecked());
+        QCOMPARE(w.Button1->text(), QStringLiteral("Закрыть"));
+        QCOMPARE(w.chosenConversion(), prelvan::ConversionKind::None);
+    }
+
+    void closingWritesTheChoice_data()
+    {
+        QTest::addColumn<QString>("button");
+        QTest::addColumn<QString>("status");
+        QTest::addColumn<int>("kind");
+        QTest::newRow("unchanged") << "Ne_obrabatyvat"
+                                   << " Параметры: Не обрабатывать" << int(prelvan::ConversionKind::None);
+        QTest::newRow("PC to VM") << "PC_VM"
+                                  << " Параметры: ПК - ВМ" << int(prelvan::ConversionKind::PcToVm);
+        QTest::newRow("VM to MAYAK") << "VM_MAYAK"
+                                     << " Параметры: ВМ - МАЯК" << int(prelvan::ConversionKind::VmToMayak);
+        QTest::newRow("MAYAK to VM") << "MAYAK_VM"
+                                     << " Параметры: МАЯК - ВМ" << int(prelvan::ConversionKind::MayakToVm);
+    }
+    void closingWritesTheChoice()
+    {
+        QFETCH(QString, button);
+        QFETCH(QString, status);
+        QFETCH(int, kind);
+        GuiFixture f;
+        TForm2& w = *f.app->Form2;
+        f.dialogs.modalActions.push_back([&](QDialog&) {
+            w.findChild<QRadioButton*>(button)->setChecked(true);
+            w.Button1->click();
+        });
+        f.form().ParametryClick();
+        QCOMPARE(f.form().statusPanelText(0), status);
+        QCOMPARE(int(w.chosenConversion()), kind);
+        QVERIFY(!w.isVisible());
+    }
+
+    void escapeWritesTheChoiceToo()
+    {
+        GuiFixture f;
+        TForm2& w = *f.app->Form2;
+        f.dialogs.modalActions.push_back([&](QDialog& d) {
+            w.PC_MAYAK->setChecked(true);
+            d.reject();
+        });
+        f.form().ToolButton4Click();
+        QCOMPARE(f.form().statusPanelText(0), QStringLiteral(" Параметры: ПК - МАЯК"));
+    }
+
+    void afterAConversionRunTheWindowShowsNoConversion()
+    {
+        GuiFixture f;
+        TForm2& w = *f.app->Form2;
+        w.VM_MAYAK->setChecked(true);
+        f.setText("X1000\r\n");
+        f.form().ObrabotkaClick();
+        f.dialogs.modalActions.push_back([&](QDialog&) {
+            QVERIFY(w.Ne_obrabatyvat->isChecked());
+            QVERIFY(!w.VM_MAYAK->isEnabled());
+            w.Button1->click();
+        });
+        f.form().ToolButton4Click();
+        QCOMPARE(f.form().statusPanelText(0), QStringLiteral(" Параметры: Не обрабатывать"));
+    }
+};
+
+QTEST_MAIN(tst_ParametersWindow)
+#include "tst_ParametersWindow.moc"
