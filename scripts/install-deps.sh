@@ -10,6 +10,8 @@ packages=(
   qt6-translations-l10n libqt6svg6
   # pdftotext: tests read the printed listing back out of a PDF
   poppler-utils
+  # the manual page of prelvan-cli, made from its --help; dpkg-shlibdeps for the package
+  help2man dpkg-dev
 )
 
 missing=()

@@ -29,7 +29,10 @@ BackplotDock::BackplotDock(MemoEditor& editor, QString settingsFile, QMainWindow
 
     // After the dock has changed: the action says so before.
     connect(toggleViewAction(), &QAction::toggled, this, [this](bool shown) {
-        const QSize before = window_.centralWidget() ? window_.centralWidget()->size() : QSize();
+        // Also called while the window is being destroyed, when it is a QMainWindow no more.
+        const auto* mainWindow = qobject_cast<const QMainWindow*>(static_cast<const QObject*>(&window_));
+        const QSize before =
+            mainWindow && mainWindow->centralWidget() ? mainWindow->centralWidget()->size() : QSize();
         QTimer::singleShot(0, this, [this, shown, before] { makeRoom(shown, before); });
     });
     saveDelay_.setSingleShot(true);

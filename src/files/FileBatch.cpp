@@ -100,7 +100,11 @@ FileResult FileBatch::add(const FilePath& path, std::string_view bytes, SpecialT
     FilePath temporary;
     for (int attempt = 0; fd < 0 && attempt < 100; ++attempt) {
         temporary = target;
-        temporary += "." + std::to_string(::getpid()) + "-" + std::to_string(attempt) + ".tmp";
+        temporary += '.';
+        temporary += std::to_string(::getpid());
+        temporary += '-';
+        temporary += std::to_string(attempt);
+        temporary += ".tmp";
         fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
         if (fd < 0 && errno != EEXIST)
             break;

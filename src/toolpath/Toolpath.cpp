@@ -77,9 +77,9 @@ private:
         try {
             return readValueText(valueText) / divisor;
         } catch (const ConversionError& error) {
-            std::string text(1, letter);
-            text += ": '" + std::string(trimTrailingBlanks(error.valueText())) + "' is not a valid number";
-            path_.findings.push_back({Finding::Kind::UnreadableNumber, lineNumber_, std::move(text)});
+            std::string finding(1, letter);
+            finding += ": '" + std::string(trimTrailingBlanks(error.valueText())) + "' is not a valid number";
+            path_.findings.push_back({Finding::Kind::UnreadableNumber, lineNumber_, std::move(finding)});
             return std::nullopt;
         }
     }

@@ -16,7 +16,7 @@ std::string numberedLines(int count)
 {
     std::string text;
     for (int i = 1; i <= count; ++i)
-        text += "N" + std::to_string(i) + " G1\r\n";
+        text.append("N").append(std::to_string(i)).append(" G1\r\n");
     return text;
 }
 

@@ -102,7 +102,11 @@ private slots:
     {
         std::string program;
         for (int i = 0; i < 200'000; ++i)
-            program += "N" + std::to_string(i) + " G1 X" + std::to_string(i % 977) + ".25 Y-3.5\n";
+            program.append("N")
+                .append(std::to_string(i))
+                .append(" G1 X")
+                .append(std::to_string(i % 977))
+                .append(".25 Y-3.5\n");
         QTemporaryDir dir;
         const QString output = dir.filePath("out.nc");
         const CliResult streamed =

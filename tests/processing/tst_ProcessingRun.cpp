@@ -71,7 +71,7 @@ void failOnBad(std::string& line, ConversionRun& run)
     if (line.find("BAD") != std::string::npos)
         throw ConversionError("-");
     if (!line.empty() && run.LineIndex + 1 < run.WorkLines.size())
-        line += "|" + run.WorkLines.at(run.LineIndex + 1);
+        line.append("|").append(run.WorkLines.at(run.LineIndex + 1));
 }
 
 } // namespace

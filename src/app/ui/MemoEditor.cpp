@@ -236,8 +236,8 @@ void MemoEditor::redo()
 prelvan::Cp1251Text MemoEditor::programText() const
 {
     const auto length = static_cast<std::size_t>(SendScintilla(SCI_GETLENGTH));
-    const auto* data = reinterpret_cast<const char*>(SendScintilla(SCI_GETCHARACTERPOINTER));
-    return prelvan::utf8ToCp1251(std::string_view(data, length));
+    const auto* text = reinterpret_cast<const char*>(SendScintilla(SCI_GETCHARACTERPOINTER));
+    return prelvan::utf8ToCp1251(std::string_view(text, length));
 }
 
 void MemoEditor::setProgramText(std::string_view cp1251, bool undoable, int undoMarker)
@@ -300,8 +300,8 @@ void MemoEditor::setHideSelection(bool hide)
 std::string_view MemoEditor::utf8Text() const
 {
     const auto length = static_cast<std::size_t>(SendScintilla(SCI_GETLENGTH));
-    const auto* data = reinterpret_cast<const char*>(SendScintilla(SCI_GETCHARACTERPOINTER));
-    return std::string_view(data, length);
+    const auto* text = reinterpret_cast<const char*>(SendScintilla(SCI_GETCHARACTERPOINTER));
+    return std::string_view(text, length);
 }
 
 void MemoEditor::replaceUtf8Text(std::string_view utf8)

@@ -24,6 +24,26 @@ protected:
 
 namespace {
 
+// The loader's calls. The component's own class derives from the interface under another name,
+// so the undefined-behaviour sanitizer's type check cannot match it; the layout is the published
+// one, and the check is left out for these three calls only.
+#define PRELVAN_FOREIGN_INTERFACE_CALL __attribute__((no_sanitize("vptr")))
+
+PRELVAN_FOREIGN_INTERFACE_CALL void release(PreparedDocument::Loader* loader)
+{
+    loader->Release();
+}
+
+PRELVAN_FOREIGN_INTERFACE_CALL bool addData(PreparedDocument::Loader* loader, std::string_view utf8)
+{
+    return loader->AddData(utf8.data(), std::ptrdiff_t(utf8.size())) == QsciScintillaBase::SC_STATUS_OK;
+}
+
+PRELVAN_FOREIGN_INTERFACE_CALL void* convertToDocument(PreparedDocument::Loader* loader)
+{
+    return loader->ConvertToDocument();
+}
+
 // Pieces of the code page conversion, small enough to report progress often, large enough to
 // cost nothing per call.
 constexpr std::size_t kPiece = std::size_t(1) << 20;
@@ -53,7 +73,7 @@ PreparedDocument::PreparedDocument(MemoEditor& editor)
 PreparedDocument::~PreparedDocument()
 {
     if (loader_)
-        loader_->Release();
+        release(loader_);
 }
 
 PreparedDocument::PreparedDocument(PreparedDocument&& other) noexcept
@@ -65,7 +85,7 @@ PreparedDocument& PreparedDocument::operator=(PreparedDocument&& other) noexcept
 {
     if (this != &other) {
         if (loader_)
-            loader_->Release();
+            release(loader_);
         loader_ = std::exchange(other.loader_, nullptr);
     }
     return *this;
@@ -76,8 +96,7 @@ void PreparedDocument::append(std::string_view utf8, const std::function<void(in
     // One piece: the component makes room for an addition by growing its buffers a sixth at a
     // time, so a large text added in pieces is copied about seven times over, each time into
     // fresh memory; added at once it is placed once.
-    if (!utf8.empty() &&
-        loader_->AddData(utf8.data(), std::ptrdiff_t(utf8.size())) != QsciScintillaBase::SC_STATUS_OK)
+    if (!utf8.empty() && !addData(loader_, utf8))
         throw std::bad_alloc();
     if (percent)
         percent(100);
@@ -101,7 +120,7 @@ void PreparedDocument::appendCp1251(std::string_view cp1251, const std::function
 
 void* PreparedDocument::take()
 {
-    return loader_ ? std::exchange(loader_, nullptr)->ConvertToDocument() : nullptr;
+    return loader_ ? convertToDocument(std::exchange(loader_, nullptr)) : nullptr;
 }
 
 } // namespace prelvan

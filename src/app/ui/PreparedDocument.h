@@ -31,12 +31,13 @@ public:
 
     explicit operator bool() const { return loader_ != nullptr; }
 
+    class Loader; // the component's loader interface, known only to the implementation
+
 private:
     friend class ::MemoEditor;
     // The document, given up to whoever shows it.
     void* take();
 
-    class Loader;
     Loader* loader_ = nullptr;
 };
 

@@ -57,7 +57,7 @@ std::string numberedProgram(int lines)
 {
     std::string text;
     for (int i = 1; i <= lines; ++i)
-        text += "N" + std::to_string(i) + " G1 X" + std::to_string(i) + "\r\n";
+        text.append("N").append(std::to_string(i)).append(" G1 X").append(std::to_string(i)).append("\r\n");
     return text;
 }
 
