@@ -65,20 +65,22 @@ std::string cutComposedText(std::string text, ConversionRun& run)
     return written;
 }
 
-void warnCommentsReadAsWords(std::string_view line, ConversionRun& run)
+void warnDistanceMode(std::string_view line, ConversionRun& run)
 {
     if (!run.warnings)
         return;
-    for (std::size_t open = findByte(line, '('); open != std::string_view::npos;
-         open = findByte(line, '(', open + 1)) {
-        const std::size_t close = std::min(line.find(')', open + 1), line.size());
-        const std::string_view comment = line.substr(open + 1, close - open - 1);
-        if (const std::vector<std::string> words = commentWords(comment, 1); !words.empty())
-            run.warnings->commentReadAsWords(run.lineNumber, words.front());
-        if (close == line.size())
-            break;
-        open = close;
-    }
+    bool absolute = false;
+    bool incremental = false;
+    bool endsIncremental = false; // the last of them in the line is G91
+    for (std::size_t at = findByte(line, 'G'); at != std::string_view::npos; at = findByte(line, 'G', at + 1))
+        if (at + 2 < line.size() && line[at + 1] == '9' && (line[at + 2] == '0' || line[at + 2] == '1')) {
+            endsIncremental = line[at + 2] == '1';
+            (endsIncremental ? incremental : absolute) = true;
+        }
+    if (incremental)
+        run.warnings->incrementalBlock(run.lineNumber, endsIncremental);
+    else if (absolute)
+        run.warnings->absoluteBlock(run.lineNumber);
 }
 
 void writeOrAddWord(std::string& line, char letter, double value, bool fixed, ComposedText appendedText,

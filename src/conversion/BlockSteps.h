@@ -1,5 +1,6 @@
 #pragma once
 
+#include "conversion/Comments.h"
 #include "conversion/Conversion.h"
 #include "conversion/ConversionError.h"
 #include "conversion/NcWord.h"
@@ -103,10 +104,20 @@ template <typename Value> void replaceValueFixed(std::string& line, const Value&
 // digits is reported like those of the Replace routines.
 std::string cutComposedText(std::string text, ConversionRun& run);
 
-// Comments (text in parentheses, to the closing one or the end of the line) are read as words
-// like the rest of the block: each that holds an address letter followed by a number ("X0",
-// "G42") is reported to the run's warnings with the first such word.
-void warnCommentsReadAsWords(std::string_view line, ConversionRun& run);
+// Says to the run's warnings what a block's G90 and G91 do to a conversion, which reads every X and
+// Y as an absolute coordinate: a block with G91, and a block with G90 after a G91. Codes are matched
+// as text, as G41 and G42 are.
+void warnDistanceMode(std::string_view line, ConversionRun& run);
+
+// The frame of every conversion: `steps` rewrite the block with its comments hidden from them, after
+// the block's distance words have been said.
+template <typename Steps> void convertOutsideComments(std::string& line, ConversionRun& run, Steps&& steps)
+{
+    const HiddenComments hidden(line);
+    warnDistanceMode(line, run);
+    steps(line, run);
+    hidden.restore(line);
+}
 
 // Runs `read`, which reads numbers of the next block only; a number it cannot read is reported
 // as standing in the next block.

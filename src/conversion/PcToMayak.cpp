@@ -70,14 +70,11 @@ void compensationBlock(std::string& line, const std::string& next, ConversionRun
     }
 }
 
-} // namespace
-
-void ConvertPcToMayak(std::string& line, ConversionRun& run)
+void convertBlock(std::string& line, ConversionRun& run)
 {
     ConversionState& s = run.state;
     if (contains(line, '%') || contains(line, '$'))
         return;
-    warnCommentsReadAsWords(line, run);
     const bool arcBlock = contains(line, 'I');
 
     if (readPresentWord(line, 'X', run))
@@ -113,6 +110,13 @@ void ConvertPcToMayak(std::string& line, ConversionRun& run)
     }
     s.PrevX = s.CurX;
     s.PrevY = s.CurY;
+}
+
+} // namespace
+
+void ConvertPcToMayak(std::string& line, ConversionRun& run)
+{
+    convertOutsideComments(line, run, convertBlock);
 }
 
 } // namespace prelvan
