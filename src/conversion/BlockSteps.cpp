@@ -9,14 +9,6 @@
 
 namespace prelvan {
 
-bool isCompensationBlock(std::string_view line)
-{
-    for (std::size_t at = findByte(line, 'G'); at != std::string_view::npos; at = findByte(line, 'G', at + 1))
-        if (at + 2 < line.size() && line[at + 1] == '4' && (line[at + 2] == '1' || line[at + 2] == '2'))
-            return true;
-    return false;
-}
-
 bool readScaledWordText(std::string_view line, std::size_t at, const WordScaling& scaling, double origin,
                         ConversionRun& run, CountedValue& value)
 {
@@ -65,21 +57,11 @@ std::string cutComposedText(std::string text, ConversionRun& run)
     return written;
 }
 
-void warnDistanceMode(std::string_view line, ConversionRun& run)
+void sayDistanceMode(const BlockCodes& codes, ConversionRun& run)
 {
-    if (!run.warnings)
-        return;
-    bool absolute = false;
-    bool incremental = false;
-    bool endsIncremental = false; // the last of them in the line is G91
-    for (std::size_t at = findByte(line, 'G'); at != std::string_view::npos; at = findByte(line, 'G', at + 1))
-        if (at + 2 < line.size() && line[at + 1] == '9' && (line[at + 2] == '0' || line[at + 2] == '1')) {
-            endsIncremental = line[at + 2] == '1';
-            (endsIncremental ? incremental : absolute) = true;
-        }
-    if (incremental)
-        run.warnings->incrementalBlock(run.lineNumber, endsIncremental);
-    else if (absolute)
+    if (codes.incremental)
+        run.warnings->incrementalBlock(run.lineNumber, codes.endsIncremental);
+    else
         run.warnings->absoluteBlock(run.lineNumber);
 }
 

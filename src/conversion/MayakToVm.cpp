@@ -74,7 +74,7 @@ void convertFurtherWords(std::string& line, ConversionRun& run)
     convertWord(line, 'R', 0.0, s.CurR, run);
 }
 
-void convertBlock(std::string& line, ConversionRun& run)
+void convertBlock(std::string& line, ConversionRun& run, const BlockCodes& codes)
 {
     ConversionState& s = run.state;
     if (contains(line, '%') || contains(line, '$'))
@@ -86,7 +86,7 @@ void convertBlock(std::string& line, ConversionRun& run)
     if (!convertWord(line, 'Y', 0.0, s.CurY, run) && !contains(line, 'Y') && arcBlock)
         insertInFrontOfYOrI(line, 'Y', cutComposedText(formatGeneral(s.PrevY), run));
 
-    if (isCompensationBlock(line)) {
+    if (codes.compensation) {
         const std::string next = nextBlock(run);
         for (const char letter : {'X', 'Y'}) {
             if (contains(line, letter))

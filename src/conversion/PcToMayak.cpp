@@ -70,7 +70,7 @@ void compensationBlock(std::string& line, const std::string& next, ConversionRun
     }
 }
 
-void convertBlock(std::string& line, ConversionRun& run)
+void convertBlock(std::string& line, ConversionRun& run, const BlockCodes& codes)
 {
     ConversionState& s = run.state;
     if (contains(line, '%') || contains(line, '$'))
@@ -86,7 +86,7 @@ void convertBlock(std::string& line, ConversionRun& run)
     else if (!contains(line, 'Y') && arcBlock)
         insertComposedWord(line, 'Y', s.CurY, run);
 
-    if (isCompensationBlock(line)) {
+    if (codes.compensation) {
         const std::string next = nextBlock(run);
         if (!contains(line, 'X'))
             insertComposedWord(line, 'X', s.CurX, run);

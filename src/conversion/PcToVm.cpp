@@ -95,7 +95,7 @@ void scaleFurtherWords(std::string& line, ConversionRun& run)
     scaleWord(line, 'R', s.CurR, run);
 }
 
-void convertBlock(std::string& line, ConversionRun& run)
+void convertBlock(std::string& line, ConversionRun& run, const BlockCodes& codes)
 {
     ConversionState& s = run.state;
     if (contains(line, '%') || contains(line, '$'))
@@ -107,7 +107,7 @@ void convertBlock(std::string& line, ConversionRun& run)
     if (!scaleWord(line, 'Y', s.CurY, run) && !contains(line, 'Y') && arcBlock)
         insertInFrontOfYOrI(line, 'Y', cutComposedText(formatGeneral(s.PrevY), run));
 
-    if (isCompensationBlock(line)) {
+    if (codes.compensation) {
         const std::string next = nextBlock(run);
         readingNextBlock([&] { compensationBlock(line, next, run); });
         scaleFurtherWords(line, run);
