@@ -91,8 +91,9 @@ check     Compares the points that the tool visits in SOURCE (dialect --from) an
                       centres); default 0.001 to vm, 0.0005 to pc or mayak.
 
 Exit status:
-  0  done; a conversion that cut a number's digits to ten characters or read a comment's
-     words as the block's says so on standard error ("line N: ...", the first 20, then a count)
+  0  done; a conversion that cut a number's digits to ten characters or met incremental
+     coordinates (G91, and the G90 after it) says so on standard error ("line N: ...", the
+     first 20, then a count)
   1  refused (" Обработка не задана ", " В поле редактирования пусто ", split of an empty
      INPUT), a number that cannot be read (the message names the input line), the output
      could not be written (the message gives the system's reason), or not enough memory;

@@ -9,14 +9,6 @@
 
 namespace prelvan {
 
-bool isCompensationBlock(std::string_view line)
-{
-    for (std::size_t at = findByte(line, 'G'); at != std::string_view::npos; at = findByte(line, 'G', at + 1))
-        if (at + 2 < line.size() && line[at + 1] == '4' && (line[at + 2] == '1' || line[at + 2] == '2'))
-            return true;
-    return false;
-}
-
 bool readScaledWordText(std::string_view line, std::size_t at, const WordScaling& scaling, double origin,
                         ConversionRun& run, CountedValue& value)
 {
@@ -65,20 +57,12 @@ std::string cutComposedText(std::string text, ConversionRun& run)
     return written;
 }
 
-void warnCommentsReadAsWords(std::string_view line, ConversionRun& run)
+void sayDistanceMode(const BlockCodes& codes, ConversionRun& run)
 {
-    if (!run.warnings)
-        return;
-    for (std::size_t open = findByte(line, '('); open != std::string_view::npos;
-         open = findByte(line, '(', open + 1)) {
-        const std::size_t close = std::min(line.find(')', open + 1), line.size());
-        const std::string_view comment = line.substr(open + 1, close - open - 1);
-        if (const std::vector<std::string> words = commentWords(comment, 1); !words.empty())
-            run.warnings->commentReadAsWords(run.lineNumber, words.front());
-        if (close == line.size())
-            break;
-        open = close;
-    }
+    if (codes.incremental)
+        run.warnings->incrementalBlock(run.lineNumber, codes.endsIncremental);
+    else
+        run.warnings->absoluteBlock(run.lineNumber);
 }
 
 void writeOrAddWord(std::string& line, char letter, double value, bool fixed, ComposedText appendedText,

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "conversion/Comments.h"
 #include "conversion/Conversion.h"
 #include "conversion/ConversionError.h"
 #include "conversion/NcWord.h"
@@ -64,8 +65,31 @@ inline bool readScaledWord(std::string_view line, char letter, const WordScaling
     return readScaledWordText(line, at, scaling, origin, run, value);
 }
 
-// Whether the block switches cutter compensation on: "G41" or "G42" anywhere in the line.
-bool isCompensationBlock(std::string_view line);
+// The G codes of a block that decide what a conversion does with it, matched as text anywhere in
+// the line (the line a conversion reads: its comments masked), so "G410" counts as G41.
+struct BlockCodes {
+    bool compensation = false;    // "G41" or "G42": the block switches cutter compensation on
+    bool absolute = false;        // "G90"
+    bool incremental = false;     // "G91"
+    bool endsIncremental = false; // the last of G90 and G91 in the line is G91
+};
+// (Inline: the frame reads them for every block, in one pass over its G letters.)
+inline BlockCodes readBlockCodes(std::string_view line)
+{
+    BlockCodes codes;
+    for (std::size_t at = findByte(line, 'G'); at != std::string_view::npos && at + 2 < line.size();
+         at = findByte(line, 'G', at + 1)) {
+        const char tens = line[at + 1];
+        const char units = line[at + 2];
+        if (tens == '4' && (units == '1' || units == '2')) {
+            codes.compensation = true;
+        } else if (tens == '9' && (units == '0' || units == '1')) {
+            codes.endsIncremental = units == '1';
+            (codes.endsIncremental ? codes.incremental : codes.absolute) = true;
+        }
+    }
+    return codes;
+}
 
 // run.ValueText without its trailing blanks: the text an error names and the text to read.
 std::string_view wordText(const ConversionRun& run);
@@ -103,10 +127,31 @@ template <typename Value> void replaceValueFixed(std::string& line, const Value&
 // digits is reported like those of the Replace routines.
 std::string cutComposedText(std::string text, ConversionRun& run);
 
-// Comments (text in parentheses, to the closing one or the end of the line) are read as words
-// like the rest of the block: each that holds an address letter followed by a number ("X0",
-// "G42") is reported to the run's warnings with the first such word.
-void warnCommentsReadAsWords(std::string_view line, ConversionRun& run);
+// Says to the run's warnings what a block's G90 and G91 do to a conversion, which reads every X and
+// Y as an absolute coordinate: a block with G91, and a block with G90 after a G91.
+void sayDistanceMode(const BlockCodes& codes, ConversionRun& run);
+inline void warnDistanceMode(const BlockCodes& codes, ConversionRun& run)
+{
+    if ((codes.absolute || codes.incremental) && run.warnings)
+        sayDistanceMode(codes, run);
+}
+
+// The frame of every conversion: `steps(line, run, codes)` rewrite the block with its comments
+// hidden from them, after the block's distance words have been said.
+template <typename Steps> void convertOutsideComments(std::string& line, ConversionRun& run, Steps&& steps)
+{
+    if (findByte(line, '(') == std::string::npos) {
+        const BlockCodes codes = readBlockCodes(line);
+        warnDistanceMode(codes, run);
+        steps(line, run, codes);
+        return;
+    }
+    const HiddenComments hidden(line);
+    const BlockCodes codes = readBlockCodes(line);
+    warnDistanceMode(codes, run);
+    steps(line, run, codes);
+    hidden.restore(line);
+}
 
 // Runs `read`, which reads numbers of the next block only; a number it cannot read is reported
 // as standing in the next block.

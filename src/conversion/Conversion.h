@@ -22,7 +22,7 @@ struct ConversionRun {
     std::string& ValueText;          // working text kept from line to line within the run
     ConversionState& state;          // lives as long as the program
     ConversionKind chosen;           // decides the VM mode of the next-move helper
-    RunWarnings* warnings = nullptr; // where digits lost to a cut and comments read as words go
+    RunWarnings* warnings = nullptr; // where digits lost to a cut and incremental blocks are said
     int64_t lineNumber = 0;          // of the block in the text the run was given, for warnings
     ValueRead word{};                // the last word read: ValueText trimmed, with its short decimal
                                      // (empty after a word counted straight from the line)

@@ -26,6 +26,7 @@ struct ConversionState {
     double CurA = 0.0;
     double CurU = 0.0;
     double CurK = 0.0;
+    double CurR = 0.0; // the radius of an arc written with R, kept as Z is
 };
 
 } // namespace prelvan

@@ -63,14 +63,22 @@ void compensationBlock(std::string& line, const std::string& next, ConversionRun
     writeCentreWord(line, 'J', s.NextDY, run);
 }
 
-} // namespace
+// Z, A (which becomes U), K and R: scaled in every block, a compensation block's too.
+void convertFurtherWords(std::string& line, ConversionRun& run)
+{
+    ConversionState& s = run.state;
+    convertWord(line, 'Z', 0.0, s.CurZ, run);
+    if (convertWord(line, 'A', 0.0, s.CurA, run))
+        renameRotaryWord(line);
+    convertWord(line, 'K', 0.0, s.CurK, run);
+    convertWord(line, 'R', 0.0, s.CurR, run);
+}
 
-void ConvertMayakToVm(std::string& line, ConversionRun& run)
+void convertBlock(std::string& line, ConversionRun& run, const BlockCodes& codes)
 {
     ConversionState& s = run.state;
     if (contains(line, '%') || contains(line, '$'))
         return;
-    warnCommentsReadAsWords(line, run);
     const bool arcBlock = contains(line, 'I');
 
     if (!convertWord(line, 'X', 0.0, s.CurX, run) && !contains(line, 'X') && arcBlock)
@@ -78,7 +86,7 @@ void ConvertMayakToVm(std::string& line, ConversionRun& run)
     if (!convertWord(line, 'Y', 0.0, s.CurY, run) && !contains(line, 'Y') && arcBlock)
         insertInFrontOfYOrI(line, 'Y', cutComposedText(formatGeneral(s.PrevY), run));
 
-    if (isCompensationBlock(line)) {
+    if (codes.compensation) {
         const std::string next = nextBlock(run);
         for (const char letter : {'X', 'Y'}) {
             if (contains(line, letter))
@@ -88,6 +96,7 @@ void ConvertMayakToVm(std::string& line, ConversionRun& run)
             insertAt(line, FindWordInsertPos(letter, line), word);
         }
         readingNextBlock([&] { compensationBlock(line, next, run); });
+        convertFurtherWords(line, run);
         // Whatever follows starts where this block ends: an arc after it that leaves out I or J,
         // or after a "%" line, measures its centre from here.
         s.PrevX = s.CurX;
@@ -97,12 +106,16 @@ void ConvertMayakToVm(std::string& line, ConversionRun& run)
 
     convertWord(line, 'I', s.PrevX, s.ArcI, run);
     convertWord(line, 'J', s.PrevY, s.ArcJ, run);
-    convertWord(line, 'Z', 0.0, s.CurZ, run);
-    if (convertWord(line, 'A', 0.0, s.CurA, run))
-        renameRotaryWord(line);
-    convertWord(line, 'K', 0.0, s.CurK, run);
+    convertFurtherWords(line, run);
     s.PrevX = s.CurX;
     s.PrevY = s.CurY;
+}
+
+} // namespace
+
+void ConvertMayakToVm(std::string& line, ConversionRun& run)
+{
+    convertOutsideComments(line, run, convertBlock);
 }
 
 } // namespace prelvan

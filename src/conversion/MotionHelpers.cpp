@@ -1,5 +1,6 @@
 #include "conversion/MotionHelpers.h"
 
+#include "conversion/Comments.h"
 #include "conversion/NcWord.h"
 
 namespace prelvan {
@@ -7,8 +8,11 @@ namespace prelvan {
 std::string nextBlock(ConversionRun& run)
 {
     const int64_t next = run.LineIndex + 1;
-    if (next >= 0 && next < run.WorkLines.size())
-        return run.WorkLines.at(next);
+    if (next >= 0 && next < run.WorkLines.size()) {
+        std::string block = run.WorkLines.at(next);
+        maskComments(block);
+        return block;
+    }
     run.WorkLines.append(std::string());
     return std::string();
 }

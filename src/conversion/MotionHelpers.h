@@ -10,8 +10,9 @@
 namespace prelvan {
 
 // The block after the one being converted, as it stands in WorkLines (not yet converted or
-// cleaned up). When the current block is the last one an empty line is appended to WorkLines
-// first and used: it stays in the program text, and an empty next block means "no move".
+// cleaned up), its comments masked: it is only read for its words. When the current block is the last one an
+// empty line is appended to WorkLines first and used: it stays in the program text, and an empty next block
+// means "no move".
 std::string nextBlock(ConversionRun& run);
 
 // Signs of the X and Y components of the direction of travel at the start of the next block's

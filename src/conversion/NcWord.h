@@ -17,7 +17,8 @@ namespace prelvan {
 // found by the FIRST occurrence of its letter anywhere in the line (matched exactly, no case folding);
 // nothing checks that the character really starts a word. A read leaves the place of the number in
 // state.ValuePos and state.ValueCode, and the Replace routines write at exactly that place, so a conversion
-// reads one word and writes it back before it reads another.
+// reads one word and writes it back before it reads another. The conversions give these routines their
+// blocks with the comments masked (Comments.h), so that no search finds a comment's characters.
 
 // The value text after `letter`, always exactly ten characters (padded with spaces; ten spaces
 // when there is no value). ValuePos := position just after the letter (1 when it is absent, so
@@ -73,8 +74,8 @@ int32_t FindWordInsertPos(char letter, std::string_view line);
 // The text without its trailing blanks.
 std::string_view trimTrailingBlanks(std::string_view text);
 
-// The words a comment holds as the conversions would read them off the line: each address letter
-// followed by a number, blanks after the letter allowed, written without them.
+// The words a comment holds if it were read as a block: each address letter followed by a number,
+// blanks after the letter allowed, written without them.
 // "(TOOL Z -5 F 200 D10 x5)" gives "Z-5", "F200" (D is no address, lower case neither). At most
 // `most` of them, from the first on.
 std::vector<std::string> commentWords(std::string_view comment, std::size_t most = SIZE_MAX);

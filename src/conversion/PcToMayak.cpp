@@ -70,14 +70,11 @@ void compensationBlock(std::string& line, const std::string& next, ConversionRun
     }
 }
 
-} // namespace
-
-void ConvertPcToMayak(std::string& line, ConversionRun& run)
+void convertBlock(std::string& line, ConversionRun& run, const BlockCodes& codes)
 {
     ConversionState& s = run.state;
     if (contains(line, '%') || contains(line, '$'))
         return;
-    warnCommentsReadAsWords(line, run);
     const bool arcBlock = contains(line, 'I');
 
     if (readPresentWord(line, 'X', run))
@@ -89,7 +86,7 @@ void ConvertPcToMayak(std::string& line, ConversionRun& run)
     else if (!contains(line, 'Y') && arcBlock)
         insertComposedWord(line, 'Y', s.CurY, run);
 
-    if (isCompensationBlock(line)) {
+    if (codes.compensation) {
         const std::string next = nextBlock(run);
         if (!contains(line, 'X'))
             insertComposedWord(line, 'X', s.CurX, run);
@@ -113,6 +110,13 @@ void ConvertPcToMayak(std::string& line, ConversionRun& run)
     }
     s.PrevX = s.CurX;
     s.PrevY = s.CurY;
+}
+
+} // namespace
+
+void ConvertPcToMayak(std::string& line, ConversionRun& run)
+{
+    convertOutsideComments(line, run, convertBlock);
 }
 
 } // namespace prelvan

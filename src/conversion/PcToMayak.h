@@ -16,9 +16,11 @@ namespace prelvan {
 // rounded to three decimals with a point; words it composes itself carry the unrounded pointed general text.
 //   PrevX 10, PrevY 5:  G2X20Y5I5J0  ->  G2X20Y5I15.J5.
 //   G41G1X10Y5F200 followed by G2X20Y5I5J0  ->  G41G1X10Y5I5.J15.F200
-// Lines holding "%" or "$" are left alone. A compensation block that is the last line gets an
-// empty line appended behind it in WorkLines. Throws ConversionError for a word whose value text
-// is no number (a lone sign, blanks), also in the next block where it is read (the error then says so).
+// Comments are not read (Comments.h) and stay as they are. Lines holding "%" or "$" outside their
+// comments are left alone. A G91, and a G90 after it, are said to the run's warnings. A compensation block
+// that is the last line gets an empty line appended behind it in WorkLines. Throws ConversionError for a word
+// whose value text is no number (a lone sign, blanks), also in the next block where it is read (the error
+// then says so).
 void ConvertPcToMayak(std::string& line, ConversionRun& run);
 
 } // namespace prelvan

@@ -30,19 +30,13 @@ bool scaleWord(std::string& line, char letter, double& stored, ConversionRun& ru
     return true;
 }
 
-// A coordinate that a compensation block lacks is where the next straight move goes (exact
-// thousandths, not truncated, so that the increment written with it comes out 0), or where the
-// last block ended when the next one does not say or is an arc: an arc's end point would turn
-// the arc into a full circle.
-void addCompensationCoordinate(std::string& line, char letter, const std::string& next, double previous,
-                               double& current, ConversionRun& run)
+// A coordinate that a compensation block lacks is the current point: the block goes nowhere along
+// it, and its I and J then point from there along the next move.
+void addCompensationCoordinate(std::string& line, char letter, double previous, double& current)
 {
     if (contains(line, letter))
         return;
-    if (contains(next, letter) && readWord(next, letter, run) && !contains(next, 'I') && !contains(next, 'J'))
-        current = readValueTimes1000(wordValue(run), false);
-    else
-        current = previous;
+    current = previous;
     std::string word(1, letter);
     word += formatGeneral(current);
     insertAt(line, FindWordInsertPos(letter, line), word);
@@ -67,8 +61,8 @@ void writeCentreWord(std::string& line, char letter, double value, ConversionRun
 void compensationBlock(std::string& line, const std::string& next, ConversionRun& run)
 {
     ConversionState& s = run.state;
-    addCompensationCoordinate(line, 'X', next, s.PrevX, s.CurX, run);
-    addCompensationCoordinate(line, 'Y', next, s.PrevY, s.CurY, run);
+    addCompensationCoordinate(line, 'X', s.PrevX, s.CurX);
+    addCompensationCoordinate(line, 'Y', s.PrevY, s.CurY);
 
     if (contains(next, 'I') && contains(next, 'J')) {
         const NextArcOffsets offsets = readNextArcOffsets(next, s);
@@ -90,14 +84,22 @@ void compensationBlock(std::string& line, const std::string& next, ConversionRun
     writeCentreWord(line, 'J', s.NextDY, run);
 }
 
-} // namespace
+// Z, A (which becomes U), K and R: scaled in every block, a compensation block's too.
+void scaleFurtherWords(std::string& line, ConversionRun& run)
+{
+    ConversionState& s = run.state;
+    scaleWord(line, 'Z', s.CurZ, run);
+    if (scaleWord(line, 'A', s.CurA, run))
+        renameRotaryWord(line);
+    scaleWord(line, 'K', s.CurK, run);
+    scaleWord(line, 'R', s.CurR, run);
+}
 
-void ConvertPcToVm(std::string& line, ConversionRun& run)
+void convertBlock(std::string& line, ConversionRun& run, const BlockCodes& codes)
 {
     ConversionState& s = run.state;
     if (contains(line, '%') || contains(line, '$'))
         return;
-    warnCommentsReadAsWords(line, run);
     const bool arcBlock = contains(line, 'I');
 
     if (!scaleWord(line, 'X', s.CurX, run) && !contains(line, 'X') && arcBlock)
@@ -105,9 +107,10 @@ void ConvertPcToVm(std::string& line, ConversionRun& run)
     if (!scaleWord(line, 'Y', s.CurY, run) && !contains(line, 'Y') && arcBlock)
         insertInFrontOfYOrI(line, 'Y', cutComposedText(formatGeneral(s.PrevY), run));
 
-    if (isCompensationBlock(line)) {
+    if (codes.compensation) {
         const std::string next = nextBlock(run);
         readingNextBlock([&] { compensationBlock(line, next, run); });
+        scaleFurtherWords(line, run);
         // Whatever follows starts where this block ends: an arc after it that leaves out I or J,
         // or after a "%" line, measures its centre from here.
         s.PrevX = s.CurX;
@@ -117,12 +120,16 @@ void ConvertPcToVm(std::string& line, ConversionRun& run)
 
     scaleWord(line, 'I', s.ArcI, run);
     scaleWord(line, 'J', s.ArcJ, run);
-    scaleWord(line, 'Z', s.CurZ, run);
-    if (scaleWord(line, 'A', s.CurA, run))
-        renameRotaryWord(line);
-    scaleWord(line, 'K', s.CurK, run);
+    scaleFurtherWords(line, run);
     s.PrevX = s.CurX;
     s.PrevY = s.CurY;
+}
+
+} // namespace
+
+void ConvertPcToVm(std::string& line, ConversionRun& run)
+{
+    convertOutsideComments(line, run, convertBlock);
 }
 
 } // namespace prelvan

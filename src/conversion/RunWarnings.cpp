@@ -26,10 +26,22 @@ void RunWarnings::numberCut(int64_t lineNumber, std::string_view full, std::stri
                           " -> " + std::string(written));
 }
 
-void RunWarnings::commentReadAsWords(int64_t lineNumber, std::string_view word)
+void RunWarnings::incrementalBlock(int64_t lineNumber, bool staysIncremental)
 {
+    incremental_ = staysIncremental;
     if (counted())
-        listed_.push_back(lineLabel(lineNumber) + "the comment is read as words: " + numberForMessage(word));
+        listed_.push_back(lineLabel(lineNumber) +
+                          "G91: incremental X and Y are converted as absolute coordinates");
+}
+
+void RunWarnings::absoluteBlock(int64_t lineNumber)
+{
+    if (!incremental_)
+        return;
+    incremental_ = false;
+    if (counted())
+        listed_.push_back(lineLabel(lineNumber) +
+                          "G90 after G91: the conversion's current point is not the machine's");
 }
 
 std::string RunWarnings::countText() const

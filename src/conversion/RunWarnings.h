@@ -9,7 +9,7 @@
 namespace prelvan {
 
 // What a conversion run did exactly as written but not as a machinist would expect: a number
-// that lost digits to the ten-character cut, a comment whose words were read as the block's.
+// that lost digits to the ten-character cut, incremental coordinates read as absolute ones.
 // The run still succeeds. Only the first kListed are kept as text (UTF-8), the rest are counted,
 // so a program that warns on every line costs no memory; nothing is allocated while there is
 // nothing to say.
@@ -19,8 +19,12 @@ public:
 
     // "line N: number cut to ten characters: <full> -> <written>"
     void numberCut(int64_t lineNumber, std::string_view full, std::string_view written);
-    // "line N: the comment is read as words: <word>"
-    void commentReadAsWords(int64_t lineNumber, std::string_view word);
+    // "line N: G91: incremental X and Y are converted as absolute coordinates"; the blocks after it
+    // are incremental when `staysIncremental` (its last distance word is G91).
+    void incrementalBlock(int64_t lineNumber, bool staysIncremental);
+    // "line N: G90 after G91: the conversion's current point is not the machine's", for a block
+    // with G90 while the blocks before it are incremental; nothing otherwise.
+    void absoluteBlock(int64_t lineNumber);
 
     const std::vector<std::string>& listed() const { return listed_; }
     int64_t count() const { return count_; }
@@ -33,6 +37,7 @@ private:
 
     std::vector<std::string> listed_;
     int64_t count_ = 0;
+    bool incremental_ = false; // the last distance word the run met was G91
 };
 
 } // namespace prelvan

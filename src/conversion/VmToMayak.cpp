@@ -67,14 +67,20 @@ void compensationBlock(std::string& line, const std::string& next, ConversionRun
     writeCentreWord(line, 'J', s.NextDY, run);
 }
 
-} // namespace
+// U, K and R: divided in every block, a compensation block's too.
+void convertLastWords(std::string& line, ConversionRun& run)
+{
+    ConversionState& s = run.state;
+    convertWord(line, 'U', 0.0, s.CurU, run);
+    convertWord(line, 'K', 0.0, s.CurK, run);
+    convertWord(line, 'R', 0.0, s.CurR, run);
+}
 
-void ConvertVmToMayak(std::string& line, ConversionRun& run)
+void convertBlock(std::string& line, ConversionRun& run, const BlockCodes& codes)
 {
     ConversionState& s = run.state;
     if (contains(line, '%') || contains(line, '$'))
         return;
-    warnCommentsReadAsWords(line, run);
     const bool arcBlock = contains(line, 'I');
 
     if (!convertWord(line, 'X', 0.0, s.CurX, run) && !contains(line, 'X') && arcBlock)
@@ -82,7 +88,7 @@ void ConvertVmToMayak(std::string& line, ConversionRun& run)
     if (!convertWord(line, 'Y', 0.0, s.CurY, run) && !contains(line, 'Y') && arcBlock)
         insertInFrontOfYOrI(line, 'Y', pointedWholeText(s.CurY));
 
-    if (isCompensationBlock(line)) {
+    if (codes.compensation) {
         const std::string next = nextBlock(run);
         for (const char letter : {'X', 'Y'}) {
             if (contains(line, letter))
@@ -92,6 +98,8 @@ void ConvertVmToMayak(std::string& line, ConversionRun& run)
             insertAt(line, FindWordInsertPos(letter, line), word);
         }
         readingNextBlock([&] { compensationBlock(line, next, run); });
+        convertWord(line, 'Z', 0.0, s.CurZ, run);
+        convertLastWords(line, run);
         // Whatever follows starts where this block ends: an arc after it that leaves out I or J,
         // or after a "%" line, measures its centre from here.
         s.PrevX = s.CurX;
@@ -102,10 +110,16 @@ void ConvertVmToMayak(std::string& line, ConversionRun& run)
     convertWord(line, 'Z', 0.0, s.CurZ, run);
     convertWord(line, 'I', s.PrevX, s.ArcI, run);
     convertWord(line, 'J', s.PrevY, s.ArcJ, run);
-    convertWord(line, 'U', 0.0, s.CurU, run);
-    convertWord(line, 'K', 0.0, s.CurK, run);
+    convertLastWords(line, run);
     s.PrevX = s.CurX;
     s.PrevY = s.CurY;
+}
+
+} // namespace
+
+void ConvertVmToMayak(std::string& line, ConversionRun& run)
+{
+    convertOutsideComments(line, run, convertBlock);
 }
 
 } // namespace prelvan

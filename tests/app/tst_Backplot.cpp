@@ -297,17 +297,19 @@ private slots:
         QTest::addColumn<QByteArray>("program");
         QTest::addColumn<QByteArray>("conversion");
         QTest::addColumn<QByteArray>("divergesAt"); // text of the line where the path parts; empty: none
+        QTest::addColumn<QString>("distance");      // how far apart the paths are there
         QTest::newRow("conversion keeps the path")
-            << QByteArray(kProgram.c_str()) << QByteArray("PC_VM") << QByteArray();
-        QTest::newRow("comment read as words moves an arc")
-            << QByteArray("G1 X10 Y0\r\n(Y5 = CLAMP)\r\nG2 X20 I5 J0\r\n") << QByteArray("PC_MAYAK")
-            << QByteArray("G2");
+            << QByteArray(kProgram.c_str()) << QByteArray("PC_VM") << QByteArray() << QString();
+        QTest::newRow("number cut to ten characters moves a line")
+            << QByteArray("G1 X0 Y0\r\nG1 X123456789012 Y0\r\n") << QByteArray("VM_MAYAK")
+            << QByteArray("X123456789.") << QStringLiteral("на 0.012");
     }
     void runOverlay()
     {
         QFETCH(QByteArray, program);
         QFETCH(QByteArray, conversion);
         QFETCH(QByteArray, divergesAt);
+        QFETCH(QString, distance);
         PaneFixture f;
         QSignalSpy shown(&f.pane(), &BackplotPane::pathShown);
         f.setText(program.toStdString());
@@ -328,7 +330,7 @@ private slots:
             const int line = f.lineHolding(divergesAt.constData());
             QVERIFY(f.pane().checkLabel->text().startsWith(
                 QStringLiteral("Траектория расходится: строка %1 ").arg(line)));
-            QVERIFY(f.pane().checkLabel->text().contains(QStringLiteral("(Y5 = CLAMP)")));
+            QVERIFY2(f.pane().checkLabel->text().contains(distance), qPrintable(f.pane().checkLabel->text()));
             QCOMPARE(f.pane().divergenceButton->text(), QStringLiteral("К строке %1").arg(line));
             f.memo().goToLine(1);
             f.pane().divergenceButton->click();

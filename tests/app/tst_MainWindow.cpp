@@ -368,12 +368,13 @@ private slots:
     {
         GuiFixture f;
         f.app->Form2->PC_VM->setChecked(true);
-        f.setText("G1X12345678.9(Y0)\r\n");
+        f.setText("G91G1X12345678.9(Y0)\r\n");
         f.form().ObrabotkaClick();
         QVERIFY(f.dialogs.errors.isEmpty());
-        QCOMPARE(QByteArray::fromStdString(f.text()), QByteArray("\r\nG1X1234567890(Y0)\r\n"));
+        QCOMPARE(QByteArray::fromStdString(f.text()), QByteArray("\r\nG91G1X1234567890(Y0)\r\n"));
         QCOMPARE(f.dialogs.messages,
-                 QStringList{"line 1: the comment is read as words: Y0\n(2 warnings in all)"});
+                 QStringList{"line 1: G91: incremental X and Y are converted as absolute coordinates\n"
+                             "(2 warnings in all)"});
     }
 };
 

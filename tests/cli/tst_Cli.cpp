@@ -126,8 +126,8 @@ private slots:
         QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"out.nc"});
     }
 
-    // The result stands and the exit status stays 0; what was cut or read from a comment is said
-    // on standard error, the first 20 in full.
+    // The result stands and the exit status stays 0; what was cut or read as absolute is said on
+    // standard error, the first 20 in full.
     void warningsGoToStandardError_data()
     {
         QTest::addColumn<QByteArray>("input");
@@ -142,11 +142,11 @@ private slots:
         QByteArray manyOut = "\r\n";
         QByteArray manyErr;
         for (int i = 1; i <= 22; ++i) {
-            many += "(X" + QByteArray::number(i) + ")\n";
-            manyOut += "(X" + QByteArray::number(i * 1000) + ")\r\n"; // read and converted
+            many += "G91 X" + QByteArray::number(i) + "\n";
+            manyOut += "G91X" + QByteArray::number(i * 1000) + "\r\n";
             if (i <= 20)
-                manyErr += "line " + QByteArray::number(i) + ": the comment is read as words: X" +
-                           QByteArray::number(i) + "\n";
+                manyErr += "line " + QByteArray::number(i) +
+                           ": G91: incremental X and Y are converted as absolute coordinates\n";
         }
         manyErr += "22 warnings in all\n";
         QTest::newRow("more than twenty") << many << manyOut << manyErr;

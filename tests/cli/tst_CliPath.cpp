@@ -148,18 +148,15 @@ private slots:
         QTest::addColumn<QByteArray>("report");
         QTest::newRow("path kept") << "pc-vm" << QStringList() << QByteArray("G1 X10 Y5\nG2 X20 Y5 I5 J0\n")
                                    << 0 << QByteArray("same path (2 moves)\n");
-        QTest::newRow("a tolerance wide enough takes the moved arc")
-            << "pc-mayak" << QStringList{"--tolerance", "5"}
-            << QByteArray("G1 X10 Y0\n(Y5 = CLAMP)\nG2 X20 I5 J0\n") << 0
-            << QByteArray("same path (2 moves)\nwarning: source line 2: the comment is read as words: Y5\n");
-        QTest::newRow("comment read as words")
-            << "pc-mayak" << QStringList() << QByteArray("G1 X10 Y0\n(Y5 = CLAMP)\nG2 X20 I5 J0\n") << 1
-            << QByteArray("path differs at source line 3, converted line 4 (after 1 moves)\n"
-                          "  source:    clockwise arc from X10 Y0 to X20 Y0 Z0, centre X15 Y0\n"
-                          "  converted: clockwise arc from X10 Y0 to X20 Y5 Z0, centre X15 Y5\n"
-                          "  distance:  5\n"
-                          "  likely cause: the comment (Y5 = CLAMP) at source line 2 is read as words\n"
-                          "warning: source line 2: the comment is read as words: Y5\n");
+        QTest::newRow("a tolerance wide enough takes the cut number")
+            << "vm-mayak" << QStringList{"--tolerance", "0.05"}
+            << QByteArray("G1 X0 Y0\nG1 X123456789012 Y0\n") << 0 << QByteArray("same path (1 moves)\n");
+        QTest::newRow("number cut to ten characters")
+            << "vm-mayak" << QStringList() << QByteArray("G1 X0 Y0\nG1 X123456789012 Y0\n") << 1
+            << QByteArray("path differs at source line 2, converted line 3 (after 0 moves)\n"
+                          "  source:    line to X123456789.012 Y0 Z0\n"
+                          "  converted: line to X123456789 Y0 Z0\n"
+                          "  distance:  0.012\n");
     }
     void processCheck()
     {

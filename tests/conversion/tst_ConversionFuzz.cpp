@@ -10,6 +10,9 @@
 #include <cmath>
 #include <cstring>
 #include <random>
+#include <string>
+#include <string_view>
+#include <vector>
 
 using namespace prelvan;
 
@@ -19,7 +22,7 @@ namespace {
 // arbitrary bytes (NUL and code page 1251 letters included) mixed in.
 std::string randomLine(std::mt19937& rng)
 {
-    static const char nc[] = "XYIJFMGNZAUK0123456789.+-eE %$ 4142";
+    static const char nc[] = "XYIJFMGNZAUKR0123456789.+-eE %$ 4142()";
     std::uniform_int_distribution<int> length(0, 40);
     std::uniform_int_distribution<int> pick(0, 99);
     std::uniform_int_distribution<int> ncChar(0, int(sizeof nc) - 2);
@@ -29,6 +32,19 @@ std::string randomLine(std::mt19937& rng)
     for (int i = 0; i < n; ++i)
         line += pick(rng) < 85 ? nc[ncChar(rng)] : static_cast<char>(byte(rng));
     return line;
+}
+
+// The comments of a line, in order: "(" to the next ")", or to the end of the line.
+std::vector<std::string> commentsOf(std::string_view line)
+{
+    std::vector<std::string> comments;
+    for (std::size_t open = line.find('('); open != std::string_view::npos;) {
+        const std::size_t close = line.find(')', open);
+        const std::size_t end = close == std::string_view::npos ? line.size() : close + 1;
+        comments.emplace_back(line.substr(open, end - open));
+        open = line.find('(', end);
+    }
+    return comments;
 }
 
 double randomDouble(std::mt19937_64& rng)
@@ -126,19 +142,22 @@ private slots:
             state.ArcI = state.ArcJ = 0.0;
             for (int32_t index = 0; index < count; ++index) {
                 std::string line(work.current());
+                const std::vector<std::string> comments = commentsOf(line);
                 ConversionRun run{work, index, valueText, state, chosen};
                 try {
                     convert(line, run);
                 } catch (const ConversionError&) {
                     break; // ends the run, as the driver does
                 }
+                // Comments come back as they were, whatever was written around them.
+                QCOMPARE(commentsOf(line), comments);
                 work.storeCurrent(line);
                 work.advance();
             }
             QVERIFY(work.size() <= count + 1);
             for (const double v :
                  {state.CurX, state.CurY, state.PrevX, state.PrevY, state.NextDX, state.NextDY, state.ArcI,
-                  state.ArcJ, state.CurZ, state.CurA, state.CurU, state.CurK})
+                  state.ArcJ, state.CurZ, state.CurA, state.CurU, state.CurK, state.CurR})
                 QVERIFY(std::isfinite(v));
         }
     }

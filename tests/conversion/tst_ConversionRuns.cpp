@@ -79,9 +79,9 @@ private slots:
             << vmMayak << false << QStringList{"X123456789012", "G41Y0"}
             << QStringList{"X123456789.", "G41X123456789.012Y0I0J0", ""}
             << QStringList{"line 1: number cut to ten characters: 123456789.012 -> 123456789."};
-        QTest::newRow("PC to VM: composed X whole, rewritten X cut")
+        QTest::newRow("PC to VM: composed I whole, rewritten X cut")
             << pcVm << false << QStringList{"G41", "G1X12345678.9"}
-            << QStringList{"G41X12345678900Y0I0J0", "G1X1234567890"}
+            << QStringList{"G41X0Y0I12345678900J0", "G1X1234567890"}
             << QStringList{"line 2: number cut to ten characters: 12345678900 -> 1234567890"};
         QTest::newRow("MAYAK to VM: appended J whole")
             << mayakVm << false << QStringList{"G41X0Y0", "G3I1.23456789J0"}
@@ -117,26 +117,73 @@ private slots:
             << pcVm << false << QStringList{"G1X7Y8", "G41X10Y5", "G3Y0I-5J0"}
             << QStringList{"G1X7000Y8000", "G41X10000Y5000I0J5000", "G3X10000Y0I-5000J0"} << none;
 
-        QTest::newRow("comment with a coordinate")
-            << pcMayak << false << QStringList{"G1Y5(X0 = PART EDGE)", "G1X1"}
-            << QStringList{"G1Y5(X0=PARTEDGE)", "G1X1"}
-            << QStringList{"line 1: the comment is read as words: X0"};
-        QTest::newRow("comment that switches compensation on")
-            << pcMayak << false << QStringList{"(G42 HERE)", "G1X1Y1"}
-            << QStringList{"(G42HERE)X0Y0J1.", "G1X1Y1"}
-            << QStringList{"line 1: the comment is read as words: G42"};
-        QTest::newRow("comments without words, or in a % line, say nothing")
+        QTest::newRow("PC to VM: bare compensation block after a rapid stays where it is")
+            << pcVm << false << QStringList{"G0X112Y-2", "G41", "G1X95Y8"}
+            << QStringList{"G0X112000Y-2000", "G41X112000Y-2000I-17000J10000", "G1X95000Y8000"} << none;
+
+        // Comments are text: no word of theirs is read or rewritten, and they stay in their places.
+        QTest::newRow("PC to VM: a coordinate in a comment")
+            << pcVm << false << QStringList{"N20 (X0 = 5) G1 X10 Y10"}
+            << QStringList{"N1(X0=5)G1X10000Y10000"} << none;
+        QTest::newRow("PC to VM: a percent sign in a comment")
+            << pcVm << false << QStringList{"G1 X10 Y0 F100 (50% FEED)"}
+            << QStringList{"G1X10000Y0F100(50%FEED)"} << none;
+        QTest::newRow("PC to VM: an A in a comment is not the rotary word")
+            << pcVm << true << QStringList{"(DIA 20.0 END MILL - NO CUTTER RADIUS COMP USED)", "(A) G1 A90"}
+            << QStringList{"(DIA 20.0 END MILL - NO CUTTER RADIUS COMP USED)", "(A) G1 U90000"} << none;
+        QTest::newRow("PC to VM: compensation words never go into a comment")
+            << pcVm << true << QStringList{"G41 X5 Y0 (G3 X1 I9) Z-2.5", "G1 X9 Y0"}
+            << QStringList{"G41 X5000 Y0 (G3 X1 I9) Z-2500I4000J0", "G1 X9000 Y0"} << none;
+        QTest::newRow("PC to VM: appended words go in front of a comment left open")
+            << pcVm << true << QStringList{"G41 X0 Y0 (START", "G1 X1 Y2"}
+            << QStringList{"G41 X0 Y0 I1000J2000(START", "G1 X1000 Y2000"} << none;
+        QTest::newRow("MAYAK to VM: a comment between a letter and its number ends the word")
+            << mayakVm << false << QStringList{"G1 X(1)5 Y2."} << QStringList{"G1X(1)5Y2000"} << none;
+        QTest::newRow("MAYAK to VM: the next block's comment is not read")
+            << mayakVm << false << QStringList{"G41 X0 Y0", "G1 X1. Y2. (G3 I5 J5)"}
+            << QStringList{"G41X0Y0I1000J2000", "G1X1000Y2000(G3I5J5)"} << none;
+        QTest::newRow("MAYAK to VM: appended words go after a closed comment")
+            << mayakVm << false << QStringList{"G41 X0 Y0 (START)", "G1 X1. Y2."}
+            << QStringList{"G41X0Y0(START)I1000J2000", "G1X1000Y2000"} << none;
+        QTest::newRow("MAYAK to VM: comments in a % line and without words")
             << mayakVm << false << QStringList{"G1X1(PART EDGE)", "%(X0)", "(X)"}
             << QStringList{"G1X1000(PARTEDGE)", "%(X0)", "(X)"} << none;
-        QTest::newRow("comment words rewritten, one warning per comment")
-            << vmMayak << false << QStringList{"G1X1000(Y-2 Z.5)(F10)"}
-            << QStringList{"G1X1.(Y-0.002Z0.001)(F10)"}
-            << QStringList{"line 1: the comment is read as words: Y-2",
-                           "line 1: the comment is read as words: F10"};
-        QTest::newRow("comment word with a blank after its letter is read, and said")
-            << vmMayak << true << QStringList{"G1 Y5 (TOOL Z -5)", "G1 X1"}
-            << QStringList{"G1 Y0.005 (TOOL Z-0.005)", "G1 X0.001"}
-            << QStringList{"line 1: the comment is read as words: Z-5"};
+        QTest::newRow("VM to MAYAK: words in comments not rewritten")
+            << vmMayak << false << QStringList{"G1X1000(Y-2 Z.5)(F10)"} << QStringList{"G1X1.(Y-2Z.5)(F10)"}
+            << none;
+        QTest::newRow("VM to MAYAK: compensation words never go into a comment")
+            << vmMayak << true << QStringList{"G41X5000Y0(G3 X1 I9)Z-2500", "G1X9000Y0"}
+            << QStringList{"G41X5.Y0(G3 X1 I9)Z-2.5I4.J0", "G1X9.Y0"} << none;
+        QTest::newRow("VM to MAYAK: a parenthesis inside a comment belongs to it")
+            << vmMayak << true << QStringList{"G1 X1000 (A (B) Y2000 (TOOL Z -5"}
+            << QStringList{"G1 X1. (A (B) Y2. (TOOL Z -5"} << none;
+        QTest::newRow("VM to MAYAK: G42 in a comment is no compensation block")
+            << vmMayak << false << QStringList{"(G42 HERE)", "G1X1Y1"}
+            << QStringList{"(G42HERE)", "G1X0.001Y0.001"} << none;
+        QTest::newRow("PC to MAYAK: a coordinate in a comment")
+            << pcMayak << false << QStringList{"G1Y5(X7 = PART EDGE)", "G2I1J0"}
+            << QStringList{"G1Y5(X7=PARTEDGE)", "G2X0Y5.I1.J5."} << none;
+        QTest::newRow("PC to MAYAK: appended J goes in front of a comment left open")
+            << pcMayak << false << QStringList{"G41 G1 X10 Y5 (LEAD IN", "G1 X30 Y5"}
+            << QStringList{"G41G1X10Y5J0(LEADIN", "G1X30Y5"} << none;
+
+        // The conversions read X and Y as absolute: where a program says otherwise, the run says so.
+        QTest::newRow("PC to VM: G91 and the G90 that ends it are said")
+            << pcVm << false << QStringList{"G90 G1 X1", "G91 G1 X1", "G1 X1", "G90 G1 X5", "G90 X6"}
+            << QStringList{"G90G1X1000", "G91G1X1000", "G1X1000", "G90G1X5000", "G90X6000"}
+            << QStringList{"line 2: G91: incremental X and Y are converted as absolute coordinates",
+                           "line 4: G90 after G91: the conversion's current point is not the machine's"};
+        QTest::newRow("MAYAK to VM: the last of G90 and G91 in a block counts")
+            << mayakVm << false << QStringList{"G90 G91 X1.", "G91 G90 X2.", "G90 X3."}
+            << QStringList{"G90G91X1000", "G91G90X2000", "G90X3000"}
+            << QStringList{"line 1: G91: incremental X and Y are converted as absolute coordinates",
+                           "line 2: G91: incremental X and Y are converted as absolute coordinates"};
+        QTest::newRow("VM to MAYAK: G91 in a comment says nothing")
+            << vmMayak << false << QStringList{"G1 X1000 (G91 BELOW)", "(G90)"}
+            << QStringList{"G1X1.(G91BELOW)", "(G90)"} << none;
+        QTest::newRow("PC to MAYAK: G91 in a % line is said")
+            << pcMayak << false << QStringList{"%G91", "G1X1"} << QStringList{"%G91", "G1X1"}
+            << QStringList{"line 1: G91: incremental X and Y are converted as absolute coordinates"};
     }
     void programs()
     {
@@ -154,7 +201,7 @@ private slots:
     {
         QStringList input;
         for (int i = 0; i < 25; ++i)
-            input << QStringLiteral("G1X%1(X0)").arg(i);
+            input << QStringLiteral("G91G1X%1").arg(i);
         ProcessingOptions options;
         options.conversion = ConversionKind::PcToVm;
         std::vector<std::string> lines;
@@ -167,7 +214,7 @@ private slots:
         QCOMPARE(run.warnings().count(), 25);
         QCOMPARE(run.warnings().listed().size(), RunWarnings::kListed);
         QCOMPARE(QString::fromStdString(run.warnings().listed().back()),
-                 QStringLiteral("line 20: the comment is read as words: X0"));
+                 QStringLiteral("line 20: G91: incremental X and Y are converted as absolute coordinates"));
         QCOMPARE(QString::fromStdString(run.warnings().countText()), QStringLiteral("25 warnings in all"));
     }
 };

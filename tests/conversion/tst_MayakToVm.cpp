@@ -47,6 +47,9 @@ private slots:
         QTest::newRow("arc: missing X from PrevX, not CurX")
             << Points{7000, 0, 10000, 0} << QByteArray("G2Y5I15J0") << QByteArray()
             << QByteArray("G2X10000Y5000I5000J0") << Points{7000, 5000, 7000, 5000};
+        QTest::newRow("R scaled as Z, truncated")
+            << Points{10000, 0, 10000, 0} << QByteArray("G2X20.Y0R5.0005") << QByteArray()
+            << QByteArray("G2X20000Y0R5000") << Points{20000, 0, 20000, 0};
         QTest::newRow("arc: centre at the start point is exactly 0")
             << Points{0, 0, 10001, 0} << QByteArray("G2X1Y0I10.001J0") << QByteArray()
             << QByteArray("G2X1000Y0I0J0") << Points{1000, 0, 1000, 0};
@@ -75,9 +78,15 @@ private slots:
         QTest::newRow("compensation, last line")
             << Points{3000, 4000, 7, 8} << QByteArray("G41") << QByteArray()
             << QByteArray("G41X3000Y4000I0J0") << Points{3000, 4000, 3000, 4000};
-        QTest::newRow("compensation: Z, A, K left alone")
-            << origin << QByteArray("G41X10Y5Z-2A3K1") << QByteArray("G1X10Y5")
-            << QByteArray("G41X10000Y5000Z-2A3K1I0J0") << Points{10000, 5000, 10000, 5000};
+        QTest::newRow("compensation: Z scaled after I and J")
+            << origin << QByteArray("G41X10Y5Z-2") << QByteArray("G1X20Y5")
+            << QByteArray("G41X10000Y5000Z-2000I10000J0") << Points{10000, 5000, 10000, 5000};
+        QTest::newRow("compensation: Z, A, K, R scaled, A becomes U")
+            << origin << QByteArray("G41X10Y5Z-2.0005A3K1R0.5") << QByteArray("G1X10Y5")
+            << QByteArray("G41X10000Y5000Z-2000U3000K1000R500I0J0") << Points{10000, 5000, 10000, 5000};
+        QTest::newRow("compensation, arc: Z scaled in front of F")
+            << origin << QByteArray("G41X0Y0Z1F100") << QByteArray("G3X10Y10I0J10")
+            << QByteArray("G41X0Y0Z1000I10000J0F100") << origin;
         QTest::newRow("compensation, arc: centre measured from the current point")
             << Points{0, 0, 7, 8} << QByteArray("G41X5Y2") << QByteArray("G3X15Y12I5J12")
             << QByteArray("G41X5000Y2000I10000J0") << Points{5000, 2000, 5000, 2000};

@@ -58,6 +58,12 @@ private slots:
         QTest::newRow("J without I makes nothing explicit")
             << Points{0, 0, 1000, 2000} << QByteArray("G2J1") << QByteArray() << QByteArray("G2J1000")
             << origin;
+        QTest::newRow("R scaled as Z")
+            << Points{10000, 0, 10000, 0} << QByteArray("G2X20Y0R5") << QByteArray()
+            << QByteArray("G2X20000Y0R5000") << Points{20000, 0, 20000, 0};
+        QTest::newRow("R truncated, after K")
+            << origin << QByteArray("G3X1Y1R-2.0005K1") << QByteArray()
+            << QByteArray("G3X1000Y1000R-2000K1000") << Points{1000, 1000, 1000, 1000};
 
         QTest::newRow("compensation, straight")
             << origin << QByteArray("G41X10Y5") << QByteArray("G1X20Y5")
@@ -65,12 +71,17 @@ private slots:
         QTest::newRow("compensation, straight: increment truncated")
             << origin << QByteArray("G41X0Y0") << QByteArray("G1X0.0019Y-0.0019")
             << QByteArray("G41X0Y0I1J-1") << origin;
-        QTest::newRow("compensation without coordinates takes the next point")
-            << origin << QByteArray("G42") << QByteArray("G1X20Y5") << QByteArray("G42X20000Y5000I0J0")
-            << Points{20000, 5000, 20000, 5000};
-        QTest::newRow("compensation: coordinate from next block not truncated")
-            << origin << QByteArray("G42Y0") << QByteArray("G1X1.0005Y0") << QByteArray("G42X1000.5Y0I0J0")
-            << Points{1000.5, 0, 1000.5, 0};
+        // A missing coordinate is where the block starts, never the next block's: I and J then
+        // point along the next move from there.
+        QTest::newRow("compensation without coordinates stays at the current point")
+            << origin << QByteArray("G42") << QByteArray("G1X20Y5") << QByteArray("G42X0Y0I20000J5000")
+            << origin;
+        QTest::newRow("compensation without coordinates after a rapid")
+            << Points{112000, -2000, 112000, -2000} << QByteArray("G41") << QByteArray("G1X95Y8")
+            << QByteArray("G41X112000Y-2000I-17000J10000") << Points{112000, -2000, 112000, -2000};
+        QTest::newRow("compensation with one axis moves along it only")
+            << Points{7000, 8000, 7000, 8000} << QByteArray("G42Y0") << QByteArray("G1X1.0005Y0")
+            << QByteArray("G42X7000Y0I-5999J0") << Points{7000, 0, 7000, 0};
         QTest::newRow("compensation: next block without X or Y gives PrevX, PrevY")
             << Points{7, 8, 3000, 4000} << QByteArray("G41") << QByteArray("G1Z5")
             << QByteArray("G41X3000Y4000I0J0") << Points{3000, 4000, 3000, 4000};
@@ -86,9 +97,15 @@ private slots:
         QTest::newRow("compensation: bare I and J keep their places")
             << origin << QByteArray("G41X10Y5IJ") << QByteArray("G1X20Y5")
             << QByteArray("G41X10000Y5000I10000J0") << Points{10000, 5000, 10000, 5000};
-        QTest::newRow("compensation: Z, A, K left alone")
-            << origin << QByteArray("G41X10Y5Z-2A3K1") << QByteArray("G1X10Y5")
-            << QByteArray("G41X10000Y5000Z-2A3K1I0J0") << Points{10000, 5000, 10000, 5000};
+        QTest::newRow("compensation: Z scaled after I and J")
+            << origin << QByteArray("G41X10Y5Z-2") << QByteArray("G1X20Y5")
+            << QByteArray("G41X10000Y5000Z-2000I10000J0") << Points{10000, 5000, 10000, 5000};
+        QTest::newRow("compensation: Z, A, K, R scaled, A becomes U")
+            << origin << QByteArray("G41X10Y5Z-2.0005A3K1R0.5") << QByteArray("G1X10Y5")
+            << QByteArray("G41X10000Y5000Z-2000U3000K1000R500I0J0") << Points{10000, 5000, 10000, 5000};
+        QTest::newRow("compensation, arc: Z scaled in front of F")
+            << origin << QByteArray("G41X0Y0Z1F100") << QByteArray("G3X10Y10I0J10")
+            << QByteArray("G41X0Y0Z1000I10000J0F100") << origin;
         // The arc flag makes X and Y explicit from PrevX/PrevY before the block is known to be a
         // compensation block; CurX/CurY stay, and the increment is measured from them.
         QTest::newRow("compensation with I: coordinates from PrevX, PrevY")
@@ -115,9 +132,9 @@ private slots:
         QTest::newRow("compensation overwrites the whole of a long I")
             << origin << QByteArray("G41X0Y0I000000000E1") << QByteArray() << QByteArray("G41X0Y0I0J0")
             << origin;
-        QTest::newRow("compensation: coordinate from the next block written whole")
+        QTest::newRow("compensation: increment to the next block written whole")
             << origin << QByteArray("G41") << QByteArray("G1X12345678.9")
-            << QByteArray("G41X12345678900Y0I0J0") << Points{12345678900, 0, 12345678900, 0};
+            << QByteArray("G41X0Y0I12345678900J0") << origin;
         QTest::newRow("compensation: I and J written whole")
             << origin << QByteArray("G41X0Y0") << QByteArray("G1X12345678.9Y-12345678.9")
             << QByteArray("G41X0Y0I12345678900J-12345678900") << origin;
@@ -169,7 +186,7 @@ private slots:
         QTest::newRow("next move with bare X")
             << QByteArray("G41X1Y1") << QByteArray("G1X") << QByteArray("          ");
         QTest::newRow("next X beyond double once scaled")
-            << QByteArray("G41") << QByteArray("G1X1E306") << QByteArray("1E306");
+            << QByteArray("G41") << QByteArray("G1X1E306") << QByteArray("1E306     ");
     }
     void unreadableNumbers()
     {

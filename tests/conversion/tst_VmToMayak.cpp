@@ -51,6 +51,9 @@ private slots:
         QTest::newRow("arc: composed coordinate not rounded")
             << Points{12.3456, 0, 0, 0} << QByteArray("G3I0J0") << QByteArray()
             << QByteArray("G3X12.3456Y0I0J0") << Points{12.3456, 0, 12.3456, 0};
+        QTest::newRow("R divided as Z, after K")
+            << Points{10, 0, 10, 0} << QByteArray("G2X20000Y0R-5000K1") << QByteArray()
+            << QByteArray("G2X20.Y0R-5.K0.001") << Points{20, 0, 20, 0};
         QTest::newRow("arc: centre rounded, near zero written with a point")
             << Points{0, 0, 1, 0} << QByteArray("G2X2000Y0I12345.6J-0.4") << QByteArray()
             << QByteArray("G2X2.Y0I13.346J0.") << Points{2, 0, 2, 0};
@@ -79,9 +82,15 @@ private slots:
         QTest::newRow("compensation, last line")
             << Points{0, 0, 7, 8} << QByteArray("G41X10000Y5000") << QByteArray()
             << QByteArray("G41X10.Y5.I0J0") << Points{10, 5, 10, 5};
-        QTest::newRow("compensation: Z and U left alone")
-            << origin << QByteArray("G41X10000Y5000Z-2000U5") << QByteArray("G1X10000Y5000")
-            << QByteArray("G41X10.Y5.Z-2000U5I0J0") << Points{10, 5, 10, 5};
+        QTest::newRow("compensation: Z divided after I and J")
+            << origin << QByteArray("G41X10000Y5000Z-2000") << QByteArray("G1X20000Y5000")
+            << QByteArray("G41X10.Y5.Z-2.I10.J0") << Points{10, 5, 10, 5};
+        QTest::newRow("compensation: Z, U, K, R divided, A untouched")
+            << origin << QByteArray("G41X10000Y5000Z-2000U5K12345.6R2500A7") << QByteArray("G1X10000Y5000")
+            << QByteArray("G41X10.Y5.Z-2.U0.005K12.346R2.5A7I0J0") << Points{10, 5, 10, 5};
+        QTest::newRow("compensation, arc: Z divided in front of F")
+            << origin << QByteArray("G41X0Y0Z1000F100") << QByteArray("G3X10000Y10000I0J10000")
+            << QByteArray("G41X0Y0Z1.I10.J0F100") << origin;
         QTest::newRow("compensation, arc at the origin")
             << Points{0, 0, 7, 8} << QByteArray("G41X0Y0") << QByteArray("G3X10000Y10000I0J10000")
             << QByteArray("G41X0Y0I10.J0") << origin;
