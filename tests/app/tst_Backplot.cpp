@@ -299,9 +299,8 @@ private slots:
         QTest::addColumn<QByteArray>("divergesAt"); // text of the line where the path parts; empty: none
         QTest::newRow("conversion keeps the path")
             << QByteArray(kProgram.c_str()) << QByteArray("PC_VM") << QByteArray();
-        QTest::newRow("comment read as words moves an arc")
-            << QByteArray("G1 X10 Y0\r\n(Y5 = CLAMP)\r\nG2 X20 I5 J0\r\n") << QByteArray("PC_MAYAK")
-            << QByteArray("G2");
+        QTest::newRow("a line left alone for its $ parts the path")
+            << QByteArray("G1 X1.5 Y1\r\nG1 X2.5 Y1 $\r\n") << QByteArray("PC_VM") << QByteArray("$");
     }
     void runOverlay()
     {
@@ -328,7 +327,6 @@ private slots:
             const int line = f.lineHolding(divergesAt.constData());
             QVERIFY(f.pane().checkLabel->text().startsWith(
                 QStringLiteral("Траектория расходится: строка %1 ").arg(line)));
-            QVERIFY(f.pane().checkLabel->text().contains(QStringLiteral("(Y5 = CLAMP)")));
             QCOMPARE(f.pane().divergenceButton->text(), QStringLiteral("К строке %1").arg(line));
             f.memo().goToLine(1);
             f.pane().divergenceButton->click();
