@@ -9,18 +9,20 @@ namespace prelvan {
 
 namespace {
 
-// Arcs that fit one reading of their centre and not the other, and coordinates seen, enough to
-// stop reading.
+// Enough to stop reading: arcs that fit one reading of their centre and not the other, with
+// coordinates seen; or arcs of any kind, most of which tell nothing (ends off every circle).
 constexpr int kPlainArcs = 64;
 constexpr int kPlainValues = 256;
+constexpr int kEnoughArcs = 4096;
 
 struct Evidence {
     int relativeUnit = 0;        // arc ends on their circles with relative centres, to 0.001
     int relativeThousandths = 0; // the same to 1 (a thousandth of the unit in VM)
     int absolute = 0;            // arc ends on their circles with absolute centres
     int decisive = 0;            // arcs that fit one reading and not the other
-    int pointed = 0;             // non-zero coordinates written with a "."
-    int bare = 0;                // non-zero coordinates written without one
+    int arcs = 0;
+    int pointed = 0; // non-zero coordinates written with a "."
+    int bare = 0;    // non-zero coordinates written without one
 };
 
 bool onCircle(double sx, double sy, double ex, double ey, double cx, double cy, double limit)
@@ -69,18 +71,23 @@ std::optional<Dialect> detectDialect(std::string_view text)
             e.relativeThousandths += thousandths;
             e.absolute += absolute;
             e.decisive += unit != absolute;
+            ++e.arcs;
         }
         x = ex;
         y = ey;
-        if (e.decisive >= kPlainArcs && e.pointed + e.bare >= kPlainValues)
+        if ((e.decisive >= kPlainArcs && e.pointed + e.bare >= kPlainValues) || e.arcs >= kEnoughArcs)
             break;
     }
 
     const bool wholeOnly = e.pointed == 0 && e.bare > 0;
     const int relative = wholeOnly ? e.relativeThousandths : e.relativeUnit;
-    if (relative > e.absolute)
+    // A reading that leaves most arcs off their circles is no reading of this text, however it
+    // compares with the other: a few arcs can fit by chance.
+    const bool relativeFits = 2 * relative >= e.arcs;
+    const bool absoluteFits = 2 * e.absolute >= e.arcs;
+    if (relative > e.absolute && relativeFits)
         return wholeOnly ? Dialect::Vm : Dialect::Pc;
-    if (e.absolute > relative)
+    if (e.absolute > relative && absoluteFits)
         return Dialect::Mayak;
     return std::nullopt;
 }

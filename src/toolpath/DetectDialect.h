@@ -11,7 +11,8 @@ namespace prelvan {
 //
 // The dialect whose reading puts the most arc ends on their circles: I and J relative to the start
 // in PC and VM, absolute in MAYAK. VM is told from PC by its whole thousandths: no coordinate is
-// written with a ".". A text without arcs that tell one reading from the other cannot tell.
+// written with a ".". A text without arcs that tell one reading from the other cannot tell, nor
+// can one whose best reading leaves most arcs off their circles.
 //
 // One pass over the text at most; it stops once the evidence is plain.
 std::optional<Dialect> detectDialect(std::string_view text);

@@ -33,6 +33,8 @@ private slots:
         QTest::newRow("unknown: no arcs, every value with a point") << QByteArray("G1X10.Y2.5\nG1X0") << "";
         QTest::newRow("unknown: arcs that fit every reading")
             << QByteArray("G1 X10.5\nG2 I5.5\nG3 X10.5 Y0 J2.5") << "";
+        QTest::newRow("unknown: most arcs off every circle, a few fit by chance")
+            << QByteArray("G1 X10.5 Y0\nG2 X20.5 Y0 I15.5 J0\nG2 X7.5 Y0 I3 J3\nG2 X1.5 Y2 I4 J4") << "";
         QTest::newRow("unknown: empty text") << QByteArray("") << "";
         QTest::newRow("unknown: comments and markers only") << QByteArray("%\n(X1.5 Y2)\n%") << "";
     }
