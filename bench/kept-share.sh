@@ -38,7 +38,11 @@ for conv in pc-mayak pc-vm vm-mayak mayak-vm; do
   "$build/bench/prelvan-kept-share" --conversion "$conv" --examples "$examples" "$work/default-$from"/*.nc
   echo "-- generator, --comments 10 --word-comments 30 --compensation 12 --compensation-forms 60 --radius 10"
   "$build/bench/prelvan-kept-share" --conversion "$conv" --examples "$examples" "$work/rich-$from"/*.nc
-  echo "-- random hand-written programs"
-  "$build/bench/prelvan-kept-share" --conversion "$conv" --examples "$examples" --random "$programs" \
-    --lines "$lines" --seed 1
+  for leave in "" "--no-comments" "--no-radius" "--no-compensation" \
+    "--no-comments --no-radius --no-compensation"; do
+    echo "-- random hand-written programs ${leave:-with all kinds of block}"
+    # shellcheck disable=SC2086 # the options are words
+    "$build/bench/prelvan-kept-share" --conversion "$conv" --examples "$examples" --random "$programs" \
+      --lines "$lines" --seed 1 $leave
+  done
 done

@@ -1,12 +1,14 @@
 // The share of programs whose path a conversion keeps, as the path check reads it.
 //   prelvan-kept-share --conversion NAME [--examples N] [--whole] FILE...
 //   prelvan-kept-share --conversion NAME --random N [--lines L] [--seed S] [--examples N]
+//                      [--no-comments] [--no-compensation] [--no-radius]
 // Each program goes through a processing run as "process --conversion NAME" makes it, and its
 // result is checked against it with the target's tolerance. With --random, N programs of L lines
 // (30 by default) are made up as people write them by hand: words in any order, comments with
 // letters and numbers in them (some not closed), arcs by I and J and by R, compensation blocks with
-// one axis, none or a Z, Z moves, F and M words. Prints the share kept, and the divergences by the
-// kind of block where they start, with the first examples of each kind.
+// one axis, none or a Z, Z moves, F and M words; --no-comments, --no-compensation and --no-radius
+// leave a kind out (its blocks become I/J arcs or straight moves). Prints the share kept, and the
+// divergences by the kind of block where they start, with the first examples of each kind.
 #include "processing/ProcessingRun.h"
 #include "toolpath/PathCheck.h"
 #include "toolpath/Toolpath.h"
@@ -62,7 +64,17 @@ std::vector<std::string> linesOf(const std::string& text)
 // A program as a person writes it, in one dialect.
 class HandWritten {
 public:
-    HandWritten(Dialect dialect, unsigned seed) : dialect_(dialect), random_(seed) {}
+    // What the programs may hold beyond straight moves, I/J arcs and Z moves.
+    struct Features {
+        bool comments = true;
+        bool compensation = true;
+        bool radius = true;
+    };
+
+    HandWritten(Dialect dialect, unsigned seed, Features features)
+        : dialect_(dialect), random_(seed), features_(features)
+    {
+    }
 
     std::string program(int lines)
     {
@@ -114,7 +126,7 @@ private:
     {
         if (chance(30))
             std::shuffle(words.begin() + 1, words.end(), random_); // the G word stays first
-        if (chance(15)) {
+        if (chance(15) && features_.comments) {
             std::string c = comment();
             if (c.back() == ')')
                 words.insert(words.begin() + static_cast<long>(random_() % (words.size() + 1)), c);
@@ -130,11 +142,11 @@ private:
     std::string block()
     {
         const int kind = static_cast<int>(random_() % 100);
-        if (kind < 8)
+        if (kind < 8 && features_.comments)
             return comment();
         if (kind < 14)
             return join({"G1", "Z" + number(uniform(-10, 5)), "F" + std::to_string(100 + random_() % 400)});
-        if (kind < 24) { // compensation block in its forms
+        if (kind < 24 && features_.compensation) { // compensation block in its forms
             std::vector<std::string> words{chance(50) ? "G41" : "G42"};
             if (chance(60))
                 words.push_back(chance(50) ? "G1" : "G0");
@@ -152,7 +164,7 @@ private:
             return join(words);
         }
         if (kind < 56) { // arcs on their circles, by I and J or by R
-            const bool byRadius = kind >= 44;
+            const bool byRadius = kind >= 44 && features_.radius;
             const double r = uniform(1, 30);
             const double a = uniform(0, 6.283185307179586);
             const double turn = uniform(0.2, byRadius ? 3.0 : 6.0);
@@ -191,6 +203,7 @@ private:
 
     Dialect dialect_;
     std::mt19937 random_;
+    Features features_;
     double x_ = 0, y_ = 0;
 };
 
@@ -202,8 +215,9 @@ std::string kindOf(const std::vector<std::string>& lines, const Toolpath& source
     const int first = d.sourceMove > 0 && d.sourceMove <= source.moves.size()
                           ? source.moves[d.sourceMove - 1].line
                           : (d.sourceMove > 0 ? last : 1);
+    // the block after it too: a piece runs on over straight moves along one line
     auto any = [&](const char* text) {
-        for (int k = first; k <= last && k <= static_cast<int>(lines.size()); ++k)
+        for (int k = first; k <= last + 1 && k <= static_cast<int>(lines.size()); ++k)
             if (lines[k - 1].find(text) != std::string::npos)
                 return true;
         return false;
@@ -217,6 +231,9 @@ std::string kindOf(const std::vector<std::string>& lines, const Toolpath& source
         return "an R arc";
     if (at.find('Z') != std::string::npos)
         return "a block with Z";
+    for (int k = 1; k < first && k <= static_cast<int>(lines.size()); ++k)
+        if (lines[k - 1].find('(') != std::string::npos)
+            return "a comment earlier on (state carried from it)";
     if (d.sourceLine == 0 || d.convertedLine == 0)
         return "one program ends first";
     return "other";
@@ -232,6 +249,7 @@ int main(int argc, char** argv)
     unsigned seed = 1;
     std::size_t examples = 2;
     bool whole = false; // examples show both programs whole
+    HandWritten::Features features;
     std::vector<const char*> files;
     for (int i = 1; i < argc; ++i) {
         const bool hasValue = i + 1 < argc;
@@ -243,6 +261,12 @@ int main(int argc, char** argv)
             lines = std::atoi(argv[++i]);
         else if (!std::strcmp(argv[i], "--seed") && hasValue)
             seed = static_cast<unsigned>(std::atoll(argv[++i]));
+        else if (!std::strcmp(argv[i], "--no-comments"))
+            features.comments = false;
+        else if (!std::strcmp(argv[i], "--no-compensation"))
+            features.compensation = false;
+        else if (!std::strcmp(argv[i], "--no-radius"))
+            features.radius = false;
         else if (!std::strcmp(argv[i], "--whole"))
             whole = true;
         else if (!std::strcmp(argv[i], "--examples") && hasValue)
@@ -257,7 +281,7 @@ int main(int argc, char** argv)
         return 2;
     }
 
-    HandWritten writer(dialects->from, seed);
+    HandWritten writer(dialects->from, seed, features);
     const int total = randomPrograms > 0 ? randomPrograms : static_cast<int>(files.size());
     int kept = 0, refused = 0;
     std::map<std::string, std::vector<std::string>> kinds;
