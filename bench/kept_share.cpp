@@ -112,6 +112,20 @@ private:
         return dialect_ == Dialect::Vm ? std::trunc(v * 1000.0) / 1000.0 : std::round(v * 1000.0) / 1000.0;
     }
 
+    // "X12.5", "F250": built without a string sum, which GCC 12 warns of wrongly when inlined.
+    std::string word(char letter, double value) const
+    {
+        std::string text(1, letter);
+        text += number(value);
+        return text;
+    }
+    static std::string feedOrMisc(char letter, unsigned long value)
+    {
+        std::string text(1, letter);
+        text += std::to_string(value);
+        return text;
+    }
+
     std::string comment()
     {
         static const char* const texts[] = {"(X0 = PART EDGE", "(G42 HERE",   "(DIA 20.0 END MILL - NO COMP",
@@ -145,7 +159,7 @@ private:
         if (kind < 8 && features_.comments)
             return comment();
         if (kind < 14)
-            return join({"G1", "Z" + number(uniform(-10, 5)), "F" + std::to_string(100 + random_() % 400)});
+            return join({"G1", word('Z', uniform(-10, 5)), feedOrMisc('F', 100 + random_() % 400)});
         if (kind < 24 && features_.compensation) { // compensation block in its forms
             std::vector<std::string> words{chance(50) ? "G41" : "G42"};
             if (chance(60))
@@ -153,14 +167,14 @@ private:
             const int form = static_cast<int>(random_() % 4);
             if (form == 0 || form == 1) {
                 x_ = written(x_ + uniform(-20, 20));
-                words.push_back("X" + number(x_));
+                words.push_back(word('X', x_));
             }
             if (form == 0 || form == 2) {
                 y_ = written(y_ + uniform(-20, 20));
-                words.push_back("Y" + number(y_));
+                words.push_back(word('Y', y_));
             }
             if (chance(20))
-                words.push_back("Z" + number(uniform(-5, 0)));
+                words.push_back(word('Z', uniform(-5, 0)));
             return join(words);
         }
         if (kind < 56) { // arcs on their circles, by I and J or by R
@@ -172,16 +186,16 @@ private:
             const double cx = x_ - r * std::cos(a), cy = y_ - r * std::sin(a);
             const double b = a + (ccw ? turn : -turn);
             const double ex = written(cx + r * std::cos(b)), ey = written(cy + r * std::sin(b));
-            std::vector<std::string> words{ccw ? "G3" : "G2", "X" + number(ex), "Y" + number(ey)};
+            std::vector<std::string> words{ccw ? "G3" : "G2", word('X', ex), word('Y', ey)};
             if (byRadius) {
                 const double radius = turn > 3.14159 ? -r : r;
-                words.push_back("R" + number(radius));
+                words.push_back(word('R', radius));
             } else {
-                words.push_back("I" + number(dialect_ == Dialect::Mayak ? cx : cx - x_));
-                words.push_back("J" + number(dialect_ == Dialect::Mayak ? cy : cy - y_));
+                words.push_back(word('I', dialect_ == Dialect::Mayak ? cx : cx - x_));
+                words.push_back(word('J', dialect_ == Dialect::Mayak ? cy : cy - y_));
             }
             if (chance(20))
-                words.push_back("F" + std::to_string(100 + random_() % 400));
+                words.push_back(feedOrMisc('F', 100 + random_() % 400));
             x_ = ex;
             y_ = ey;
             return join(words);
@@ -190,14 +204,14 @@ private:
         const int axes = static_cast<int>(random_() % 4);
         if (axes != 1) {
             x_ = written(x_ + uniform(-50, 50));
-            words.push_back("X" + number(x_));
+            words.push_back(word('X', x_));
         }
         if (axes != 2) {
             y_ = written(y_ + uniform(-50, 50));
-            words.push_back("Y" + number(y_));
+            words.push_back(word('Y', y_));
         }
         if (chance(15))
-            words.push_back("M" + std::to_string(random_() % 10));
+            words.push_back(feedOrMisc('M', random_() % 10));
         return join(words);
     }
 
