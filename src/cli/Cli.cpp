@@ -84,8 +84,9 @@ plot      Draws the toolpath of an NC program as an SVG picture seen from above:
 
   --dialect D         pc, vm (thousandths), mayak (absolute arc centres), or auto (default):
                       the dialect whose reading puts the most arc ends on their circles, VM
-                      told by its whole thousandths; the choice is said on standard error,
-                      and a text that cannot tell (no arcs, no decimals) needs the option.
+                      told by its whole thousandths (arcs on their circles to a thousandth);
+                      the choice is said on standard error, and a text that cannot tell (no
+                      arcs that tell, no decimals) needs the option.
   -o FILE.svg         write the picture to FILE.svg; standard output when absent.
 
 check     Compares the path that the tool follows in SOURCE (dialect --from) and in its

@@ -79,14 +79,22 @@ std::optional<Dialect> detectDialect(std::string_view text)
             break;
     }
 
+    // Whole values whose arcs fit as well in the unit as in thousandths read the same either way;
+    // VM shows itself by arcs that need a thousandth's room, as truncation leaves them.
     const bool wholeOnly = e.pointed == 0 && e.bare > 0;
-    const int relative = wholeOnly ? e.relativeThousandths : e.relativeUnit;
+    const bool thousandths = wholeOnly && e.relativeThousandths > e.relativeUnit;
+    const int relative = thousandths ? e.relativeThousandths : e.relativeUnit;
     // A reading that leaves most arcs off their circles is no reading of this text, however it
     // compares with the other: a few arcs can fit by chance.
     const bool relativeFits = 2 * relative >= e.arcs;
     const bool absoluteFits = 2 * e.absolute >= e.arcs;
-    if (relative > e.absolute && relativeFits)
-        return wholeOnly ? Dialect::Vm : Dialect::Pc;
+    if (relative > e.absolute && relativeFits) {
+        if (!wholeOnly)
+            return Dialect::Pc;
+        if (thousandths)
+            return Dialect::Vm;
+        return std::nullopt;
+    }
     if (e.absolute > relative && absoluteFits)
         return Dialect::Mayak;
     return std::nullopt;

@@ -53,7 +53,7 @@ private slots:
         QTest::addColumn<QString>("err");
         QTest::newRow("detected by default") << QByteArray("G1X10.Y0\nG2X20.Y0I15.J0\n") << QStringList() << 0
                                              << "the program reads as MAYAK\n";
-        QTest::newRow("auto by name") << QByteArray("G1X10000Y0\nG2X20000Y0I5000J0\n")
+        QTest::newRow("auto by name") << QByteArray("G1X10000Y0\nG2X20001Y0I5000J0\n")
                                       << QStringList{"--dialect", "auto"} << 0 << "the program reads as VM\n";
         QTest::newRow("given: nothing to say")
             << QByteArray("G1X10.Y0\nG2X20.Y0I15.J0\n") << QStringList{"--dialect", "mayak"} << 0 << "";
@@ -112,7 +112,7 @@ private slots:
             << QStringList{"--tolerance", "0.1", "--from", "pc", "--to", "mayak"} << 0
             << QByteArray("same path (1 moves)\n");
         QTest::newRow("dialects detected")
-            << QByteArray("G1 X10.5\nG2 X20.5 I5 J0\n") << QByteArray("G1X10500\nG2X20500Y0I5000J0\n")
+            << QByteArray("G1 X10.5\nG2 X20.5 I5 J0\n") << QByteArray("G1X10500\nG2X20501Y0I5000J0\n")
             << QStringList() << 0
             << QByteArray("the source reads as PC\nthe converted program reads as VM\nsame path (2 moves)\n");
         QTest::newRow("one side given, the other detected")

@@ -14,8 +14,8 @@ private slots:
 
         QTest::newRow("pc: relative centres, decimals")
             << QByteArray("G1 X10.5 Y0\nG2 X20.5 Y0 I5 J0\nG3 X30.5 Y0 I5 J0") << "pc";
-        QTest::newRow("vm: relative centres, whole thousandths")
-            << QByteArray("G1X10000Y0\nG2X20000Y0I5000J0\nG3X30000Y0I5000J0") << "vm";
+        QTest::newRow("unknown: whole values, arcs exact in the unit and in thousandths")
+            << QByteArray("G1X10000Y0\nG2X20000Y0I5000J0\nG3X30000Y0I5000J0") << "";
         QTest::newRow("vm: arc ends a thousandth off their circles")
             << QByteArray("G1X10000Y0\nG2X20001Y0I5000J0\nG3X30001Y0I5000J0") << "vm";
         QTest::newRow("mayak: absolute centres")
