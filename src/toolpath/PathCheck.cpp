@@ -31,15 +31,17 @@ std::string word(char letter, double value)
 
 double distance(const PathPoint& a, const PathPoint& b)
 {
-    return std::hypot(std::hypot(a.x - b.x, a.y - b.y), a.z - b.z);
+    const double dx = a.x - b.x, dy = a.y - b.y, dz = a.z - b.z;
+    const double squared = dx * dx + dy * dy + dz * dz;
+    // hypot only where the squares overflow: it costs several times a square root
+    return std::isfinite(squared) ? std::sqrt(squared) : std::hypot(std::hypot(dx, dy), dz);
 }
 
 // One stretch of path that the comparison takes as a whole: an arc, or straight moves of one kind
 // along one line.
 struct Piece {
-    PathPoint from;
-    PathPoint to;
-    std::size_t move; // the first move of the piece
+    std::size_t first; // its first move
+    std::size_t last;  // and its last
     MoveKind kind;
 };
 
@@ -56,110 +58,109 @@ public:
             const PathPoint from = at;
             at = move.end;
             // An arc whose radius is within the tolerance is no circle: a step, if anything.
-            const bool arc =
-                isArc(move.kind) && std::hypot(from.x - move.centreX, from.y - move.centreY) > tolerance_;
+            const double rx = from.x - move.centreX, ry = from.y - move.centreY;
+            const bool arc = isArc(move.kind) && !(rx * rx + ry * ry <= tolerance_ * tolerance_);
             const MoveKind kind = arc || move.kind == MoveKind::Rapid ? move.kind : MoveKind::Feed;
             if (arc) {
-                pieces_.push_back({from, move.end, k, kind});
+                pieces_.push_back({k, k, kind});
                 open = false;
                 continue;
             }
             if (samePoint(from, move.end, tolerance_))
                 continue;
-            if (open && runsOn(move.end, kind)) {
-                pieces_.back().to = move.end;
+            if (open && pieces_.back().kind == kind && runsOn(move.end)) {
+                pieces_.back().last = k;
                 continue;
             }
-            pieces_.push_back({from, move.end, k, kind});
+            pieces_.push_back({k, k, kind});
             open = true;
-            direction_ = unit(from, move.end);
+            openFrom_ = from;
+            const double length = distance(from, move.end);
+            direction_ = {(move.end.x - from.x) / length, (move.end.y - from.y) / length,
+                          (move.end.z - from.z) / length};
+            reached_ = length;
         }
     }
 
     std::size_t size() const { return pieces_.size(); }
-    const Piece& piece(std::size_t v) const { return pieces_[v]; }
-    const Move& move(std::size_t v) const { return path_.moves[pieces_[v].move]; }
-    bool fullCircle(std::size_t v) const { return path_.fullCircle(pieces_[v].move); }
+    MoveKind kind(std::size_t v) const { return pieces_[v].kind; }
+    PathPoint from(std::size_t v) const { return path_.start(pieces_[v].first); }
+    const PathPoint& to(std::size_t v) const { return path_.moves[pieces_[v].last].end; }
+    const Move& move(std::size_t v) const { return path_.moves[pieces_[v].first]; }
+    bool fullCircle(std::size_t v) const { return path_.fullCircle(pieces_[v].first); }
     int32_t line(std::size_t v) const { return v < size() ? move(v).line : 0; }
-    std::size_t moveIndex(std::size_t v) const { return v < size() ? pieces_[v].move : path_.moves.size(); }
+    std::size_t moveIndex(std::size_t v) const { return v < size() ? pieces_[v].first : path_.moves.size(); }
 
     std::string describe(std::size_t v) const
     {
         if (v >= size())
             return "nothing: the program ends";
-        const Piece& p = piece(v);
         const Move& m = move(v);
         std::string text = m.compensation ? "compensation block, " : "";
-        const std::string end = word('X', p.to.x) + " " + word('Y', p.to.y) + " " + word('Z', p.to.z);
-        switch (p.kind) {
+        const PathPoint& end = to(v);
+        const std::string endWords = word('X', end.x) + " " + word('Y', end.y) + " " + word('Z', end.z);
+        switch (kind(v)) {
         case MoveKind::Rapid:
-            return text + "rapid to " + end;
+            return text + "rapid to " + endWords;
         case MoveKind::Feed:
-            return text + "line to " + end;
+            return text + "line to " + endWords;
         case MoveKind::ArcCw:
         case MoveKind::ArcCcw:
             break;
         }
-        text += p.kind == MoveKind::ArcCw ? "clockwise " : "counter-clockwise ";
+        const PathPoint start = from(v);
+        text += kind(v) == MoveKind::ArcCw ? "clockwise " : "counter-clockwise ";
         text += fullCircle(v) ? "full circle at "
-                              : "arc from " + word('X', p.from.x) + " " + word('Y', p.from.y) + " to ";
-        return text + end + ", centre " + word('X', m.centreX) + " " + word('Y', m.centreY);
+                              : "arc from " + word('X', start.x) + " " + word('Y', start.y) + " to ";
+        return text + endWords + ", centre " + word('X', m.centreX) + " " + word('Y', m.centreY);
     }
 
 private:
-    static PathPoint unit(const PathPoint& a, const PathPoint& b)
-    {
-        const double length = distance(a, b);
-        return {(b.x - a.x) / length, (b.y - a.y) / length, (b.z - a.z) / length};
-    }
-
     // The end lies on the line along which the open piece set out, further on than the piece
     // reaches. Measured against the first direction, not the last end, so that no chain of small
     // turns can bend a piece: every point of it stays within twice the tolerance of its chord.
-    bool runsOn(const PathPoint& end, MoveKind kind) const
+    bool runsOn(const PathPoint& end)
     {
-        const Piece& p = pieces_.back();
-        if (p.kind != kind)
-            return false;
-        const double ex = end.x - p.from.x, ey = end.y - p.from.y, ez = end.z - p.from.z;
+        const double ex = end.x - openFrom_.x, ey = end.y - openFrom_.y, ez = end.z - openFrom_.z;
         const double along = ex * direction_.x + ey * direction_.y + ez * direction_.z;
-        const double reached = (p.to.x - p.from.x) * direction_.x + (p.to.y - p.from.y) * direction_.y +
-                               (p.to.z - p.from.z) * direction_.z;
-        if (!(along > reached))
+        if (!(along > reached_))
             return false;
-        const PathPoint foot{p.from.x + along * direction_.x, p.from.y + along * direction_.y,
-                             p.from.z + along * direction_.z};
-        return distance(foot, end) <= tolerance_;
+        const PathPoint foot{openFrom_.x + along * direction_.x, openFrom_.y + along * direction_.y,
+                             openFrom_.z + along * direction_.z};
+        if (!(distance(foot, end) <= tolerance_))
+            return false;
+        reached_ = along;
+        return true;
     }
 
     const Toolpath& path_;
     double tolerance_;
     std::vector<Piece> pieces_;
-    PathPoint direction_; // of the open piece, a unit vector
+    // the open piece: where it starts, the unit vector it runs along, how far it reaches so far
+    PathPoint openFrom_;
+    PathPoint direction_;
+    double reached_ = 0.0;
 };
 
 bool samePiece(const Pieces& s, std::size_t a, const Pieces& c, std::size_t b, const PathTolerance& tolerance)
 {
-    const Piece& ps = s.piece(a);
-    const Piece& pc = c.piece(b);
-    if (ps.kind != pc.kind || !samePoint(ps.to, pc.to, tolerance.axis))
+    if (s.kind(a) != c.kind(b) || !samePoint(s.to(a), c.to(b), tolerance.axis))
         return false;
-    if (!isArc(ps.kind))
+    if (!isArc(s.kind(a)))
         return true;
     const Move& ms = s.move(a);
     const Move& mc = c.move(b);
-    return samePoint(ps.from, pc.from, tolerance.axis) && near(ms.centreX, mc.centreX, tolerance.centre) &&
-           near(ms.centreY, mc.centreY, tolerance.centre) && s.fullCircle(a) == c.fullCircle(b);
+    return samePoint(s.from(a), c.from(b), tolerance.axis) &&
+           near(ms.centreX, mc.centreX, tolerance.centre) && near(ms.centreY, mc.centreY, tolerance.centre) &&
+           s.fullCircle(a) == c.fullCircle(b);
 }
 
 double pieceDistance(const Pieces& s, std::size_t a, const Pieces& c, std::size_t b)
 {
     if (a >= s.size() || b >= c.size())
         return 0.0;
-    const Piece& ps = s.piece(a);
-    const Piece& pc = c.piece(b);
-    double d = std::max(distance(ps.to, pc.to), distance(ps.from, pc.from));
-    if (isArc(ps.kind) && isArc(pc.kind))
+    double d = std::max(distance(s.to(a), c.to(b)), distance(s.from(a), c.from(b)));
+    if (isArc(s.kind(a)) && isArc(c.kind(b)))
         d = std::max(
             d, std::hypot(s.move(a).centreX - c.move(b).centreX, s.move(a).centreY - c.move(b).centreY));
     return d;
