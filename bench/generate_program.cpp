@@ -1,13 +1,23 @@
 // Writes a large NC program in one dialect, the same for the same seed.
 //   prelvan-generate [--dialect pc|vm|mayak] [--lines N] [--seed S] [--arcs PCT]
-//                    [--compensation PCT] [--words N] [-o FILE]
+//                    [--compensation PCT] [--words N] [--comments PCT] [--word-comments PCT]
+//                    [--compensation-forms PCT] [--radius PCT] [-o FILE]
 // Blocks carry blanks and N words; there are straight moves, arcs, compensation blocks, Z moves,
 // comments (some in Cyrillic, code page 1251, some in lower case) and empty lines, in about the mix
 // a CAM system writes. --arcs and --compensation set the share of arc and compensation blocks among
 // the blocks (20 and 4 by default); --words N fills every block up to N words with F, Z and M
-// words (0, the default, adds none). The defaults write the same programs as before the settings
-// existed, so figures taken on them stay comparable.
+// words (0, the default, adds none). --comments sets the share of comment lines (3 by default).
+// The rest add what hand-written programs hold, none by default:
+//   --word-comments PCT       blocks with a comment that holds letters and numbers ("(X0 = EDGE)",
+//                             "(G42 HERE)"), in front of the words, between them or at the end,
+//                             some not closed; comment lines hold such text in the same share
+//   --compensation-forms PCT  compensation blocks written otherwise: with one axis, with none,
+//                             with Z, or before an arc
+//   --radius PCT              arcs given by R (on their circle; a negative R for the longer arc)
+// The defaults write the same programs as before the settings existed, so figures taken on them
+// stay comparable.
 #include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
@@ -49,6 +59,10 @@ int main(int argc, char** argv)
     int arcs = 20;
     int compensation = 4;
     int words = 0;
+    int comments = 3;
+    int wordComments = 0;
+    int compensationForms = 0;
+    int radius = 0;
     for (int i = 1; i < argc; ++i) {
         const bool hasValue = i + 1 < argc;
         if (!std::strcmp(argv[i], "--dialect") && hasValue) {
@@ -66,21 +80,33 @@ int main(int argc, char** argv)
             compensation = std::atoi(argv[++i]);
         } else if (!std::strcmp(argv[i], "--words") && hasValue) {
             words = std::atoi(argv[++i]);
+        } else if (!std::strcmp(argv[i], "--comments") && hasValue) {
+            comments = std::atoi(argv[++i]);
+        } else if (!std::strcmp(argv[i], "--word-comments") && hasValue) {
+            wordComments = std::atoi(argv[++i]);
+        } else if (!std::strcmp(argv[i], "--compensation-forms") && hasValue) {
+            compensationForms = std::atoi(argv[++i]);
+        } else if (!std::strcmp(argv[i], "--radius") && hasValue) {
+            radius = std::atoi(argv[++i]);
         } else if (!std::strcmp(argv[i], "-o") && hasValue) {
             output = argv[++i];
         } else {
             std::fprintf(
                 stderr,
                 "usage: prelvan-generate [--dialect pc|vm|mayak] [--lines N] [--seed S] [--arcs PCT]\n"
-                "                        [--compensation PCT] [--words N] [-o FILE]\n");
+                "                        [--compensation PCT] [--words N] [--comments PCT]\n"
+                "                        [--word-comments PCT] [--compensation-forms PCT] [--radius PCT]\n"
+                "                        [-o FILE]\n");
             return 2;
         }
     }
     // Six in a hundred blocks are Z moves; the rest of the shares are straight moves.
-    if (arcs < 0 || compensation < 0 || arcs + compensation > 94 || words < 0 || words > 20) {
+    auto share = [](int pct) { return pct >= 0 && pct <= 100; };
+    if (arcs < 0 || compensation < 0 || radius < 0 || arcs + compensation + radius > 94 || words < 0 ||
+        words > 20 || !share(comments) || !share(wordComments) || !share(compensationForms)) {
         std::fprintf(stderr,
-                     "prelvan-generate: --arcs and --compensation must be shares from 0 with a sum up to 94,"
-                     " --words from 0 to 20\n");
+                     "prelvan-generate: --arcs, --compensation and --radius must be shares from 0 with a"
+                     " sum up to 94, --words from 0 to 20, the other shares from 0 to 100\n");
         return 2;
     }
     FILE* out = output ? std::fopen(output, "wb") : stdout;
@@ -98,6 +124,79 @@ int main(int argc, char** argv)
     double x = 0, y = 0;
     long long block = 10;
     std::string line;
+
+    // Comments that a reader of words would take for words, some without their ")".
+    auto wordComment = [&] {
+        static const char* const texts[] = {"(X0 = PART EDGE", "(G42 HERE",    "(DIA 20.0 END MILL - NO COMP",
+                                            "(Z-5 F200",       "(Y5 = CLAMP",  "(I5 J0 G3",
+                                            "(50% FEED",       "(R2.5 CORNER", "(A90 TABLE"};
+        std::string text = texts[random() % (sizeof texts / sizeof *texts)];
+        if (!chance(25))
+            text += ')';
+        return text;
+    };
+    // In front of the block's words, between two of them, or at its end; an unclosed one only
+    // at the end, where it hides nothing of the block.
+    auto placeComment = [&](std::string& words) {
+        std::string text = wordComment();
+        const bool closed = text.back() == ')';
+        const int where = closed ? static_cast<int>(random() % 3) : 2;
+        if (where == 2) {
+            words += " " + text;
+            return;
+        }
+        std::size_t at = words.find(' ');
+        if (where == 1 && at != std::string::npos)
+            at = words.find(' ', at + 1);
+        if (at == std::string::npos)
+            at = words.size();
+        words.insert(at, " " + text);
+    };
+    // A compensation block as hand-written programs have it.
+    auto compensationBlock = [&] {
+        std::string text = chance(50) ? "G41" : "G42";
+        switch (random() % 5) {
+        case 0:
+            return text + " G1 X" + number(dialect, x);
+        case 1:
+            return text + " G1 Y" + number(dialect, y);
+        case 2:
+            return text;
+        case 3:
+            return text + " G1 X" + number(dialect, x) + " Y" + number(dialect, y) + " Z" +
+                   number(dialect, uniform(-10, 5));
+        default:
+            break;
+        }
+        // then an arc on its circle, so that the block's I and J come from the arc
+        const double r = uniform(2, 20);
+        const double a = uniform(0, 6.283185307179586);
+        const double i0 = r * std::cos(a), j0 = r * std::sin(a);
+        const double b = a + uniform(0.3, 2.5);
+        const double cx = x + i0, cy = y + j0;
+        const double nx = cx - r * std::cos(b), ny = cy - r * std::sin(b);
+        text += " G1 X" + number(dialect, x) + " Y" + number(dialect, y) + "\r\n";
+        text += 'N';
+        text += std::to_string(block);
+        text += " G3 X" + number(dialect, nx) + " Y" + number(dialect, ny);
+        block += 10;
+        text += " I" + number(dialect, dialect == Dialect::Mayak ? cx : i0) + " J" +
+                number(dialect, dialect == Dialect::Mayak ? cy : j0);
+        x = nx;
+        y = ny;
+        return text;
+    };
+    // An arc given by its radius, its end on its circle as written.
+    auto radiusArc = [&] {
+        const double r = uniform(2, 30);
+        const double chord = uniform(0.2, 1.9) * r;
+        const double a = uniform(0, 6.283185307179586);
+        x += chord * std::cos(a);
+        y += chord * std::sin(a);
+        const double signedR = chance(25) ? -r : r;
+        return std::string(chance(50) ? "G2" : "G3") + " X" + number(dialect, x) + " Y" + number(dialect, y) +
+               " R" + number(dialect, signedR);
+    };
     const char* comment1251 = "(\xCA\xCE\xCD\xD2\xD3\xD0 1)"; // "(КОНТУР 1)" in code page 1251
     for (long long i = 0; i < lines; ++i) {
         line.clear();
@@ -105,14 +204,20 @@ int main(int argc, char** argv)
             line = "%";
         } else if (chance(3)) {
             line = "";
-        } else if (chance(3)) {
-            const int which = static_cast<int>(random() % 3);
-            line = which == 0 ? "(TOOL 1 D10)" : which == 1 ? "(finish pass)" : comment1251;
+        } else if (chance(comments)) {
+            if (wordComments > 0 && chance(wordComments)) {
+                line = wordComment();
+            } else {
+                const int which = static_cast<int>(random() % 3);
+                line = which == 0 ? "(TOOL 1 D10)" : which == 1 ? "(finish pass)" : comment1251;
+            }
         } else {
             line = "N" + std::to_string(block) + " ";
             block += 10;
             const int kind = static_cast<int>(random() % 100);
-            if (kind < compensation) {
+            if (kind < compensation && compensationForms > 0 && chance(compensationForms)) {
+                line += compensationBlock();
+            } else if (kind < compensation) {
                 line += (chance(50) ? "G41" : "G42");
                 line += " G1 X" + number(dialect, x) + " Y" + number(dialect, y) + " F300";
             } else if (kind < compensation + arcs) {
@@ -126,6 +231,8 @@ int main(int argc, char** argv)
                 line += " I" + number(dialect, ci) + " J" + number(dialect, cj);
             } else if (kind < compensation + arcs + 6) {
                 line += "G1 Z" + number(dialect, uniform(-10, 5)) + " F100";
+            } else if (kind < compensation + arcs + 6 + radius) {
+                line += radiusArc();
             } else {
                 x += uniform(-50, 50);
                 y += uniform(-50, 50);
@@ -143,6 +250,8 @@ int main(int argc, char** argv)
                 else
                     line += " M" + std::to_string(random() % 10);
             }
+            if (wordComments > 0 && chance(wordComments))
+                placeComment(line);
         }
         line += "\r\n";
         std::fwrite(line.data(), 1, line.size(), out);

@@ -187,10 +187,6 @@ void BackplotPane::showCheck(const prelvan::PathCheckResult& check)
                        .arg(d.convertedLine)
                        .arg(d.sourceLine)
                        .arg(QString::fromStdString(prelvan::formatPathNumber(d.distance)));
-    if (d.likelyCause)
-        text += QStringLiteral("; вероятная причина: комментарий %1 в строке %2 читается как слова")
-                    .arg(QString::fromUtf8(prelvan::cp1251ToUtf8(d.likelyCause->comment)))
-                    .arg(d.likelyCause->line);
     checkLabel->setText(text);
     checkLabel->setStyleSheet(QStringLiteral("color: #c00000;"));
     // Where the converted program has run out, its last line.

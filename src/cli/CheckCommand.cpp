@@ -6,7 +6,6 @@
 
 #include <charconv>
 #include <cmath>
-#include <ostream>
 
 namespace prelvan::cli {
 
@@ -32,11 +31,11 @@ std::string toleranceError(const std::string& text)
 }
 
 bool reportPathCheck(std::string_view source, Dialect from, std::string_view converted, Dialect to,
-                     std::optional<double> tolerance, std::ostream& report)
+                     std::optional<double> tolerance, std::string& report)
 {
     const PathCheckResult result = checkPath(readToolpath(source, from), readToolpath(converted, to), to,
                                              tolerance ? toleranceOf(*tolerance) : defaultTolerance(to));
-    report << describeCheck(result, kLinesShown);
+    report += describeCheck(result, kLinesShown);
     return result.samePath();
 }
 
@@ -48,8 +47,17 @@ int checkPrograms(const CheckOptions& options, Streams io)
     const auto converted = readInput(options.converted, io);
     if (!converted)
         return kExitUsage;
-    const bool same =
-        reportPathCheck(*source, options.from, *converted, options.to, options.tolerance, io.out);
+    std::string report;
+    const auto from = chooseDialect(options.from, *source, "the source", report);
+    if (!from)
+        return usageError(io, "check", cannotTell("the source", "--from"));
+    const auto to = chooseDialect(options.to, *converted, "the converted program", report);
+    if (!to)
+        return usageError(io, "check", cannotTell("the converted program", "--to"));
+    const bool same = reportPathCheck(*source, *from, *converted, *to, options.tolerance, report);
+    // A report that cannot be written fails the check as any other output fails its command.
+    if (!writeOutput("", report, io))
+        return kExitRefused;
     return same ? kExitOk : kExitRefused;
 }
 
@@ -62,14 +70,14 @@ int runCheck(const std::vector<std::string>& args, Streams io)
     if (const auto ended = line.parse(args, io))
         return *ended;
 
-    if (!line.isSet("from") || !line.isSet("to"))
-        return line.usageError(io, "--from and --to are required");
     CheckOptions options;
     for (const char* side : {"from", "to"}) {
+        if (!line.isSet(QString::fromLatin1(side)))
+            continue;
         const std::string name = line.value(QString::fromLatin1(side));
-        const auto dialect = dialectFromName(name);
+        const auto dialect = readDialectOption(name);
         if (!dialect)
-            return line.usageError(io, "unknown dialect '" + name + "' (pc, vm or mayak)");
+            return line.usageError(io, "unknown dialect '" + name + "' (pc, vm, mayak or auto)");
         (side == std::string_view("from") ? options.from : options.to) = *dialect;
     }
     if (line.isSet("tolerance")) {

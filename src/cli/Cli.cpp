@@ -28,8 +28,8 @@ std::string usageText()
   prelvan-cli process [--conversion NAME [--check [--tolerance T]]] [--keep-spaces] [--keep-numbers]
                       [--keep-empty] [-o FILE] [INPUT]
   prelvan-cli split --size KB --output-dir DIR [INPUT]
-  prelvan-cli plot --dialect pc|vm|mayak [-o FILE.svg] [INPUT]
-  prelvan-cli check --from DIALECT --to DIALECT [--tolerance T] SOURCE CONVERTED
+  prelvan-cli plot [--dialect pc|vm|mayak|auto] [-o FILE.svg] [INPUT]
+  prelvan-cli check [--from DIALECT] [--to DIALECT] [--tolerance T] SOURCE CONVERTED
   prelvan-cli --help | --version
 
 Options take their value as "--size 7" or "--size=7", "-o FILE" or "-oFILE"; "--" ends the
@@ -44,7 +44,9 @@ process   One processing run over an NC program, as the "Обработка" but
                       Lines end at CR LF, a lone CR or a lone LF.
   -o FILE             write the result to FILE; standard output when absent. Every line ends
                       with CR LF. See "Files" below.
-  --conversion NAME   none (default), pc-mayak, pc-vm, vm-mayak, mayak-vm.
+  --conversion NAME   none (default), pc-mayak, pc-vm, vm-mayak, mayak-vm. A warning
+                      says so when INPUT reads as another dialect than the conversion's
+                      source ("the program reads as MAYAK, the conversion expects PC").
   --keep-spaces       do not remove blanks           ("Пробелы" unchecked)
   --keep-numbers      do not renumber block numbers  ("Номера кадров" unchecked)
   --keep-empty        do not remove empty lines      ("Пустые строки" unchecked)
@@ -74,19 +76,29 @@ Files:
 
 plot      Draws the toolpath of an NC program as an SVG picture seen from above: rapids
           dashed, feed moves solid, arcs as arcs, fitted to the path, with a scale bar in
-          the program's unit. What is wrong in the program by itself (an arc whose end is not
-          on its circle, a number that cannot be read) is listed on standard error.
+          the program's unit. The program is read as the machine reads it: words outside
+          comments, G90/G91, arcs by I and J or by R, Z in every move. What is wrong in the
+          program by itself (an arc whose end is not on its circle, a radius shorter than half
+          its chord, G91, a number that cannot be read, a move beyond the range of numbers) is
+          listed on standard error.
 
-  --dialect D         pc, vm (thousandths) or mayak (absolute arc centres); required.
+  --dialect D         pc, vm (thousandths), mayak (absolute arc centres), or auto (default):
+                      the dialect whose reading puts the most arc ends on their circles, VM
+                      told by its whole thousandths (arcs on their circles to a thousandth);
+                      the choice is said on standard error, and a text that cannot tell (no
+                      arcs that tell, no decimals) needs the option.
   -o FILE.svg         write the picture to FILE.svg; standard output when absent.
 
-check     Compares the points that the tool visits in SOURCE (dialect --from) and in its
-          conversion CONVERTED (dialect --to), in order. Prints "same path" and the number
-          of moves, or the first place where they differ with what each program says there.
-          Compensation blocks placed differently before the same next point are noted as
-          an approach. Warnings: source comments that the conversions read as words, and
-          (to vm) compensation blocks whose I and J do not point along the next move.
+check     Compares the path that the tool follows in SOURCE (dialect --from) and in its
+          conversion CONVERTED (dialect --to), piece by piece, each read as plot reads it.
+          Moves that go nowhere are left out, and straight moves of one kind along one line
+          are one piece. Prints "same path" and the number of pieces, or the first place
+          where they differ with what each program says there. Warnings: what plot finds in
+          SOURCE, and (to vm) compensation blocks whose I and J do not point along the next
+          move.
 
+  --from D, --to D    pc, vm, mayak or auto (default), as plot's --dialect; a detected
+                      dialect is said in the report ("the source reads as PC").
   --tolerance T       largest difference per axis, in the unit (twice that for arc
                       centres); default 0.001 to vm, 0.0005 to pc or mayak.
 
@@ -98,9 +110,11 @@ Exit status:
      INPUT), a number that cannot be read (the message names the input line), the output
      could not be written (the message gives the system's reason), or not enough memory;
      nothing is written in these cases, except that a split keeps the parts written before
-     the one that failed; "check" and "process --check": the paths differ
+     the one that failed; "check" and "process --check": the paths differ; "check": the
+     report could not be written
   2  usage error: unknown option or conversion, a missing required option, a part size that
-     is not a whole number or is out of range, unreadable INPUT or standard input
+     is not a whole number or is out of range, unreadable INPUT or standard input, a
+     dialect that the text cannot tell
 )";
 }
 

@@ -21,7 +21,12 @@ int plotProgram(const PlotOptions& options, Streams io)
     const auto input = readInput(options.input, io);
     if (!input)
         return kExitUsage;
-    const Toolpath path = readToolpath(*input, options.dialect, &adviseLargeBuffer);
+    std::string said;
+    const auto dialect = chooseDialect(options.dialect, *input, "the program", said);
+    if (!dialect)
+        return usageError(io, "plot", cannotTell("the program", "--dialect"));
+    io.err << said;
+    const Toolpath path = readToolpath(*input, *dialect, &adviseLargeBuffer);
     for (std::size_t k = 0; k < path.findings.size() && k < kFindingsShown; ++k)
         io.err << "line " << path.findings[k].line << ": " << path.findings[k].text << "\n";
     if (path.findings.size() > kFindingsShown)
@@ -37,18 +42,18 @@ int runPlot(const std::vector<std::string>& args, Streams io)
     if (const auto ended = line.parse(args, io))
         return *ended;
 
-    if (!line.isSet("dialect"))
-        return line.usageError(io, "--dialect pc|vm|mayak is required");
-    const std::string name = line.value("dialect");
-    const auto dialect = dialectFromName(name);
-    if (!dialect)
-        return line.usageError(io, "unknown dialect '" + name + "' (pc, vm or mayak)");
+    PlotOptions options;
+    if (line.isSet("dialect")) {
+        const std::string name = line.value("dialect");
+        const auto dialect = readDialectOption(name);
+        if (!dialect)
+            return line.usageError(io, "unknown dialect '" + name + "' (pc, vm, mayak or auto)");
+        options.dialect = *dialect;
+    }
     const std::vector<std::string> inputs = line.positionals();
     if (inputs.size() > 1)
         return line.usageError(io, "more than one input file");
 
-    PlotOptions options;
-    options.dialect = *dialect;
     options.input = inputs.empty() ? std::string() : inputs.front();
     options.output = line.value("o");
     return plotProgram(options, io);

@@ -70,6 +70,10 @@ int runProcess(const std::vector<std::string>& args, Streams io)
         return kExitRefused;
     }
 
+    if (dialects)
+        if (const auto mismatch = dialectMismatch(*input, dialects->from))
+            io.err << "warning: " << *mismatch << "\n";
+
     ConversionState state; // a freshly started program
     SilentDisplay display;
     ProcessingRun run(options, state, display);
@@ -88,8 +92,10 @@ int runProcess(const std::vector<std::string>& args, Streams io)
         io.err << warning << "\n";
     if (run.warnings().count() > static_cast<int64_t>(run.warnings().listed().size()))
         io.err << run.warnings().countText() << "\n";
+    std::string report;
     const bool samePath =
-        !check || reportPathCheck(*input, dialects->from, result.text, dialects->to, tolerance, io.err);
+        !check || reportPathCheck(*input, dialects->from, result.text, dialects->to, tolerance, report);
+    io.err << report;
     if (!(streaming ? finishStreamedOutput(streamed, io) : writeOutput(outputPath, result.text, io)))
         return kExitRefused;
     return samePath ? kExitOk : kExitRefused;

@@ -26,6 +26,19 @@ std::string_view dialectName(Dialect dialect)
     return "pc";
 }
 
+std::string_view dialectTitle(Dialect dialect)
+{
+    switch (dialect) {
+    case Dialect::Pc:
+        return "PC";
+    case Dialect::Vm:
+        return "VM";
+    case Dialect::Mayak:
+        return "MAYAK";
+    }
+    return "PC";
+}
+
 std::optional<DialectPair> conversionDialects(ConversionKind kind)
 {
     switch (kind) {

@@ -16,6 +16,8 @@ enum class Dialect { Pc, Vm, Mayak };
 // Command-line names: pc, vm, mayak.
 std::optional<Dialect> dialectFromName(std::string_view name);
 std::string_view dialectName(Dialect dialect);
+// As messages name a dialect: PC, VM, MAYAK.
+std::string_view dialectTitle(Dialect dialect);
 
 // The dialects a conversion reads and writes; nothing for ConversionKind::None.
 struct DialectPair {

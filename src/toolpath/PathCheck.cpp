@@ -1,5 +1,6 @@
 #include "toolpath/PathCheck.h"
 
+#include "conversion/MessageText.h"
 #include "toolpath/ArcGeometry.h"
 
 #include <algorithm>
@@ -24,46 +25,71 @@ bool samePoint(const PathPoint& a, const PathPoint& b, double tolerance)
 std::string word(char letter, double value)
 {
     std::string text(1, letter);
-    text += formatPathNumber(value);
+    text += numberForMessage(formatPathNumber(value));
     return text;
 }
 
 double distance(const PathPoint& a, const PathPoint& b)
 {
-    return std::sqrt((a.x - b.x) * (a.x - b.x) + (a.y - b.y) * (a.y - b.y) + (a.z - b.z) * (a.z - b.z));
+    const double dx = a.x - b.x, dy = a.y - b.y, dz = a.z - b.z;
+    const double squared = dx * dx + dy * dy + dz * dz;
+    // hypot only where the squares overflow: it costs several times a square root
+    return std::isfinite(squared) ? std::sqrt(squared) : std::hypot(std::hypot(dx, dy), dz);
 }
 
-// One program's moves as the points the tool visits: straight moves that go nowhere left out.
-class Visits {
+// One stretch of path that the comparison takes as a whole: an arc, or straight moves of one kind
+// along one line.
+struct Piece {
+    std::size_t first; // its first move
+    std::size_t last;  // and its last
+    MoveKind kind;
+};
+
+// One program's moves as pieces: moves that go nowhere left out, moves along one line joined.
+class Pieces {
 public:
-    Visits(const Toolpath& path, const PathTolerance& tolerance) : path_(path)
+    Pieces(const Toolpath& path, const PathTolerance& tolerance) : path_(path), tolerance_(tolerance.axis)
     {
-        index_.reserve(path.moves.size());
+        pieces_.reserve(path.moves.size());
         PathPoint at;
+        bool open = false; // the last piece is straight and may run on
         for (std::size_t k = 0; k < path.moves.size(); ++k) {
             const Move& move = path.moves[k];
-            if (isArc(move.kind) || !samePoint(move.end, at, tolerance.axis))
-                index_.push_back(k);
+            const PathPoint from = at;
             at = move.end;
+            // An arc whose radius is within the tolerance is no circle: a step, if anything.
+            const double rx = from.x - move.centreX, ry = from.y - move.centreY;
+            const bool arc = isArc(move.kind) && !(rx * rx + ry * ry <= tolerance_ * tolerance_);
+            const MoveKind kind = arc || move.kind == MoveKind::Rapid ? move.kind : MoveKind::Feed;
+            if (arc) {
+                pieces_.push_back({k, k, kind});
+                open = false;
+                continue;
+            }
+            if (samePoint(from, move.end, tolerance_))
+                continue;
+            if (open && pieces_.back().kind == kind && runsOn(move.end)) {
+                pieces_.back().last = k;
+                continue;
+            }
+            pieces_.push_back({k, k, kind});
+            open = true;
+            openFrom_ = from;
+            const double length = distance(from, move.end);
+            direction_ = {(move.end.x - from.x) / length, (move.end.y - from.y) / length,
+                          (move.end.z - from.z) / length};
+            reached_ = length;
         }
     }
 
-    std::size_t size() const { return index_.size(); }
-    const Move& move(std::size_t v) const { return path_.moves[index_[v]]; }
-    PathPoint start(std::size_t v) const { return path_.start(index_[v]); }
-    bool fullCircle(std::size_t v) const { return path_.fullCircle(index_[v]); }
-    bool straightCompensation(std::size_t v) const { return move(v).compensation && !isArc(move(v).kind); }
+    std::size_t size() const { return pieces_.size(); }
+    MoveKind kind(std::size_t v) const { return pieces_[v].kind; }
+    PathPoint from(std::size_t v) const { return path_.start(pieces_[v].first); }
+    const PathPoint& to(std::size_t v) const { return path_.moves[pieces_[v].last].end; }
+    const Move& move(std::size_t v) const { return path_.moves[pieces_[v].first]; }
+    bool fullCircle(std::size_t v) const { return path_.fullCircle(pieces_[v].first); }
     int32_t line(std::size_t v) const { return v < size() ? move(v).line : 0; }
-    std::size_t moveIndex(std::size_t v) const { return v < size() ? index_[v] : path_.moves.size(); }
-
-    // Compensation blocks in a row from v on.
-    std::size_t chainFrom(std::size_t v) const
-    {
-        std::size_t n = 0;
-        while (v + n < size() && straightCompensation(v + n))
-            ++n;
-        return n;
-    }
+    std::size_t moveIndex(std::size_t v) const { return v < size() ? pieces_[v].first : path_.moves.size(); }
 
     std::string describe(std::size_t v) const
     {
@@ -71,64 +97,73 @@ public:
             return "nothing: the program ends";
         const Move& m = move(v);
         std::string text = m.compensation ? "compensation block, " : "";
-        const std::string end = word('X', m.end.x) + " " + word('Y', m.end.y) + " " + word('Z', m.end.z);
-        switch (m.kind) {
+        const PathPoint& end = to(v);
+        const std::string endWords = word('X', end.x) + " " + word('Y', end.y) + " " + word('Z', end.z);
+        switch (kind(v)) {
         case MoveKind::Rapid:
-            return text + "rapid to " + end;
+            return text + "rapid to " + endWords;
         case MoveKind::Feed:
-            return text + "line to " + end;
+            return text + "line to " + endWords;
         case MoveKind::ArcCw:
         case MoveKind::ArcCcw:
             break;
         }
-        const PathPoint from = start(v);
-        text += m.kind == MoveKind::ArcCw ? "clockwise " : "counter-clockwise ";
+        const PathPoint start = from(v);
+        text += kind(v) == MoveKind::ArcCw ? "clockwise " : "counter-clockwise ";
         text += fullCircle(v) ? "full circle at "
-                              : "arc from " + word('X', from.x) + " " + word('Y', from.y) + " to ";
-        return text + end + ", centre " + word('X', m.centreX) + " " + word('Y', m.centreY);
+                              : "arc from " + word('X', start.x) + " " + word('Y', start.y) + " to ";
+        return text + endWords + ", centre " + word('X', m.centreX) + " " + word('Y', m.centreY);
     }
 
 private:
+    // The end lies on the line along which the open piece set out, further on than the piece
+    // reaches. Measured against the first direction, not the last end, so that no chain of small
+    // turns can bend a piece: every point of it stays within twice the tolerance of its chord.
+    bool runsOn(const PathPoint& end)
+    {
+        const double ex = end.x - openFrom_.x, ey = end.y - openFrom_.y, ez = end.z - openFrom_.z;
+        const double along = ex * direction_.x + ey * direction_.y + ez * direction_.z;
+        if (!(along > reached_))
+            return false;
+        const PathPoint foot{openFrom_.x + along * direction_.x, openFrom_.y + along * direction_.y,
+                             openFrom_.z + along * direction_.z};
+        if (!(distance(foot, end) <= tolerance_))
+            return false;
+        reached_ = along;
+        return true;
+    }
+
     const Toolpath& path_;
-    std::vector<std::size_t> index_;
+    double tolerance_;
+    std::vector<Piece> pieces_;
+    // the open piece: where it starts, the unit vector it runs along, how far it reaches so far
+    PathPoint openFrom_;
+    PathPoint direction_;
+    double reached_ = 0.0;
 };
 
-bool sameMove(const Visits& s, std::size_t a, const Visits& c, std::size_t b, const PathTolerance& tolerance)
+bool samePiece(const Pieces& s, std::size_t a, const Pieces& c, std::size_t b, const PathTolerance& tolerance)
 {
+    if (s.kind(a) != c.kind(b) || !samePoint(s.to(a), c.to(b), tolerance.axis))
+        return false;
+    if (!isArc(s.kind(a)))
+        return true;
     const Move& ms = s.move(a);
     const Move& mc = c.move(b);
-    if (ms.kind != mc.kind || !samePoint(ms.end, mc.end, tolerance.axis))
-        return false;
-    if (!isArc(ms.kind))
-        return true;
-    return samePoint(s.start(a), c.start(b), tolerance.axis) &&
+    return samePoint(s.from(a), c.from(b), tolerance.axis) &&
            near(ms.centreX, mc.centreX, tolerance.centre) && near(ms.centreY, mc.centreY, tolerance.centre) &&
            s.fullCircle(a) == c.fullCircle(b);
 }
 
-double moveDistance(const Visits& s, std::size_t a, const Visits& c, std::size_t b)
+double pieceDistance(const Pieces& s, std::size_t a, const Pieces& c, std::size_t b)
 {
     if (a >= s.size() || b >= c.size())
         return 0.0;
-    const Move& ms = s.move(a);
-    const Move& mc = c.move(b);
-    double d = distance(ms.end, mc.end);
-    if (isArc(ms.kind) || isArc(mc.kind))
-        d = std::max(d, distance(s.start(a), c.start(b)));
-    if (isArc(ms.kind) && isArc(mc.kind))
-        d = std::max(d, std::hypot(ms.centreX - mc.centreX, ms.centreY - mc.centreY));
+    double d = std::max(distance(s.to(a), c.to(b)), distance(s.from(a), c.from(b)));
+    if (isArc(s.kind(a)) && isArc(c.kind(b)))
+        d = std::max(
+            d, std::hypot(s.move(a).centreX - c.move(b).centreX, s.move(a).centreY - c.move(b).centreY));
     return d;
-}
-
-std::optional<WordComment> commentBefore(const Toolpath& source, int32_t line)
-{
-    const auto& comments = source.wordComments;
-    const auto it = line == 0 ? comments.end()
-                              : std::upper_bound(comments.begin(), comments.end(), line,
-                                                 [](int32_t l, const WordComment& c) { return l < c.line; });
-    if (it == comments.begin())
-        return std::nullopt;
-    return *(it - 1);
 }
 
 // Compensation blocks whose I and J do not point where the tool goes next.
@@ -185,60 +220,28 @@ PathCheckResult checkPath(const Toolpath& source, const Toolpath& converted, Dia
                           const PathTolerance& tolerance)
 {
     PathCheckResult result;
-    const Visits s(source, tolerance);
-    const Visits c(converted, tolerance);
-    std::size_t a = 0, b = 0;
-    while (a < s.size() || b < c.size()) {
-        if (a < s.size() && b < c.size() && sameMove(s, a, c, b, tolerance)) {
-            ++a;
-            ++b;
-            continue;
-        }
-        // An approach: compensation blocks in a row on either side, then both programs at the
-        // same point again. A side's last compensation block may itself go to that point.
-        const std::size_t chainS = s.chainFrom(a);
-        const std::size_t chainC = c.chainFrom(b);
-        if (chainS + chainC > 0) {
-            const std::size_t nextS = a + chainS;
-            const std::size_t nextC = b + chainC;
-            auto straight = [](const Visits& v, std::size_t k) {
-                return k < v.size() && !isArc(v.move(k).kind);
-            };
-            std::optional<std::pair<std::size_t, std::size_t>> resume;
-            if (nextS < s.size() && nextC < c.size() && sameMove(s, nextS, c, nextC, tolerance))
-                resume = {nextS + 1, nextC + 1};
-            else if (chainC > 0 && straight(s, nextS) &&
-                     samePoint(c.move(nextC - 1).end, s.move(nextS).end, tolerance.axis))
-                resume = {nextS + 1, nextC};
-            else if (chainS > 0 && straight(c, nextC) &&
-                     samePoint(s.move(nextS - 1).end, c.move(nextC).end, tolerance.axis))
-                resume = {nextS, nextC + 1};
-            if (resume) {
-                result.approaches.push_back({s.line(a), c.line(b)});
-                a = resume->first;
-                b = resume->second;
-                continue;
-            }
-        }
+    const Pieces s(source, tolerance);
+    const Pieces c(converted, tolerance);
+    std::size_t k = 0;
+    while (k < s.size() && k < c.size() && samePiece(s, k, c, k, tolerance))
+        ++k;
+    if (k < s.size() || k < c.size()) {
         Divergence d;
-        d.sourceLine = s.line(a);
-        d.convertedLine = c.line(b);
-        d.sourceMove = s.moveIndex(a);
-        d.convertedMove = c.moveIndex(b);
-        d.source = s.describe(a);
-        d.converted = c.describe(b);
-        d.distance = moveDistance(s, a, c, b);
-        d.likelyCause = commentBefore(source, d.sourceLine);
+        d.sourceLine = s.line(k);
+        d.convertedLine = c.line(k);
+        d.sourceMove = s.moveIndex(k);
+        d.convertedMove = c.moveIndex(k);
+        d.source = s.describe(k);
+        d.converted = c.describe(k);
+        d.distance = pieceDistance(s, k, c, k);
         result.divergence = std::move(d);
-        break;
     }
-    result.moves = result.divergence ? a : s.size();
+    result.moves = k;
 
+    for (const Finding& finding : source.findings)
+        result.warnings.push_back({CheckWarning::Kind::SourceFinding, finding.line, finding.text});
     if (target == Dialect::Vm)
         checkCompensationDirections(converted, tolerance, result.warnings);
-    for (const WordComment& comment : source.wordComments)
-        result.warnings.push_back({CheckWarning::Kind::CommentReadAsWords, comment.line,
-                                   "the comment is read as words: " + wordsInComment(comment.comment)});
     return result;
 }
 
@@ -266,24 +269,11 @@ std::string describeCheck(const PathCheckResult& result, std::size_t limit)
                 std::to_string(d->convertedLine) + " (after " + std::to_string(result.moves) + " moves)\n";
         text += "  source:    " + d->source + "\n";
         text += "  converted: " + d->converted + "\n";
-        text += "  distance:  " + formatPathNumber(d->distance) + "\n";
-        if (d->likelyCause)
-            text += "  likely cause: the comment " + d->likelyCause->comment + " at source line " +
-                    std::to_string(d->likelyCause->line) + " is read as words\n";
+        text += "  distance:  " + numberForMessage(formatPathNumber(d->distance)) + "\n";
     } else {
         text += "same path (" + std::to_string(result.moves) + " moves)\n";
     }
     std::size_t shown = 0;
-    for (const ApproachNote& note : result.approaches) {
-        if (shown == limit)
-            break;
-        text += "approach differs at line " + std::to_string(note.sourceLine) + " (converted line " +
-                std::to_string(note.convertedLine) + ")\n";
-        ++shown;
-    }
-    if (result.approaches.size() > shown)
-        text += std::to_string(result.approaches.size() - shown) + " more approach notes\n";
-    shown = 0;
     for (const CheckWarning& w : result.warnings) {
         if (shown == limit)
             break;

@@ -22,13 +22,6 @@ PathTolerance defaultTolerance(Dialect target);
 // A tolerance set by hand: `axis` per axis, twice that for centres.
 PathTolerance toleranceOf(double axis);
 
-// Where the two programs place the approach of a compensation block differently and agree again
-// at the next point.
-struct ApproachNote {
-    int32_t sourceLine;
-    int32_t convertedLine;
-};
-
 // The first place where the programs visit different points. A side that has run out of moves
 // has no move there (line 0).
 struct Divergence {
@@ -39,43 +32,41 @@ struct Divergence {
     std::string source;            // what the source says: kind, end, centre ("nothing: the program ends")
     std::string converted;         // the same for the converted program
     double distance = 0.0; // the largest distance between the two moves' points (ends, starts, centres)
-    std::optional<WordComment> likelyCause; // a source comment read as words, at or before the place
 };
 
 struct CheckWarning {
-    enum class Kind { CompensationDirection, CommentReadAsWords };
+    enum class Kind { SourceFinding, CompensationDirection };
     Kind kind;
-    int32_t line; // of the converted program for CompensationDirection, of the source otherwise
+    int32_t line; // of the source for SourceFinding, of the converted program for CompensationDirection
     std::string text;
 };
 
 struct PathCheckResult {
-    std::size_t moves = 0; // points compared
-    std::vector<ApproachNote> approaches;
+    std::size_t moves = 0; // pieces compared
     std::optional<Divergence> divergence;
     std::vector<CheckWarning> warnings;
 
     bool samePath() const { return !divergence; }
 };
 
-// Compares the points that the tool visits in the source and in the converted program, in order.
-// A straight move that ends where the tool already is (within the tolerance) adds no point; a
-// compensation block is a straight move like any other. Straight moves compare kind and end
-// point, arcs their direction, start, end, centre and whether they are full circles. Where the
-// programs differ only in the end points of compensation blocks and agree again at the next
-// point, that is an approach note. Warnings: every source comment read as words, and, where the
-// target writes them as a direction (VM), compensation blocks of the converted program whose I and
-// J do not point along the direction of travel at the start of the next move.
-// One pass over both paths.
+// Compares the pieces of path that the tool follows in the source and in the converted program,
+// in order. A compensation block is a move like any other. A straight move that ends where the
+// tool already is (within the tolerance) is left out, and so is an arc whose radius is within the
+// tolerance (it is taken as a straight move: a point, not a circle). Then consecutive straight
+// moves of one kind (rapid or feed) that run on along one line are one piece, so a move written as
+// two is the same path. Straight pieces compare kind and end point (X, Y and Z), arcs their
+// direction, start, end, centre and whether they are full circles.
+// Warnings: the source's own findings, and, where the target writes them as a direction (VM),
+// compensation blocks of the converted program whose I and J do not point along the direction of
+// travel at the start of the next move. One pass over both paths.
 PathCheckResult checkPath(const Toolpath& source, const Toolpath& converted, Dialect target,
                           const PathTolerance& tolerance);
 
 // A number as the reports write it: at most four decimals, no trailing zeros ("12.5", "-0.0004").
 std::string formatPathNumber(double value);
 
-// The report of a check as prelvan-cli prints it: "same path (N moves)" with the approach notes,
-// or the first divergence; then the approach notes and the warnings, of each at most `limit`
-// lines and then how many more.
+// The report of a check as prelvan-cli prints it: "same path (N moves)" or the first divergence;
+// then at most `limit` warnings and how many more. Long numbers are cut to 40 characters and "…".
 std::string describeCheck(const PathCheckResult& result, std::size_t limit);
 
 } // namespace prelvan

@@ -53,10 +53,11 @@ public:
         }
         const double room = std::max(size, 100) - 2 * kMargin;
         scale_ = std::min(room / spanX, room / spanY);
-        width_ = std::max(spanX * scale_ + 2 * kMargin, 240.0);
-        height_ = spanY * scale_ + 2 * kMargin + kScaleBarRoom;
         drawable_ = std::isfinite(scale_) && scale_ > 0 && std::isfinite(spanX * scale_) &&
                     std::isfinite(spanY * scale_);
+        // a path whose extent is beyond the range of numbers gets a note of that size instead
+        width_ = drawable_ ? std::max(spanX * scale_ + 2 * kMargin, 240.0) : 240.0;
+        height_ = drawable_ ? spanY * scale_ + 2 * kMargin + kScaleBarRoom : 2 * kMargin + kScaleBarRoom;
     }
 
     std::string svg()

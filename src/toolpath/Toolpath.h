@@ -11,18 +11,20 @@
 
 namespace prelvan {
 
-// The moves of a program text, in the unit itself whatever the dialect (a VM value is divided by
-// 1000). Words are read as the conversions read them: the first occurrence of the letter, with
-// the toolkit's number rules; text in parentheses is left out first, and lines that contain "%"
-// or "$" are not moves.
+// The moves of a program text as the controller reads it (see BlockWords), in the unit itself
+// whatever the dialect (a VM value is divided by 1000). A line that is a program marker ("%", "$")
+// or holds no coordinate is no move.
 //
 // Motion is modal: G0 rapid, G1 line, G2 clockwise arc, G3 counter-clockwise arc, G0 until one is
-// given (every G word of a block counts). The start point is 0,0,0 and a coordinate left out
-// keeps its value. A block that contains "G41" or "G42" (a compensation block) is a straight move
-// to its X and Y (its I and J are a direction, kept in `compensations`). An arc block needs one of
-// X, Y, I or J; an I or J left out means an offset of 0 from the start point on that axis (also in
-// MAYAK, where the conversions leave such a word out as it came). An arc whose end equals its start
-// is a full circle.
+// given. G90 and G91 are modal too: under G91 X, Y and Z are increments from the current point.
+// The start point is 0,0,0 and a coordinate left out keeps its value; Z counts for every move, so
+// an arc that changes Z is a helix. A block with G41 or G42 (a compensation block) is a straight
+// move to its point (its I and J are a direction, kept in `compensations`). An arc block needs
+// one of X, Y, I, J or R. With R the arc is the shorter one for a positive radius and the longer
+// one for a negative radius (R wins over I and J); otherwise an I or J left out means an offset of
+// 0 from the start point on that axis (in MAYAK, whose I and J are absolute, the start point's
+// coordinate). An I/J arc whose end equals its start is a full circle; an R arc without a chord
+// is a straight move (only Z can change).
 
 struct PathPoint {
     double x = 0.0;
@@ -49,17 +51,10 @@ struct Move {
 
 // What is wrong in a program by itself; `text` without the line number.
 struct Finding {
-    enum class Kind { ArcOffCircle, UnreadableNumber };
+    enum class Kind { ArcOffCircle, RadiusTooShort, Incremental, UnreadableNumber, Undrawable };
     Kind kind;
     int32_t line;
     std::string text;
-};
-
-// A comment that holds an address letter followed by a number, or "G41"/"G42": the conversions
-// read such text as words, so a converted path can differ after it.
-struct WordComment {
-    int32_t line;
-    std::string comment; // as written, parentheses included
 };
 
 // The I and J of a compensation block as written (in the unit), for the direction check.
@@ -80,7 +75,6 @@ struct PathBounds {
 struct Toolpath {
     std::vector<Move> moves; // in the order of the text
     std::vector<Finding> findings;
-    std::vector<WordComment> wordComments;
     std::vector<CompensationWords> compensations;
     PathBounds bounds;
 
@@ -91,12 +85,14 @@ struct Toolpath {
 };
 
 // Reads the moves of a program text (code page 1251; lines end at CR LF, lone CR or lone LF).
-// Total: any bytes give a path, with a finding for each number that cannot be read (the word is
-// then taken as left out) and for each arc whose end lies off its circle by more than 0.001 of the
-// unit (1 thousandth in VM). One pass over the text. hint, if given, is applied to the moves' buffer.
+// Total: any bytes give a path, with a finding, in the order of the lines, for
+//   - each number that cannot be read (the word is then taken as left out);
+//   - each arc whose end lies off its circle, or whose R is shorter than half its chord, by more
+//     than 0.001 of the unit (1 thousandth in VM); such an R arc is drawn as a half circle;
+//   - each block with G91 (the conversions read coordinates as absolute);
+//   - each move whose values reach beyond the range of numbers (its end, centre or length): it is
+//     left out and the tool stays where it was.
+// One pass over the text. hint, if given, is applied to the moves' buffer.
 Toolpath readToolpath(std::string_view text, Dialect dialect, BufferHint hint = nullptr);
-
-// The comment's words as the warning names them ("X0", "G42"), or empty when it holds none.
-std::string wordsInComment(std::string_view comment);
 
 } // namespace prelvan

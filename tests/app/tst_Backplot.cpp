@@ -303,6 +303,9 @@ private slots:
         QTest::newRow("number cut to ten characters moves a line")
             << QByteArray("G1 X0 Y0\r\nG1 X123456789012 Y0\r\n") << QByteArray("VM_MAYAK")
             << QByteArray("X123456789.") << QStringLiteral("на 0.012");
+        QTest::newRow("a line left alone for its $ parts the path")
+            << QByteArray("G1 X1.5 Y1\r\nG1 X2.5 Y1 $\r\n") << QByteArray("PC_VM") << QByteArray("$")
+            << QString();
     }
     void runOverlay()
     {

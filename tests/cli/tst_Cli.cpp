@@ -278,6 +278,12 @@ private slots:
             << "\"$CLI\" process <&-" << 2 << "cannot read standard input: Bad file descriptor";
         QTest::newRow("output on a full device") << "echo G1 | \"$CLI\" process > /dev/full" << 1
                                                  << "cannot write standard output: No space left on device";
+        QTest::newRow("check's report on a full device")
+            << "\"$CLI\" check --from pc --to vm /dev/null /dev/null > /dev/full" << 1
+            << "cannot write standard output: No space left on device";
+        QTest::newRow("check's report on a closed output")
+            << "\"$CLI\" check --from pc --to vm /dev/null /dev/null >&-" << 1
+            << "cannot write standard output: Bad file descriptor";
         QTest::newRow("endless input stops at the limit")
             << "PRELVAN_MAX_TEXT_BYTES=100000 \"$CLI\" process /dev/zero" << 2 << "100000 байт";
     }

@@ -45,6 +45,39 @@ private slots:
         QCOMPARE(r.err, std::string());
     }
 
+    void plotSaysTheDialectItDetects_data()
+    {
+        QTest::addColumn<QByteArray>("program");
+        QTest::addColumn<QStringList>("options");
+        QTest::addColumn<int>("code");
+        QTest::addColumn<QString>("err");
+        QTest::newRow("detected by default") << QByteArray("G1X10.Y0\nG2X20.Y0I15.J0\n") << QStringList() << 0
+                                             << "the program reads as MAYAK\n";
+        QTest::newRow("auto by name") << QByteArray("G1X10000Y0\nG2X20001Y0I5000J0\n")
+                                      << QStringList{"--dialect", "auto"} << 0 << "the program reads as VM\n";
+        QTest::newRow("given: nothing to say")
+            << QByteArray("G1X10.Y0\nG2X20.Y0I15.J0\n") << QStringList{"--dialect", "mayak"} << 0 << "";
+        QTest::newRow("a text that cannot tell needs the option")
+            << QByteArray("G1 X10 Y5\n") << QStringList() << 2
+            << "prelvan-cli plot: the dialect of the program cannot be told from its text (no arcs that "
+               "tell, "
+               "no decimals): give --dialect pc, vm or mayak\nTry 'prelvan-cli --help'.\n";
+    }
+    void plotSaysTheDialectItDetects()
+    {
+        QFETCH(QByteArray, program);
+        QFETCH(QStringList, options);
+        QFETCH(int, code);
+        QFETCH(QString, err);
+        std::vector<std::string> args{"plot"};
+        for (const QString& option : options)
+            args.push_back(option.toStdString());
+        const CliResult r = runCliWith(args, program.toStdString());
+        QCOMPARE(r.code, code);
+        QCOMPARE(QString::fromStdString(r.err), err);
+        QCOMPARE(r.out.find("</svg>") != std::string::npos, code == 0);
+    }
+
     void manyFindingsAreCounted()
     {
         std::string program;
@@ -78,6 +111,22 @@ private slots:
             << QByteArray("G1 X1.5\n") << QByteArray("G1X1.6\n")
             << QStringList{"--tolerance", "0.1", "--from", "pc", "--to", "mayak"} << 0
             << QByteArray("same path (1 moves)\n");
+        QTest::newRow("dialects detected")
+            << QByteArray("G1 X10.5\nG2 X20.5 I5 J0\n") << QByteArray("G1X10500\nG2X20501Y0I5000J0\n")
+            << QStringList() << 0
+            << QByteArray("the source reads as PC\nthe converted program reads as VM\nsame path (2 moves)\n");
+        QTest::newRow("one side given, the other detected")
+            << QByteArray("G1 X10\nG2 X20 I5 J0\n") << QByteArray("G1X10.\nG2X20.Y0I15.J0\n")
+            << QStringList{"--from", "pc"} << 0
+            << QByteArray("the converted program reads as MAYAK\nsame path (2 moves)\n");
+        QTest::newRow("source findings are listed")
+            << QByteArray("G1 X1.5\nG2 X3 I1 J0\nG1 X-\n") << QByteArray("G1X1.5\nG2X3.I2.5J0\n")
+            << QStringList{"--from", "pc", "--to", "mayak"} << 0
+            << QByteArray(
+                   "same path (2 moves)\n"
+                   "warning: source line 2: arc end point is not on its circle (radius 1.0000 at the start, "
+                   "0.5000 at the end)\n"
+                   "warning: source line 3: X: '-' is not a valid number\n");
     }
     void check()
     {
@@ -100,8 +149,8 @@ private slots:
     {
         QTest::addColumn<QStringList>("args");
         QTest::addColumn<QString>("message");
-        QTest::newRow("plot without dialect")
-            << QStringList{"plot", "DIR/s.nc"} << "--dialect pc|vm|mayak is required";
+        QTest::newRow("plot of a text that cannot tell its dialect")
+            << QStringList{"plot", "DIR/s.nc"} << "give --dialect pc, vm or mayak";
         QTest::newRow("plot unknown dialect")
             << QStringList{"plot", "--dialect", "fanuc"} << "unknown dialect 'fanuc'";
         QTest::newRow("plot two inputs")
@@ -110,8 +159,11 @@ private slots:
             << QStringList{"plot", "--dialect", "pc", "DIR/none.nc"} << "none.nc";
         QTest::newRow("check one file")
             << QStringList{"check", "--from", "pc", "--to", "vm", "DIR/s.nc"} << "two files are needed";
-        QTest::newRow("check without --to")
-            << QStringList{"check", "--from", "pc", "DIR/s.nc", "DIR/s.nc"} << "--from and --to are required";
+        QTest::newRow("check a converted program that cannot tell")
+            << QStringList{"check", "--from", "pc", "DIR/s.nc", "DIR/s.nc"}
+            << "the dialect of the converted program cannot be told from its text";
+        QTest::newRow("check unknown dialect")
+            << QStringList{"check", "--to", "iso", "DIR/s.nc", "DIR/s.nc"} << "unknown dialect 'iso'";
         QTest::newRow("check bad tolerance")
             << QStringList{"check", "--from", "pc", "--to", "vm", "--tolerance", "-1", "DIR/s.nc", "DIR/s.nc"}
             << "tolerance '-1'";
@@ -157,6 +209,16 @@ private slots:
                           "  source:    line to X123456789.012 Y0 Z0\n"
                           "  converted: line to X123456789 Y0 Z0\n"
                           "  distance:  0.012\n");
+        QTest::newRow("a line left alone for its $ is read all the same")
+            << "pc-vm" << QStringList() << QByteArray("G1 X1.5 Y1\nG1 X2.5 Y1 $\n") << 1
+            << QByteArray("path differs at source line 2, converted line 3 (after 1 moves)\n"
+                          "  source:    line to X2.5 Y1 Z0\n"
+                          "  converted: line to X0.0025 Y0.001 Z0\n"
+                          "  distance:  2.6899\n");
+        QTest::newRow("source findings are listed")
+            << "pc-mayak" << QStringList() << QByteArray("G1 X10 Y0.5\nG91\nG1 X1\n") << 0
+            << QByteArray("same path (2 moves)\nwarning: source line 2: G91: X, Y and Z are increments from "
+                          "here on\n");
     }
     void processCheck()
     {
@@ -179,6 +241,33 @@ private slots:
         const CliResult plain =
             runCliWith({"process", "--conversion", conversion.toStdString()}, program.toStdString());
         QCOMPARE(readFile(output), QByteArray::fromStdString(plain.out));
+    }
+
+    void processWarnsOfAnotherDialect_data()
+    {
+        QTest::addColumn<QString>("conversion");
+        QTest::addColumn<QByteArray>("program");
+        QTest::addColumn<QString>("warning"); // "" for none
+        QTest::newRow("mayak given to a pc conversion")
+            << "pc-vm" << QByteArray("G1X10.Y0\nG2X20.Y0I15.J0\n")
+            << "warning: the program reads as MAYAK, the conversion expects PC\n";
+        QTest::newRow("pc given to a vm conversion")
+            << "vm-mayak" << QByteArray("G1 X10.5 Y0\nG2 X20.5 Y0 I5 J0\n")
+            << "warning: the program reads as PC, the conversion expects VM\n";
+        QTest::newRow("the conversion's own dialect")
+            << "mayak-vm" << QByteArray("G1X10.Y0\nG2X20.Y0I15.J0\n") << "";
+        QTest::newRow("a text that cannot tell") << "pc-vm" << QByteArray("G1 X10 Y5\n") << "";
+    }
+    void processWarnsOfAnotherDialect()
+    {
+        QFETCH(QString, conversion);
+        QFETCH(QByteArray, program);
+        QFETCH(QString, warning);
+        const CliResult r =
+            runCliWith({"process", "--conversion", conversion.toStdString()}, program.toStdString());
+        QCOMPARE(r.code, 0);
+        QCOMPARE(QString::fromStdString(r.err), warning);
+        QVERIFY(!r.out.empty());
     }
 };
 

@@ -46,8 +46,39 @@ private slots:
             << QByteArray("G1X10000Y0\nG2X20000Y0I5000J0") << "vm" << QByteArray("G1X10.Y0\nG2X20.Y0I15.J0")
             << "mayak" << 0.0 << QByteArray("same path (2 moves)\n");
         QTest::newRow("moves that go nowhere add no point")
-            << QByteArray("G1 X5\nG1 X5\nG41 X5\nG1 X6") << "pc" << QByteArray("G1X5.\nG1X6.") << "mayak"
-            << 0.0 << QByteArray("same path (2 moves)\n");
+            << QByteArray("G1 X5 Y1\nG1 X5 Y1\nG41 X5 Y1.0004\nG1 X6") << "pc"
+            << QByteArray("G1X5.Y1.\nG1X6.Y1.") << "mayak" << 0.0 << QByteArray("same path (2 moves)\n");
+        QTest::newRow("a move written as two is one piece")
+            << QByteArray("G1 X5 Y5 Z5\nG1 X7 Y7 Z7\nG1 X10 Y10 Z10") << "pc" << QByteArray("G1X10.Y10.Z10.")
+            << "mayak" << 0.0 << QByteArray("same path (1 moves)\n");
+        QTest::newRow("a piece runs on within the tolerance")
+            << QByteArray("G1 X5 Y0.0004\nG1 X10 Y0") << "pc" << QByteArray("G1X10000Y0") << "vm" << 0.0
+            << QByteArray("same path (1 moves)\n");
+        QTest::newRow("two moves that turn are two pieces")
+            << QByteArray("G1 X5 Y0.01\nG1 X10 Y0") << "pc" << QByteArray("G1X10.Y0") << "mayak" << 0.0
+            << QByteArray("path differs at source line 1, converted line 1 (after 0 moves)\n"
+                          "  source:    line to X5 Y0.01 Z0\n"
+                          "  converted: line to X10 Y0 Z0\n"
+                          "  distance:  5\n");
+        QTest::newRow("small turns do not add up to one straight piece")
+            << QByteArray("G1 X10 Y0\nG1 X20 Y0.0009\nG1 X30 Y0.0027\nG1 X40 Y0.0054") << "pc"
+            << QByteArray("G1X40.Y0.005") << "mayak" << 0.0
+            << QByteArray("path differs at source line 1, converted line 1 (after 0 moves)\n"
+                          "  source:    line to X10 Y0 Z0\n"
+                          "  converted: line to X40 Y0.005 Z0\n"
+                          "  distance:  30\n");
+        QTest::newRow("a move back along the line is a piece of its own")
+            << QByteArray("G1 X10\nG1 X5") << "pc" << QByteArray("G1X5.") << "mayak" << 0.0
+            << QByteArray("path differs at source line 1, converted line 1 (after 0 moves)\n"
+                          "  source:    line to X10 Y0 Z0\n"
+                          "  converted: line to X5 Y0 Z0\n"
+                          "  distance:  5\n");
+        QTest::newRow("a rapid and a feed move along one line are two pieces")
+            << QByteArray("G0 X5\nG1 X10") << "pc" << QByteArray("G0X5.\nX10.") << "mayak" << 0.0
+            << QByteArray("path differs at source line 1, converted line 1 (after 0 moves)\n"
+                          "  source:    rapid to X5 Y0 Z0\n"
+                          "  converted: rapid to X10 Y0 Z0\n"
+                          "  distance:  5\n");
         QTest::newRow("vm truncation within 0.001")
             << QByteArray("G1 X12.3456 Y-12.3456") << "pc" << QByteArray("G1X12345Y-12345") << "vm" << 0.0
             << QByteArray("same path (1 moves)\n");
@@ -70,7 +101,9 @@ private slots:
                                                << "mayak" << 0.002 << QByteArray("same path (1 moves)\n");
         QTest::newRow("arc centres get twice the tolerance")
             << QByteArray("G1 X10\nG2 X20 Y0 I5.0019 J0") << "pc" << QByteArray("G1X10000\nG2X20000Y0I5000J0")
-            << "vm" << 0.0 << QByteArray("same path (2 moves)\n");
+            << "vm" << 0.0
+            << QByteArray("same path (2 moves)\nwarning: source line 2: arc end point is not on its circle "
+                          "(radius 5.0019 at the start, 4.9981 at the end)\n");
         QTest::newRow("arc centre differs")
             << QByteArray("G1 X10\nG2 X20 Y0 I5 J0") << "pc" << QByteArray("G1X10.\nG2X20.Y0I15.J1.")
             << "mayak" << 0.0
@@ -112,56 +145,79 @@ private slots:
                           "  converted: line to X1 Y0 Z0\n"
                           "  distance:  0\n");
         QTest::newRow("converted program ends early")
-            << QByteArray("G1 X1\nG1 X2") << "pc" << QByteArray("G1X1.") << "mayak" << 0.0
+            << QByteArray("G1 X1\nG1 Y2") << "pc" << QByteArray("G1X1.") << "mayak" << 0.0
             << QByteArray("path differs at source line 2, converted line 0 (after 1 moves)\n"
-                          "  source:    line to X2 Y0 Z0\n"
+                          "  source:    line to X1 Y2 Z0\n"
                           "  converted: nothing: the program ends\n"
                           "  distance:  0\n");
         QTest::newRow("converted program goes on")
-            << QByteArray("G1 X1") << "pc" << QByteArray("G1X1.\nG1X3.") << "mayak" << 0.0
+            << QByteArray("G1 X1") << "pc" << QByteArray("G1X1.\nG1Y3.") << "mayak" << 0.0
             << QByteArray("path differs at source line 0, converted line 2 (after 1 moves)\n"
                           "  source:    nothing: the program ends\n"
-                          "  converted: line to X3 Y0 Z0\n"
+                          "  converted: line to X1 Y3 Z0\n"
                           "  distance:  0\n");
-        QTest::newRow("approach: compensation blocks differ, next point agrees")
+        QTest::newRow("compensation block placed elsewhere is a divergence")
             << QByteArray("G1 X0 Y0\nG41 X1 Y1\nG1 X10 Y0") << "pc"
             << QByteArray("G1X0Y0\nG41X2000Y1000I8000J-1000\nG1X10000Y0") << "vm" << 0.0
-            << QByteArray("same path (2 moves)\napproach differs at line 2 (converted line 2)\n");
-        QTest::newRow("approach: the compensation block goes to the next point")
-            << QByteArray("G41 X1 Y1\nG1 X5 Y5\nG1 X9 Y5") << "pc"
-            << QByteArray("G41X5.Y5.\nG1X5.Y5.\nG1X9.Y5.") << "mayak" << 0.0
-            << QByteArray("same path (3 moves)\napproach differs at line 1 (converted line 1)\n");
-        QTest::newRow("approach: a source block absorbed the other way")
-            << QByteArray("G41 X5 Y5\nG1 X9 Y5") << "pc" << QByteArray("G41X1.Y1.\nG1X5.Y5.\nG1X9.Y5.")
-            << "mayak" << 0.0
-            << QByteArray("same path (2 moves)\napproach differs at line 1 (converted line 1)\n");
-        QTest::newRow("approach: chains of compensation blocks")
-            << QByteArray("G41 X1\nG42 X2\nG1 X9") << "pc" << QByteArray("G41X3.\nG42X4.\nG1X9.") << "mayak"
-            << 0.0 << QByteArray("same path (3 moves)\napproach differs at line 1 (converted line 1)\n");
-        QTest::newRow("compensation block that differs before an arc is a divergence")
-            << QByteArray("G1 X7 Y8\nG41\nG2 X10 Y8 I1.5 J0") << "pc"
-            << QByteArray("G1X7000Y8000\nG41X10000Y8000I0J0\nG2X10000Y8000I1500J0") << "vm" << 0.0
-            << QByteArray("path differs at source line 3, converted line 2 (after 1 moves)\n"
-                          "  source:    clockwise arc from X7 Y8 to X10 Y8 Z0, centre X8.5 Y8\n"
-                          "  converted: compensation block, line to X10 Y8 Z0\n"
-                          "  distance:  0\n"
-                          "warning: converted line 2: compensation block: I0 J0 gives no direction, but the "
-                          "next move "
-                          "(line 3) goes X0 Y1.5\n");
-        QTest::newRow("compensation block that differs and never agrees again")
-            << QByteArray("G41 X1\nG1 X9") << "pc" << QByteArray("G41X2.\nG1X8.") << "mayak" << 0.0
-            << QByteArray("path differs at source line 1, converted line 1 (after 0 moves)\n"
-                          "  source:    compensation block, rapid to X1 Y0 Z0\n"
-                          "  converted: compensation block, rapid to X2 Y0 Z0\n"
+            << QByteArray("path differs at source line 2, converted line 2 (after 0 moves)\n"
+                          "  source:    compensation block, line to X1 Y1 Z0\n"
+                          "  converted: compensation block, line to X2 Y1 Z0\n"
                           "  distance:  1\n");
-        QTest::newRow("comment named as the likely cause")
-            << QByteArray("G1 X5\n(Y7)\nG1 X10") << "pc" << QByteArray("G1X5.\nG1X10.Y7.") << "mayak" << 0.0
+        QTest::newRow("bare compensation block at the current point")
+            << QByteArray("G1 X5\nG41\nG1 X9 Y5") << "pc"
+            << QByteArray("G1X5000\nG41X5000Y0I4000J5000\nG1X9000Y5000") << "vm" << 0.0
+            << QByteArray("same path (2 moves)\n");
+        QTest::newRow("bare compensation block after a rapid that became a rapid to the next point")
+            << QByteArray("G0 X5\nG41\nG1 X9 Y5") << "pc"
+            << QByteArray("G0X5000\nG41X9000Y5000I0J0\nG1X9000Y5000") << "vm" << 0.0
             << QByteArray("path differs at source line 3, converted line 2 (after 1 moves)\n"
+                          "  source:    line to X9 Y5 Z0\n"
+                          "  converted: compensation block, rapid to X9 Y5 Z0\n"
+                          "  distance:  0\n");
+        QTest::newRow("Z of a compensation block is compared")
+            << QByteArray("G41 G1 X5 Y5 Z-2") << "pc" << QByteArray("G41G1X5000Y5000Z-2") << "vm" << 0.0
+            << QByteArray("path differs at source line 1, converted line 1 (after 0 moves)\n"
+                          "  source:    compensation block, line to X5 Y5 Z-2\n"
+                          "  converted: compensation block, line to X5 Y5 Z-0.002\n"
+                          "  distance:  1.998\n");
+        QTest::newRow("R arcs in each unit")
+            << QByteArray("G1 X10\nG2 X20 Y10 R10\nG3 X30 Y0 R-10") << "pc"
+            << QByteArray("G1X10000\nG2X20000Y10000R10000\nG3X30000Y0R-10000") << "vm" << 0.0
+            << QByteArray("same path (3 moves)\n");
+        QTest::newRow("R left unscaled")
+            << QByteArray("G1 X10\nG2 X20 Y10 R10") << "pc" << QByteArray("G1X10000\nG2X20000Y10000R10")
+            << "vm" << 0.0
+            << QByteArray("path differs at source line 2, converted line 2 (after 1 moves)\n"
+                          "  source:    clockwise arc from X10 Y0 to X20 Y10 Z0, centre X20 Y0\n"
+                          "  converted: clockwise arc from X10 Y0 to X20 Y10 Z0, centre X15 Y5\n"
+                          "  distance:  7.0711\n");
+        QTest::newRow("an arc of a radius within the tolerance is a point, not a circle")
+            << QByteArray("G1 X10\nG3 X10.0005 Y0 I0.00025 J0\nG1 X20") << "pc"
+            << QByteArray("G1X10000\nG3X10000Y0I0J0\nG1X20000") << "vm" << 0.0
+            << QByteArray("same path (1 moves)\n");
+        QTest::newRow("helical arcs compare Z")
+            << QByteArray("G1 X10\nG3 X0 Y10 I-10 J0 Z-2") << "pc" << QByteArray("G1X10.\nG3X0Y10.I0J0")
+            << "mayak" << 0.0
+            << QByteArray("path differs at source line 2, converted line 2 (after 1 moves)\n"
+                          "  source:    counter-clockwise arc from X10 Y0 to X0 Y10 Z-2, centre X0 Y0\n"
+                          "  converted: counter-clockwise arc from X10 Y0 to X0 Y10 Z0, centre X0 Y0\n"
+                          "  distance:  2\n");
+        QTest::newRow("G91 is read as the machine reads it and listed")
+            << QByteArray("G91\nG1 X1 Y1\nX1") << "pc" << QByteArray("G1X1.Y1.\nX2.") << "mayak" << 0.0
+            << QByteArray("same path (2 moves)\n"
+                          "warning: source line 1: G91: X, Y and Z are increments from here on\n");
+        QTest::newRow("comments are no words on either side")
+            << QByteArray("G1 X5\n(Y7)\nG1 X10") << "pc" << QByteArray("G1X5.\nG1X10.Y7.") << "mayak" << 0.0
+            << QByteArray("path differs at source line 1, converted line 1 (after 0 moves)\n"
                           "  source:    line to X10 Y0 Z0\n"
-                          "  converted: line to X10 Y7 Z0\n"
-                          "  distance:  7\n"
-                          "  likely cause: the comment (Y7) at source line 2 is read as words\n"
-                          "warning: source line 2: the comment is read as words: Y7\n");
+                          "  converted: line to X5 Y0 Z0\n"
+                          "  distance:  5\n");
+        QTest::newRow("long numbers are cut")
+            << QByteArray("G1 X" + QByteArray(60, '1')) << "pc" << QByteArray("G1X1.") << "mayak" << 0.0
+            << QByteArray("path differs at source line 1, converted line 1 (after 0 moves)\n"
+                          "  source:    line to X1111111111111111153989017879107234925673\u2026 Y0 Z0\n"
+                          "  converted: line to X1 Y0 Z0\n"
+                          "  distance:  1111111111111111153989017879107234925673\u2026\n");
         QTest::newRow("compensation direction along a straight move")
             << QByteArray("G41 X0 Y0\nG1 X10 Y5") << "pc" << QByteArray("G41X0Y0I10000J5000\nG1X10000Y5000")
             << "vm" << 0.0 << QByteArray("same path (1 moves)\n");
@@ -209,7 +265,7 @@ private slots:
     {
         std::string source;
         for (int k = 0; k < 30; ++k)
-            source += "(X" + std::to_string(k) + ")\n";
+            source += "G1 X-\n";
         const PathCheckResult result =
             checkPath(readToolpath(source, Dialect::Pc), readToolpath("", Dialect::Vm), Dialect::Vm,
                       defaultTolerance(Dialect::Vm));
@@ -217,8 +273,8 @@ private slots:
         const std::string text = describeCheck(result, 2);
         QCOMPARE(QByteArray::fromStdString(text),
                  QByteArray("same path (0 moves)\n"
-                            "warning: source line 1: the comment is read as words: X0\n"
-                            "warning: source line 2: the comment is read as words: X1\n"
+                            "warning: source line 1: X: '-' is not a valid number\n"
+                            "warning: source line 2: X: '-' is not a valid number\n"
                             "warning: 28 more warnings\n"));
     }
 
@@ -234,7 +290,7 @@ private slots:
         QTest::newRow("pc to vm")
             << "pc-vm"
             << QByteArray("%\nG0 X5 Y5\nG1 X10 Y0 F100\nG2 X20 Y0 I5 J0\nG3 Y10 I0 J5\nG2 I3 J0\n"
-                          "G41 G1 X20 Y10\nG1 X30.0004 Y10\nG1 Z-2.5\nG42\nG1 X40 Y10\n%");
+                          "G41 G1 X20 Y10\nG1 X30.0004 Y10\nG1 Z-2.5\nG1 X40 Y10\n%");
         QTest::newRow("vm to mayak")
             << "vm-mayak"
             << QByteArray("%\nG0X5000Y5000\nG1X10000Y0F100\nG2X20000Y0I5000J0\nG3X20000Y10000I0J5000\n"
@@ -262,24 +318,15 @@ private slots:
         QVERIFY(result.moves >= 6);
     }
 
-    // A comment read as words changes the converted path: the check says so and names it.
-    void commentReadAsWordsIsReported()
+    // Beyond the range of numbers: the program is still the same as itself.
+    void hugeValuesAreTheSameAsThemselves()
     {
-        const std::string program = "G1 X10 Y0\n(Y5 = CLAMP)\nG2 X20 I5 J0\n";
-        ProcessingOptions options;
-        options.conversion = ConversionKind::PcToMayak;
-        ConversionState state;
-        NoDisplay display;
-        const std::string converted = ProcessingRun(options, state, display).run(program).text;
-        const PathCheckResult result =
-            checkPath(readToolpath(program, Dialect::Pc), readToolpath(converted, Dialect::Mayak),
-                      Dialect::Mayak, defaultTolerance(Dialect::Mayak));
-        QVERIFY(!result.samePath());
-        QCOMPARE(result.divergence->sourceLine, 3);
-        QCOMPARE(result.divergence->sourceMove, std::size_t(1));
-        QCOMPARE(result.divergence->convertedMove, std::size_t(1));
-        QVERIFY(result.divergence->likelyCause);
-        QCOMPARE(result.divergence->likelyCause->line, 2);
+        const std::string huge = "17" + std::string(307, '0');
+        const std::string program = "G1 X" + huge + "\nG2 X0 Y0 I" + huge + "\nG1 X-" + huge + "\nG1 Y5";
+        const Toolpath path = readToolpath(program, Dialect::Pc);
+        const PathCheckResult result = checkPath(path, path, Dialect::Pc, defaultTolerance(Dialect::Pc));
+        QVERIFY2(result.samePath(), describeCheck(result, 20).c_str());
+        QCOMPARE(result.warnings.size(), std::size_t(2));
     }
 };
 

@@ -43,11 +43,25 @@ private slots:
         QVERIFY(!svg.contains("nan") && !svg.contains("inf"));
     }
 
+    // Values near the range of numbers: the picture stays valid, without "nan" or "inf" in it.
+    void hugeCoordinatesStillGiveAPicture_data()
+    {
+        const std::string huge = "17" + std::string(307, '0');
+        QTest::addColumn<QByteArray>("program");
+        QTest::addColumn<QString>("part");
+        QTest::newRow("an arc that cannot be drawn is left out, the rest is drawn")
+            << QByteArray::fromStdString("G1 X" + huge + "\nG2 X0 Y0 I" + huge + "\nG1 Y" + huge) << " L";
+        QTest::newRow("a path wider than the range of numbers")
+            << QByteArray::fromStdString("G1 X" + huge + "\nG1 X0\nG1 X-" + huge) << "too large to draw";
+    }
     void hugeCoordinatesStillGiveAPicture()
     {
-        const std::string svg = plotSvg(readToolpath("G1 X1e308\nG1 X-1e308", Dialect::Pc));
-        QVERIFY(svg.find("too large to draw") != std::string::npos);
-        QVERIFY(svg.find("</svg>") != std::string::npos);
+        QFETCH(QByteArray, program);
+        QFETCH(QString, part);
+        const QString svg = QString::fromStdString(plotSvg(readToolpath(program.toStdString(), Dialect::Pc)));
+        QVERIFY2(svg.contains(part), qPrintable(svg));
+        QVERIFY(svg.endsWith("</svg>\n"));
+        QVERIFY2(!svg.contains("nan") && !svg.contains("inf"), qPrintable(svg));
     }
 };
 

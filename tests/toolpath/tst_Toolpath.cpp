@@ -6,6 +6,12 @@ using namespace prelvan;
 
 namespace {
 
+// Binary rounding of a computed centre left out.
+double shown(double v)
+{
+    return std::fabs(v) < 1e-9 ? 0.0 : v;
+}
+
 // The moves in one line each: line, kind, end, and for arcs the centre and a full circle;
 // "comp" for a compensation block.
 QString describe(const Toolpath& path)
@@ -21,7 +27,7 @@ QString describe(const Toolpath& path)
                            .arg(m.end.y)
                            .arg(m.end.z);
         if (isArc(m.kind))
-            text += QString(" c %1 %2").arg(m.centreX).arg(m.centreY);
+            text += QString(" c %1 %2").arg(shown(m.centreX)).arg(shown(m.centreY));
         if (path.fullCircle(k))
             text += " full";
         if (m.compensation)
@@ -34,8 +40,10 @@ QString describe(const Toolpath& path)
 QString findingsOf(const Toolpath& path)
 {
     QStringList out;
-    for (const Finding& f : path.findings)
-        out << QString("%1 %2").arg(f.line).arg(f.kind == Finding::Kind::ArcOffCircle ? "arc" : "number");
+    for (const Finding& f : path.findings) {
+        static const char* const kinds[] = {"arc", "radius", "g91", "number", "undrawable"};
+        out << QString("%1 %2").arg(f.line).arg(kinds[int(f.kind)]);
+    }
     return out.join(" | ");
 }
 
@@ -81,8 +89,12 @@ private slots:
             << "pc" << QByteArray("G1 X 10") << "1 feed 10 0 0";
         QTest::newRow("pc number past ten characters read whole")
             << "pc" << QByteArray("G1 X123456789012") << "1 feed 1.23457e+11 0 0";
-        QTest::newRow("pc number whose window ends in its exponent")
-            << "pc" << QByteArray("G1 X12345678E-3") << "1 feed 12345.7 0 0";
+        QTest::newRow("pc no exponent: E is a word of its own")
+            << "pc" << QByteArray("G1 X12345678E-3\nX1e3") << "1 feed 1.23457e+07 0 0 | 2 feed 1 0 0";
+        QTest::newRow("pc words in any order, blanks anywhere")
+            << "pc" << QByteArray("Y2 X1 G1\nZ -3 G 0") << "1 feed 1 2 0 | 2 rapid 1 2 -3";
+        QTest::newRow("pc signs and points") << "pc" << QByteArray("G1 X+.5 Y-7.") << "1 feed 0.5 -7 0";
+        QTest::newRow("pc lower case is no word") << "pc" << QByteArray("G1 X1 y5") << "1 feed 1 0 0";
         QTest::newRow("pc comments are left out")
             << "pc" << QByteArray("G1 X5 (X99 Y7)\n(G42 HERE) G1 Y2\n(G2) X6")
             << "1 feed 5 0 0 | 2 feed 5 2 0 | 3 feed 6 2 0";
@@ -90,10 +102,38 @@ private slots:
             << "pc" << QByteArray("G1 X1(a)0") << "1 feed 1 0 0";
         QTest::newRow("pc unclosed comment runs to the end")
             << "pc" << QByteArray("G1 X1 (Y5") << "1 feed 1 0 0";
-        QTest::newRow("pc % and $ lines are no moves")
-            << "pc" << QByteArray("%\nG1 X1 $\nX2\n") << "3 rapid 2 0 0";
+        QTest::newRow("pc a ( inside a comment belongs to it")
+            << "pc" << QByteArray("G1 X1 (a (b) Y2") << "1 feed 1 2 0";
+        QTest::newRow("pc a comment between letter and number: no value")
+            << "pc" << QByteArray("G1 X1\nX(1)5 Y2") << "1 feed 1 0 0 | 2 feed 1 2 0";
+        QTest::newRow("pc comments holding G41 and G91 are no codes")
+            << "pc" << QByteArray("G1 X1 (G41 G91 G2)\nX2") << "1 feed 1 0 0 | 2 feed 2 0 0";
+        QTest::newRow("pc marker lines are no moves")
+            << "pc" << QByteArray("%\n $ \n% (START X5)\nX2\n") << "4 rapid 2 0 0";
+        QTest::newRow("pc a % or $ beside words or in a comment is no marker")
+            << "pc" << QByteArray("G1 X1 $\n(%) X2\nX3 %") << "1 feed 1 0 0 | 2 feed 2 0 0 | 3 feed 3 0 0";
         QTest::newRow("pc blocks without coordinates are no moves")
             << "pc" << QByteArray("N10 G1 F100\nM3\n\nG1 X1") << "4 feed 1 0 0";
+        QTest::newRow("pc G90 after G91: absolute again")
+            << "pc" << QByteArray("G1 X5 Y5\nG90 X1\nY2") << "1 feed 5 5 0 | 2 feed 1 5 0 | 3 feed 1 2 0";
+        QTest::newRow("pc R positive: the shorter arc")
+            << "pc" << QByteArray("G2 X10 Y10 R10") << "1 cw 10 10 0 c 10 0";
+        QTest::newRow("pc R negative: the longer arc")
+            << "pc" << QByteArray("G2 X10 Y10 R-10") << "1 cw 10 10 0 c 0 10";
+        QTest::newRow("pc R counter-clockwise")
+            << "pc" << QByteArray("G3 X10 Y10 R10") << "1 ccw 10 10 0 c 0 10";
+        QTest::newRow("pc R half circle")
+            << "pc" << QByteArray("G1 X10\nG2 X20 Y0 R5") << "1 feed 10 0 0 | 2 cw 20 0 0 c 15 0";
+        QTest::newRow("pc R within 0.001 of half the chord")
+            << "pc" << QByteArray("G2 X10 Y0 R4.9995") << "1 cw 10 0 0 c 5 0";
+        QTest::newRow("pc R wins over I and J")
+            << "pc" << QByteArray("G2 X10 Y10 I5 J5 R10") << "1 cw 10 10 0 c 10 0";
+        QTest::newRow("pc R arc without a chord moves in Z only")
+            << "pc" << QByteArray("G1 X5\nG2 X5 Z-1 R3") << "1 feed 5 0 0 | 2 feed 5 0 -1";
+        QTest::newRow("pc helical arc")
+            << "pc" << QByteArray("G1 X10\nG3 X0 Y10 I-10 J0 Z-2") << "1 feed 10 0 0 | 2 ccw 0 10 -2 c 0 0";
+        QTest::newRow("pc compensation block with Z")
+            << "pc" << QByteArray("G41 G1 X5 Y5 Z-2") << "1 feed 5 5 -2 comp";
         QTest::newRow("pc lone CR and CR LF end lines")
             << "pc" << QByteArray("X1\rX2\r\nX3") << "1 rapid 1 0 0 | 2 rapid 2 0 0 | 3 rapid 3 0 0";
 
@@ -110,6 +150,8 @@ private slots:
         QTest::newRow("vm compensation block")
             << "vm" << QByteArray("G41X10000Y5000I10000J0") << "1 rapid 10 5 0 comp";
         QTest::newRow("vm comment") << "vm" << QByteArray("G1X1000(X5000)") << "1 feed 1 0 0";
+        QTest::newRow("vm R in thousandths")
+            << "vm" << QByteArray("G2X10000Y10000R-10000") << "1 cw 10 10 0 c 0 10";
 
         // MAYAK: the unit, absolute centres
         QTest::newRow("mayak straight") << "mayak" << QByteArray("G1X12.5Y-0.3") << "1 feed 12.5 -0.3 0";
@@ -124,6 +166,7 @@ private slots:
         QTest::newRow("mayak compensation block")
             << "mayak" << QByteArray("G1X5.\nG41X5.Y2.I12.J5.F100") << "1 feed 5 0 0 | 2 feed 5 2 0 comp";
         QTest::newRow("mayak comment") << "mayak" << QByteArray("G1X1.(Y9.)Y2.") << "1 feed 1 2 0";
+        QTest::newRow("mayak R") << "mayak" << QByteArray("G2X10.Y10.R10.") << "1 cw 10 10 0 c 10 0";
     }
     void moves()
     {
@@ -160,12 +203,31 @@ private slots:
         QTest::newRow("lone sign: the word is left out")
             << "pc" << QByteArray("G1 X5\nG1 X- Y3") << "2 number"
             << "1 feed 5 0 0 | 2 feed 5 3 0";
-        QTest::newRow("blank then no number") << "pc" << QByteArray("G1 X Y3") << "1 number"
+        QTest::newRow("point without digits") << "pc" << QByteArray("G1 X. Y3") << "1 number"
                                               << "1 feed 0 3 0";
-        QTest::newRow("letter without a number is left out quietly") << "pc" << QByteArray("G1 XY3") << ""
-                                                                     << "1 feed 0 3 0";
-        QTest::newRow("exponent without digits") << "vm" << QByteArray("G1X5E\nG1X7") << "1 number"
-                                                 << "2 feed 0.007 0 0";
+        QTest::newRow("letter without a number is left out quietly")
+            << "pc" << QByteArray("G1 XY3\nX Y4") << ""
+            << "1 feed 0 3 0 | 2 feed 0 4 0";
+        QTest::newRow("G91: increments, a finding on each G91 block")
+            << "pc" << QByteArray("G91 G1 X1 Y1\nX1 Z-1\nG91 Y1\nG90 X5") << "1 g91 | 3 g91"
+            << "1 feed 1 1 0 | 2 feed 2 1 -1 | 3 feed 2 2 -1 | 4 feed 5 2 -1";
+        QTest::newRow("R shorter than half the chord: a half circle")
+            << "pc" << QByteArray("G2 X10 Y0 R4") << "1 radius"
+            << "1 cw 10 0 0 c 5 0";
+        QTest::newRow("number beyond the range of numbers")
+            << "pc" << QByteArray("G1 X2" + QByteArray(400, '0') + " Y1\nX0." + QByteArray(400, '0') + "1")
+            << "1 number"
+            << "1 feed 0 1 0 | 2 feed 0 1 0";
+        QTest::newRow("arc whose centre is beyond the range of numbers")
+            << "pc"
+            << QByteArray("G1 X17" + QByteArray(307, '0') + "\nG2 X0 Y0 I17" + QByteArray(307, '0') +
+                          "\nG1 Y1")
+            << "2 undrawable"
+            << "1 feed 1.7e+308 0 0 | 3 feed 1.7e+308 1 0";
+        QTest::newRow("straight move longer than the range of numbers")
+            << "pc" << QByteArray("G1 X17" + QByteArray(307, '0') + "\nX-17" + QByteArray(307, '0') + "\nY1")
+            << "2 undrawable"
+            << "1 feed 1.7e+308 0 0 | 3 feed 1.7e+308 1 0";
         QTest::newRow("several findings keep their lines")
             << "pc" << QByteArray("G2 X1 I3\nX+\nG2 X9 I1") << "1 arc | 2 number | 3 arc"
             << "1 cw 1 0 0 c 3 0 | 3 cw 9 0 0 c 2 0";
@@ -181,30 +243,13 @@ private slots:
         QCOMPARE(describe(path), moves);
     }
 
-    void commentsReadAsWords_data()
+    void findingsQuoteLongNumbersCut()
     {
-        QTest::addColumn<QByteArray>("comment");
-        QTest::addColumn<QString>("words");
-        QTest::newRow("coordinate") << QByteArray("(X0 = PART EDGE)") << "X0";
-        QTest::newRow("compensation code") << QByteArray("(G42 HERE)") << "G42";
-        QTest::newRow("several words, blank after the letter")
-            << QByteArray("(TOOL Z -5 F 200)") << "Z-5 F200";
-        QTest::newRow("letters without numbers") << QByteArray("(TOOL 1 D10)") << "";
-        QTest::newRow("lower case is no address") << QByteArray("(x5 finish pass)") << "";
-        QTest::newRow("point with digits") << QByteArray("(I.5)") << "I.5";
-        QTest::newRow("letter and a lone point") << QByteArray("(X.)") << "";
-    }
-    void commentsReadAsWords()
-    {
-        QFETCH(QByteArray, comment);
-        QFETCH(QString, words);
-        QCOMPARE(QString::fromStdString(wordsInComment(comment.toStdString())), words);
-        const Toolpath path = readToolpath("G1 X1 " + comment.toStdString() + "\nX2", Dialect::Pc);
-        QCOMPARE(path.wordComments.size(), std::size_t(words.isEmpty() ? 0 : 1));
-        if (!words.isEmpty()) {
-            QCOMPARE(path.wordComments[0].line, 1);
-            QCOMPARE(QByteArray::fromStdString(path.wordComments[0].comment), comment);
-        }
+        const Toolpath path =
+            readToolpath("G1 X-." + std::string(100, '0') + "\nY-" + std::string(400, '9'), Dialect::Pc);
+        QCOMPARE(path.findings.size(), std::size_t(1));
+        QCOMPARE(QString::fromStdString(path.findings[0].text),
+                 "Y: '-" + QString(39, '9') + "\u2026' is beyond the range of numbers");
     }
 
     void compensationWordsAreKept()
