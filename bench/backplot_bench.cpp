@@ -153,14 +153,14 @@ int main(int argc, char** argv)
         times["first image"].push_back(secondsOf(image));
         const QPoint middle(view.width() / 2, view.height() / 2);
         for (int step = 0; step < 4; ++step) {
-            QElapsedTimer clock;
-            clock.start();
+            QElapsedTimer sinceStep;
+            sinceStep.start();
             times["zoom step"].push_back(secondsOf([&] {
                 wheel(view, middle + QPoint(30, 20), step < 2 ? 120 : -120);
                 view.repaint();
             }));
             image();
-            times["zoom image"].push_back(double(clock.nsecsElapsed()) / 1e9);
+            times["zoom image"].push_back(double(sinceStep.nsecsElapsed()) / 1e9);
         }
         mouse(view, QEvent::MouseButtonPress, middle);
         for (int step = 1; step <= 8; ++step)

@@ -137,20 +137,20 @@ int main(int argc, char** argv)
     };
     // In front of the block's words, between two of them, or at its end; an unclosed one only
     // at the end, where it hides nothing of the block.
-    auto placeComment = [&](std::string& words) {
+    auto placeComment = [&](std::string& placed) {
         std::string text = wordComment();
         const bool closed = text.back() == ')';
         const int where = closed ? static_cast<int>(random() % 3) : 2;
         if (where == 2) {
-            words += " " + text;
+            placed += " " + text;
             return;
         }
-        std::size_t at = words.find(' ');
+        std::size_t at = placed.find(' ');
         if (where == 1 && at != std::string::npos)
-            at = words.find(' ', at + 1);
+            at = placed.find(' ', at + 1);
         if (at == std::string::npos)
-            at = words.size();
-        words.insert(at, " " + text);
+            at = placed.size();
+        placed.insert(at, " " + text);
     };
     // A compensation block as hand-written programs have it.
     auto compensationBlock = [&] {
