@@ -1,9 +1,12 @@
 #pragma once
 
+#include "Controls.h"
 #include "ScriptedDialogs.h"
 #include "app/MainWindow.h"
 #include "app/ProgramBody.h"
+#include "app/ui/ElidedLabel.h"
 #include "app/ui/MemoEditor.h"
+#include "app/ui/ReplaceDialog.h"
 
 #include <QTemporaryDir>
 
@@ -24,7 +27,7 @@ template <typename Dialogs> struct ProgramFixture {
     }
 
     TForm1& form() { return *app->Form1; }
-    MemoEditor& memo() { return *app->Form1->memo1; }
+    MemoEditor& memo() { return *ui<MemoEditor>(*app->Form1, "memo1"); }
 
     // The editor text as code page 1251 bytes.
     std::string text() { return memo().programText().bytes; }

@@ -1,3 +1,4 @@
+#include "Controls.h"
 #include "ScriptedDialogs.h"
 #include "TestFiles.h"
 #include "app/MainWindow.h"
@@ -31,7 +32,10 @@ struct Fixture {
     }
 
     TForm5& form() { return *app->Form5; }
-    void setText(const QByteArray& cp1251) { app->Form1->memo1->setProgramText(cp1251.toStdString()); }
+    void setText(const QByteArray& cp1251)
+    {
+        ui<MemoEditor>(*app->Form1, "memo1")->setProgramText(cp1251.toStdString());
+    }
     // Opens the split window from the main window and presses "Обработка" with the given size.
     void split(const QString& size)
     {
@@ -117,7 +121,7 @@ private slots:
     {
         Fixture f;
         f.split("700");
-        QCOMPARE(QString::fromUtf8(f.app->Form1->memo1->text().toUtf8()),
+        QCOMPARE(QString::fromUtf8(ui<MemoEditor>(*f.app->Form1, "memo1")->text().toUtf8()),
                  QString(" Ошибка в редакторе: Возможно в поле редактирования пусто или одни пробелы"));
         QVERIFY(f.files().isEmpty());
         QVERIFY(f.dialogs.messages.isEmpty());
@@ -144,7 +148,7 @@ private slots:
         f.split(size);
         QVERIFY(f.files().isEmpty());
         QVERIFY(f.form().isVisible());
-        QCOMPARE(f.app->Form1->memo1->text(), QString("N1\r\nN2\r\n"));
+        QCOMPARE(ui<MemoEditor>(*f.app->Form1, "memo1")->text(), QString("N1\r\nN2\r\n"));
         const QStringList& shown = isConversionError ? f.dialogs.errors : f.dialogs.messages;
         const QStringList& silent = isConversionError ? f.dialogs.messages : f.dialogs.errors;
         QCOMPARE(shown.size(), 1);
@@ -158,7 +162,7 @@ private slots:
     void charactersOutsideTheCodePageAreRefusedByLine()
     {
         Fixture f;
-        f.app->Form1->memo1->setText(QString("N1\r\nN2 (✓)\r\nN3\r\n"));
+        ui<MemoEditor>(*f.app->Form1, "memo1")->setText(QString("N1\r\nN2 (✓)\r\nN3\r\n"));
         f.split("0");
         QVERIFY(f.files().isEmpty());
         QCOMPARE(f.dialogs.messages.size(), 1);
@@ -191,7 +195,7 @@ private slots:
         const QString folder = dir.filePath("file.txt/sub");
         ScriptedDialogs dialogs;
         Project1 app(dialogs, ProgramPlaces{folder, dir.filePath("settings.ini")});
-        app.Form1->memo1->setProgramText("N1\r\n");
+        ui<MemoEditor>(*app.Form1, "memo1")->setProgramText("N1\r\n");
         app.Form1->ToolButton8Click();
         app.Form5->ButtonObpabotka->click();
         QCOMPARE(dialogs.errors.size(), 1);
