@@ -51,6 +51,22 @@ std::string progressText(int percent)
     return " Выполнено " + std::to_string(percent) + " %";
 }
 
+std::string settingNotTextMessage(std::string_view name, std::string_view place)
+{
+    return "Значение \"" + std::string(name) + "\" в " + std::string(place) + " не является строкой";
+}
+
+std::string settingNotSavedMessage(std::string_view name, std::string_view place, bool accessDenied)
+{
+    return "Не удалось сохранить значение \"" + std::string(name) + "\" в " + std::string(place) + ": " +
+           (accessDenied ? "нет доступа" : "неверный формат");
+}
+
+std::string recentFilesNotSavedMessage(std::string_view place)
+{
+    return "Не удалось сохранить список последних файлов в " + std::string(place);
+}
+
 std::string splitDoneMessage(std::string_view folder)
 {
     return std::string(kSplitDoneMessage) + "\n Части записаны в папку " + std::string(folder) + " ";

@@ -53,6 +53,11 @@ inline constexpr std::string_view kRunPhase = "Обработка…";
 inline constexpr std::string_view kReplacePhase = "Замена…";
 inline constexpr std::string_view kSplitPhase = "Разбивка…";
 
+// The stored settings: a value that is not a path, and a store that cannot be written.
+std::string settingNotTextMessage(std::string_view name, std::string_view place);
+std::string settingNotSavedMessage(std::string_view name, std::string_view place, bool accessDenied);
+std::string recentFilesNotSavedMessage(std::string_view place);
+
 // The split window.
 inline constexpr std::string_view kSplitDoneMessage = " Обработка завершена ";
 std::string splitDoneMessage(std::string_view folder); // the done message and where the parts went
