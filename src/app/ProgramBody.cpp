@@ -23,8 +23,7 @@ void bringForward(QWidget& window)
 
 } // namespace
 
-Project1::Project1(prelvan::Dialogs& dialogs, ProgramPlaces places)
-    : dialogs_(dialogs), places_(std::move(places))
+Project1::Project1(prelvan::Dialogs& dialogs, ProgramPlaces places) : dialogs_(dialogs)
 {
     QApplication::setApplicationName(Title());
     QApplication::setWindowIcon(QIcon(QStringLiteral(":/prelvan.svg")));
@@ -32,11 +31,11 @@ Project1::Project1(prelvan::Dialogs& dialogs, ProgramPlaces places)
 
     // Form2 comes after Form1: the main window asks it for the chosen conversion only when a run
     // starts.
-    form1_ = std::make_unique<TForm1>(dialogs_, conversionMemory_, Title(), places_.settingsFile,
+    form1_ = std::make_unique<TForm1>(dialogs_, conversionMemory_, Title(), places.settingsFile,
                                       [this] { return Form2->chosenConversion(); });
     Form1 = form1_.get();
-    Form5 = new TForm5(dialogs_, Form1->longAction(), places_.splitFolder, Title(), Form1);
-    Form6 = new TForm6(dialogs_, places_.settingsFile, Title(), Form1);
+    Form5 = new TForm5(dialogs_, Form1->longAction(), places.splitFolder, Title(), Form1);
+    Form6 = new TForm6(dialogs_, places.settingsFile, Title(), Form1);
     form2_ = std::make_unique<TForm2>();
     Form2 = form2_.get();
     aboutBox_ = std::make_unique<TAboutBox>(Title());

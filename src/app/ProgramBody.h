@@ -42,14 +42,6 @@ public:
 
     static QString Title() { return QString::fromUtf8(prelvan::kProgramTitle); }
 
-    prelvan::Dialogs& dialogs() { return dialogs_; }
-    // The conversion state for a run of this conversion (zero when it differs from the last one).
-    prelvan::ConversionState& conversionStateFor(prelvan::ConversionKind kind)
-    {
-        return conversionMemory_.forRun(kind);
-    }
-    const ProgramPlaces& places() const { return places_; }
-
     TForm1* Form1 = nullptr;
     TForm5* Form5 = nullptr; // owned by the main window, as is Form6: they stay above it
     TForm6* Form6 = nullptr;
@@ -58,7 +50,6 @@ public:
 
 private:
     prelvan::Dialogs& dialogs_;
-    ProgramPlaces places_;
     prelvan::ConversionMemory conversionMemory_;
     // Destroyed in the reverse order: the windows the main window does not own go first.
     std::unique_ptr<TForm1> form1_;

@@ -107,17 +107,16 @@ private slots:
     void shownStateAndPlaceAreRemembered()
     {
         PaneFixture f;
-        const ProgramPlaces places{f.dir.filePath("parts"), f.dir.filePath("settings.ini")};
         f.showPane();
         f.form().addDockWidget(Qt::BottomDockWidgetArea, &f.dock());
 
-        f.app = std::make_unique<Project1>(f.dialogs, places);
+        f.restart();
         f.form().show();
         QVERIFY(!f.dock().isHidden());
         QCOMPARE(f.form().dockWidgetArea(&f.dock()), Qt::BottomDockWidgetArea);
 
         f.dock().toggleViewAction()->trigger();
-        f.app = std::make_unique<Project1>(f.dialogs, places);
+        f.restart();
         f.form().show();
         QVERIFY(f.dock().isHidden());
     }

@@ -86,9 +86,7 @@ private slots:
 
         // The list is kept with the settings: the next start shows it.
         const QStringList before = recentFiles(f.form());
-        f.app.reset();
-        f.app = std::make_unique<Project1>(
-            f.dialogs, ProgramPlaces{f.dir.filePath("parts"), f.dir.filePath("settings.ini")});
+        f.restart();
         QCOMPARE(recentFiles(f.form()), before);
     }
 

@@ -144,7 +144,6 @@ private slots:
             f.form().ToolButton1Click();
         });
         QTest::newRow("split") << program << Action([](GuiFixture& f) {
-            QDir().mkpath(f.dir.filePath("parts"));
             f.app->Form5->Edit1->setText(QStringLiteral("0"));
             f.app->Form5->ButtonObpabotkaClick();
         });
@@ -182,7 +181,6 @@ private slots:
         for (const bool threaded : {false, true}) {
             GuiFixture f;
             f.setText(kProgram);
-            QDir().mkpath(f.dir.filePath("parts"));
             f.app->Form5->Edit1->setText(QStringLiteral("0"));
             perform(f, threaded, [](GuiFixture& g) { g.app->Form5->ButtonObpabotkaClick(); });
             QFile part;
@@ -377,7 +375,6 @@ private slots:
     {
         GuiFixture f;
         f.setText(kProgram);
-        QDir().mkpath(f.dir.filePath("parts"));
         prelvan::LongAction& action = f.form().longAction();
         action.setSynchronousLimit(0);
         QSignalSpy finished(&action, &prelvan::LongAction::finished);
