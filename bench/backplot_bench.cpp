@@ -12,6 +12,7 @@
 //   click         finding the move nearest to a click
 //   overlay       after a conversion run: both texts read and checked until the pane shows it (once)
 // With --screenshot the pane, fitted, is saved as a PNG.
+#include "Controls.h"
 #include "ScriptedDialogs.h"
 #include "app/BackplotDock.h"
 #include "app/BackplotPane.h"
@@ -107,7 +108,8 @@ int main(int argc, char** argv)
     ScriptedDialogs dialogs;
     Project1 app(dialogs, {dir.filePath("parts"), dir.filePath("settings.ini")});
     TForm1& form = *app.Form1;
-    BackplotPane& pane = *app.Backplot->pane();
+    BackplotDock& dock = *form.findChild<BackplotDock*>();
+    BackplotPane& pane = *dock.pane();
     BackplotView& view = *pane.view();
     form.resize(1400, 800);
     form.show();
@@ -116,8 +118,8 @@ int main(int argc, char** argv)
     std::map<std::string, std::vector<double>> times;
     for (int round = 0; round < rounds; ++round) {
         // A new text while the pane is hidden: showing it reads the text.
-        app.Backplot->hide();
-        form.memo1->setProgramText(bytes, false);
+        dock.hide();
+        ui<MemoEditor>(form, "memo1")->setProgramText(bytes, false);
         QCoreApplication::processEvents();
         // The GUI thread's longest pause while the path is read: a timer that should fire every 5 ms.
         QElapsedTimer tick;
@@ -134,7 +136,7 @@ int main(int argc, char** argv)
         clock.start();
         tick.start();
         beat.start();
-        times["show"].push_back(secondsOf([&] { app.Backplot->show(); }));
+        times["show"].push_back(secondsOf([&] { dock.show(); }));
         loop.exec();
         times["reading"].push_back(double(clock.nsecsElapsed()) / 1e9);
         beat.stop();

@@ -12,6 +12,7 @@
 // once in the plain editor and once with line numbers and NC colouring, and the rows compare the
 // two, by median and by fastest round ("action|plain|decorated|plain fastest|decorated fastest" in
 // seconds with --raw).
+#include "Controls.h"
 #include "ScriptedDialogs.h"
 #include "app/MainWindow.h"
 #include "app/ProgramBody.h"
@@ -190,9 +191,10 @@ int main(int argc, char** argv)
     bytes.clear();
     bytes.shrink_to_fit();
     auto editorTakes = [&] {
-        form.memo1->SendScintilla(QsciScintillaBase::SCI_CLEARALL);
-        form.memo1->SendScintilla(QsciScintillaBase::SCI_APPENDTEXT, static_cast<unsigned long>(utf8.size()),
-                                  utf8.constData());
+        ui<MemoEditor>(form, "memo1")->SendScintilla(QsciScintillaBase::SCI_CLEARALL);
+        ui<MemoEditor>(form, "memo1")
+            ->SendScintilla(QsciScintillaBase::SCI_APPENDTEXT, static_cast<unsigned long>(utf8.size()),
+                            utf8.constData());
     };
 
     Heartbeat heartbeat;
@@ -221,12 +223,13 @@ int main(int argc, char** argv)
         std::map<bool, std::vector<double>> opens, scrolls;
         for (int round = 0; round < rounds; ++round) {
             for (bool decorated : {round % 2 == 0, round % 2 != 0}) {
-                form.memo1->setDecorated(decorated);
+                ui<MemoEditor>(form, "memo1")->setDecorated(decorated);
                 dialogs.choices = {prelvan::Dialogs::Answer::No};
                 dialogs.openNames = {input};
                 opens[decorated].push_back(measure([&] { form.ToolButton1Click(); }).seconds);
-                scrolls[decorated].push_back(measure([&] { scrollThrough(*form.memo1); }).seconds);
-                if (decorated && !firstScreenStyled(*form.memo1)) {
+                scrolls[decorated].push_back(
+                    measure([&] { scrollThrough(*ui<MemoEditor>(form, "memo1")); }).seconds);
+                if (decorated && !firstScreenStyled(*ui<MemoEditor>(form, "memo1"))) {
                     std::fprintf(stderr, "prelvan-gui-bench: the editor was not painted\n");
                     return 1;
                 }
@@ -265,7 +268,8 @@ int main(int argc, char** argv)
         form.ToolButton1Click();
     };
     auto checkOpened = [&](const QString& file) {
-        if (form.memo1->lineCount() == 0 || form.currentFile() != QFileInfo(file).absoluteFilePath()) {
+        if (ui<MemoEditor>(form, "memo1")->lineCount() == 0 ||
+            form.currentFile() != QFileInfo(file).absoluteFilePath()) {
             std::fprintf(stderr, "prelvan-gui-bench: %s was not opened\n", qPrintable(file));
             std::exit(1);
         }
@@ -282,7 +286,7 @@ int main(int argc, char** argv)
 
     for (int round = 0; round < rounds; ++round) {
         timed("editor takes the text", editorTakes);
-        form.memo1->SendScintilla(QsciScintillaBase::SCI_CLEARALL);
+        ui<MemoEditor>(form, "memo1")->SendScintilla(QsciScintillaBase::SCI_CLEARALL);
 
         if (saveOnly) {
             open(input);
@@ -294,13 +298,13 @@ int main(int argc, char** argv)
         timed("Open", [&] { startOpen(input); });
         checkOpened(input);
         timed("Run with PC-MAYAK conversion", [&] { runWith(app.Form2->PC_MAYAK); });
-        timed("Undo of a run", [&] { form.memo1->undo(); });
+        timed("Undo of a run", [&] { ui<MemoEditor>(form, "memo1")->undo(); });
 #ifdef PRELVAN_BENCH_EDITOR_TOOLS
         form.ToolButton9Click();
-        form.ReplaceDialog1->setFindText(QStringLiteral("G1"));
-        form.ReplaceDialog1->setReplaceText(QStringLiteral("G01"));
+        ui<ReplaceDialog>(form, "ReplaceDialog1")->setFindText(QStringLiteral("G1"));
+        ui<ReplaceDialog>(form, "ReplaceDialog1")->setReplaceText(QStringLiteral("G01"));
         timed("Replace All G1 -> G01", [&] { form.ReplaceDialog1Replace(); });
-        form.ReplaceDialog1->hide();
+        ui<ReplaceDialog>(form, "ReplaceDialog1")->hide();
         timed("Upper case", [&] { form.ToolButton5Click(); });
 #endif
         dialogs.saveNames = {dir.filePath("saved.nc")};
@@ -348,7 +352,7 @@ int main(int argc, char** argv)
     if (!screenshot.isEmpty()) {
         std::string head;
         prelvan::readBytes(input, head);
-        form.memo1->setProgramText(std::string_view(head).substr(0, 2000));
+        ui<MemoEditor>(form, "memo1")->setProgramText(std::string_view(head).substr(0, 2000));
         QCoreApplication::processEvents();
         form.grab().save(screenshot);
     }

@@ -1,11 +1,16 @@
 #include "app/MainWindow.h"
 
+#include "app/BackplotDock.h"
+#include "app/BackplotPane.h"
+#include "app/DocumentCommands.h"
+#include "app/EditorTools.h"
+#include "app/ProcessingCommand.h"
 #include "app/ui/DesignFont.h"
 #include "app/ui/Dialogs.h"
 #include "app/ui/ElidedLabel.h"
 #include "app/ui/LongAction.h"
 #include "app/ui/MemoEditor.h"
-#include "app/ui/ReplaceDialog.h"
+#include "common/UserMessages.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -59,8 +64,7 @@ QIcon themeIcon(const char* name, int standardPixmap)
 TForm1::TForm1(prelvan::Dialogs& dialogs, prelvan::ConversionMemory& conversionMemory, QString title,
                QString settingsFile, std::function<prelvan::ConversionKind()> chosenConversion,
                QWidget* parent)
-    : QMainWindow(parent), dialogs_(dialogs), conversionMemory_(conversionMemory), title_(std::move(title)),
-      settingsFile_(std::move(settingsFile)), chosenConversion_(std::move(chosenConversion))
+    : QMainWindow(parent), dialogs_(dialogs), title_(std::move(title)), settingsFile_(std::move(settingsFile))
 {
     setAcceptDrops(true);
     setObjectName(QStringLiteral("Form1"));
@@ -70,22 +74,46 @@ TForm1::TForm1(prelvan::Dialogs& dialogs, prelvan::ConversionMemory& conversionM
     setCentralWidget(client_);
     createControls();
     createMenu();
-    createKeys();
     client_->installEventFilter(this);
-    longAction_ = new prelvan::LongAction(this);
+    longAction_ = new prelvan::LongAction(*memo1, this);
     longAction_->setIndicators(Indikator, [this](const QString& text) { setStatusPanelText(2, text); });
+    longAction_->setFailureReport([this](const QString& text) { dialogs_.reportError(this, text); });
     connect(longAction_, &prelvan::LongAction::runningChanged, this,
             [this](bool running) { setCommandsEnabled(!running); });
     connect(longAction_, &prelvan::LongAction::finished, this, &TForm1::longActionFinished);
+    createRoles(conversionMemory, std::move(chosenConversion));
+    createKeys();
     resize(kDesignWidth, kDesignHeight + menuBar()->sizeHint().height());
     setMinimumSize(620, 450);
     FormCreate();
+    // A child of the window, which deletes it.
+    backplot_ = new BackplotDock(*memo1, settingsFile_, *this);
+    addViewCommand(backplot_->toggleViewAction());
+    connect(run_, &ProcessingCommand::conversionShown, backplot_->pane(), &BackplotPane::showConversion);
 }
 
 TForm1::~TForm1()
 {
     // Work still running reads the editor's text: it ends before the editor goes.
     delete longAction_;
+}
+
+void TForm1::createRoles(prelvan::ConversionMemory& conversionMemory,
+                         std::function<prelvan::ConversionKind()> chosenConversion)
+{
+    documents_ = new DocumentCommands(
+        DocumentView{*this, *memo1, *Label1, *Panel1, *Panel2, *Indikator, *statusPanels_[1], *RecentFiles},
+        dialogs_, *longAction_, title_, settingsFile_, this);
+    run_ = new ProcessingCommand(RunView{*this, *memo1, *NomerKadra, *Probel, *Pustostr, *Panel1, *Panel2,
+                                         *Indikator, *statusPanels_[1]},
+                                 dialogs_, *longAction_, conversionMemory, std::move(chosenConversion), this);
+    tools_ = new EditorTools(*this, *memo1, dialogs_, *longAction_, *documents_, this);
+
+    connect(documents_, &DocumentCommands::documentReplaced, run_, &ProcessingCommand::documentReplaced);
+    connect(documents_, &DocumentCommands::documentReplaced, this, &TForm1::documentReplaced);
+    connect(run_, &ProcessingCommand::runStarted, this, [this] { TextChanged = true; });
+    connect(run_, &ProcessingCommand::conversionApplied, this, &TForm1::conversionApplied);
+    connect(run_, &ProcessingCommand::conversionUndone, this, &TForm1::conversionUndone);
 }
 
 QToolButton* TForm1::addToolButton(const char* name, const QString& hint, const char* icon, int standardIcon)
@@ -142,13 +170,6 @@ void TForm1::createControls()
     memo1->setGeometry(-1, 80, 450, 185);
     connect(memo1, &MemoEditor::keyDown, this, &TForm1::memo1KeyDown);
     memo1->viewport()->installEventFilter(this);
-    connect(memo1, &MemoEditor::unsavedChanged, this, &TForm1::showDocumentState);
-    connect(memo1, &MemoEditor::undoMarkerPassed, this, [this](int marker, bool undone) {
-        if (marker == kConversionRunMarker)
-            setConvertedShown(!undone);
-        else if (marker == kClearOfConvertedMarker)
-            setConvertedShown(undone);
-    });
 
     auto checkBox = [this](const char* name, const QString& caption, int top) {
         auto* box = named(new QCheckBox(caption, client_), name);
@@ -242,7 +263,6 @@ void TForm1::createMenu()
     RecentFiles->setObjectName(QStringLiteral("RecentFiles"));
     RecentFiles->menuAction()->setObjectName(QStringLiteral("RecentFiles"));
     RecentFiles->setToolTipsVisible(true);
-    rebuildRecentFilesMenu();
     Nastroyki = menuBar()->addMenu(QStringLiteral("&Настройки"));
     Nastroyki->setObjectName(QStringLiteral("Nastroyki"));
     fond = action(Nastroyki, "fond", QStringLiteral("&Шрифт"), &TForm1::fondClick);
@@ -258,9 +278,9 @@ void TForm1::FormCreate()
 {
     // No decimal separator to set: the core reads and writes numbers with "." whatever the locale.
     TextChanged = false;
-    showDocumentState();
+    documents_->showDocumentState();
     memo1->clearText();
-    setStatusPanelText(0, QStringLiteral(" Параметры:  Не обрабатывать "));
+    setStatusPanelText(0, prelvan::messageText(prelvan::kParametersAtStart));
     Panel1->setText(QStringLiteral("0"));
     Panel2->setText(QStringLiteral("0"));
 }
@@ -317,6 +337,22 @@ void TForm1::setStatusPanelText(int index, const QString& text)
     statusPanels_[index]->setText(text);
 }
 
+QSize TForm1::clientAreaSize() const
+{
+    return client_->size();
+}
+
+void TForm1::parametersShown(const QString& text, prelvan::ConversionKind chosen)
+{
+    setStatusPanelText(0, text);
+    backplot_->pane()->followConversion(chosen);
+}
+
+void TForm1::showProgramText(const QByteArray& cp1251)
+{
+    memo1->setProgramText(std::string_view(cp1251.constData(), std::size_t(cp1251.size())));
+}
+
 bool TForm1::FormCloseQuery()
 {
     if (longAction_->isRunning()) {
@@ -326,7 +362,7 @@ bool TForm1::FormCloseQuery()
     // Answered at once unless a large text is being saved; that save closes the window when done.
     auto answered = std::make_shared<bool>(false);
     auto waiting = std::make_shared<bool>(false);
-    askToSaveChanges([this, answered, waiting] {
+    documents_->askToSaveChanges([this, answered, waiting] {
         *answered = true;
         if (*waiting)
             QMetaObject::invokeMethod(
@@ -361,10 +397,7 @@ void TForm1::setCommandsEnabled(bool enabled)
         command->setEnabled(enabled);
     for (QAction* command : {Open, Save, Print, Parametry})
         command->setEnabled(enabled);
-    if (ReplaceDialog1)
-        ReplaceDialog1->setEnabled(enabled);
-    // The work reads the editor's own text in place.
-    memo1->setReadOnly(!enabled);
+    tools_->setReplaceEnabled(enabled);
 }
 
 void TForm1::longActionFinished()
@@ -401,4 +434,103 @@ void TForm1::ToolButton8Click()
 void TForm1::VersiaClick()
 {
     emit aboutRequested();
+}
+
+bool TForm1::hasUnsavedChanges() const
+{
+    return documents_->hasUnsavedChanges();
+}
+
+const QString& TForm1::currentFile() const
+{
+    return documents_->currentFile();
+}
+
+void TForm1::openDocument(const QString& path)
+{
+    documents_->openDocument(path);
+}
+
+void TForm1::ToolButton1Click()
+{
+    documents_->open();
+}
+void TForm1::OpenClick()
+{
+    ToolButton1Click();
+}
+
+void TForm1::ToolButton2Click()
+{
+    documents_->save();
+}
+void TForm1::SaveClick()
+{
+    ToolButton2Click();
+}
+
+void TForm1::ToolButton6Click()
+{
+    documents_->clear(run_->clearMarker());
+}
+
+void TForm1::memo1KeyDown(int, Qt::KeyboardModifiers)
+{
+    // Counted before the key changes the text: Enter at the end of 3 lines still shows 3.
+    Panel1->setText(QString::number(memo1->lineCount()));
+}
+
+void TForm1::ObrabotkaClick()
+{
+    run_->run();
+}
+
+void TForm1::ToolButton9Click()
+{
+    tools_->showReplaceDialog();
+}
+void TForm1::ReplaceDialog1Replace()
+{
+    tools_->replaceAll();
+}
+void TForm1::ReplaceDialog1Find()
+{
+    tools_->find();
+}
+void TForm1::findNext()
+{
+    tools_->findNext();
+}
+void TForm1::goToLine()
+{
+    tools_->goToLine();
+}
+void TForm1::ToolButton5Click()
+{
+    tools_->upperCase();
+}
+void TForm1::fondClick()
+{
+    tools_->chooseFont();
+}
+void TForm1::PrinteryClick()
+{
+    tools_->printerSetup();
+}
+
+void TForm1::ToolButton3Click()
+{
+    tools_->print();
+}
+void TForm1::PrintClick()
+{
+    ToolButton3Click();
+}
+QPrinter& TForm1::printer()
+{
+    return tools_->printer();
+}
+void TForm1::printListing(prelvan::PrinterChannel& channel)
+{
+    tools_->printListing(channel);
 }

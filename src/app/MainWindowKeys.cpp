@@ -2,9 +2,7 @@
 // line and find next behind them.
 #include "app/MainWindow.h"
 
-#include "app/ui/Dialogs.h"
 #include "app/ui/MemoEditor.h"
-#include "app/ui/ReplaceDialog.h"
 
 #include <QAction>
 #include <QKeySequence>
@@ -66,20 +64,4 @@ void TForm1::createKeys()
     addAction(runAction);
     Obrabotka->setToolTip(QStringLiteral("F5"));
     connect(runAction, &QAction::triggered, Obrabotka, &QPushButton::click);
-}
-
-void TForm1::goToLine()
-{
-    // Every line of the editor, an empty last one included, can be reached.
-    const int last = std::max(1, memo1->lines());
-    if (const std::optional<int> line = dialogs_.getLineNumber(this, memo1->caretLine(), last))
-        memo1->goToLine(*line);
-}
-
-void TForm1::findNext()
-{
-    if (ReplaceDialog1 && !ReplaceDialog1->findText().isEmpty())
-        ReplaceDialog1Find();
-    else
-        ToolButton9Click();
 }

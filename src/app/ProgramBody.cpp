@@ -1,8 +1,6 @@
 #include "app/ProgramBody.h"
 
 #include "app/AboutBox.h"
-#include "app/BackplotDock.h"
-#include "app/BackplotPane.h"
 #include "app/MainWindow.h"
 #include "app/ui/DesignFont.h"
 #include "app/ui/Dialogs.h"
@@ -12,7 +10,6 @@
 
 #include <QApplication>
 #include <QIcon>
-#include <QLabel>
 
 namespace {
 
@@ -26,8 +23,7 @@ void bringForward(QWidget& window)
 
 } // namespace
 
-Project1::Project1(prelvan::Dialogs& dialogs, ProgramPlaces places)
-    : dialogs_(dialogs), places_(std::move(places))
+Project1::Project1(prelvan::Dialogs& dialogs, ProgramPlaces places) : dialogs_(dialogs)
 {
     QApplication::setApplicationName(Title());
     QApplication::setWindowIcon(QIcon(QStringLiteral(":/prelvan.svg")));
@@ -35,22 +31,11 @@ Project1::Project1(prelvan::Dialogs& dialogs, ProgramPlaces places)
 
     // Form2 comes after Form1: the main window asks it for the chosen conversion only when a run
     // starts.
-    form1_ = std::make_unique<TForm1>(dialogs_, conversionMemory_, Title(), places_.settingsFile,
+    form1_ = std::make_unique<TForm1>(dialogs_, conversionMemory_, Title(), places.settingsFile,
                                       [this] { return Form2->chosenConversion(); });
     Form1 = form1_.get();
-
-    // Owned by the main window, so they stay above it.
-    form5_ = std::make_unique<TForm5>(dialogs_, *Form1->memo1, Form1->longAction(), *Form1,
-                                      places_.splitFolder, Title(), Form1);
-    Form5 = form5_.get();
-    form6_ = std::make_unique<TForm6>(dialogs_, places_.settingsFile, Title(), Form1);
-    Form6 = form6_.get();
-
-    Form1->Label3->setText(QStringLiteral("Всего строк"));
-    // A child of the main window, which deletes it.
-    Backplot = new BackplotDock(*Form1->memo1, places_.settingsFile, *Form1);
-    Form1->addViewCommand(Backplot->toggleViewAction());
-
+    Form5 = new TForm5(dialogs_, Form1->longAction(), places.splitFolder, Title(), Form1);
+    Form6 = new TForm6(dialogs_, places.settingsFile, Title(), Form1);
     form2_ = std::make_unique<TForm2>();
     Form2 = form2_.get();
     aboutBox_ = std::make_unique<TAboutBox>(Title());
@@ -65,23 +50,14 @@ Project1::Project1(prelvan::Dialogs& dialogs, ProgramPlaces places)
     });
     QObject::connect(Form1, &TForm1::conversionApplied, Form2, &TForm2::conversionRunDone);
     QObject::connect(Form1, &TForm1::conversionUndone, Form2, &TForm2::enableConversions);
-    QObject::connect(Form2, &TForm2::parametersShown, Form1,
-                     [this](const QString& text) { Form1->setStatusPanelText(0, text); });
-    QObject::connect(Form2, &TForm2::parametersShown, Backplot->pane(),
-                     [this] { Backplot->pane()->followConversion(Form2->chosenConversion()); });
-    QObject::connect(Form1, &TForm1::conversionShown, Backplot->pane(), &BackplotPane::showConversion);
+    QObject::connect(Form2, &TForm2::parametersShown, Form1, [this](const QString& text) {
+        Form1->parametersShown(text, Form2->chosenConversion());
+    });
     QObject::connect(Form5, &TForm5::settingsRequested, Form6, [this] { bringForward(*Form6); });
+    QObject::connect(Form5, &TForm5::textForEditor, Form1, &TForm1::showProgramText);
 }
 
-Project1::~Project1()
-{
-    // Secondary windows go first: they may point at the main window.
-    aboutBox_.reset();
-    form2_.reset();
-    form6_.reset();
-    form5_.reset();
-    form1_.reset();
-}
+Project1::~Project1() = default;
 
 int Project1::run(const QStringList& arguments)
 {

@@ -16,7 +16,6 @@ class TForm2;
 class TForm5;
 class TForm6;
 class TAboutBox;
-class BackplotDock;
 
 // Where the program keeps what outlives it. Empty fields take the program's fixed places;
 // tests point them at temporary folders.
@@ -27,7 +26,8 @@ struct ProgramPlaces {
 
 // Project1, the program body: the application title, the one conversion state, and the five
 // windows, created once in this order and living until the program ends. It is the one place that
-// knows every window: it hands each what it needs and connects their signals.
+// knows every window: it hands each what it needs and connects their signals; it touches none of
+// their controls.
 class Project1 {
 public:
     // The dialogs are borrowed; tests hand in scripted ones.
@@ -42,29 +42,17 @@ public:
 
     static QString Title() { return QString::fromUtf8(prelvan::kProgramTitle); }
 
-    prelvan::Dialogs& dialogs() { return dialogs_; }
-    // The conversion state for a run of this conversion (zero when it differs from the last one).
-    prelvan::ConversionState& conversionStateFor(prelvan::ConversionKind kind)
-    {
-        return conversionMemory_.forRun(kind);
-    }
-    const ProgramPlaces& places() const { return places_; }
-
     TForm1* Form1 = nullptr;
-    TForm5* Form5 = nullptr;
+    TForm5* Form5 = nullptr; // owned by the main window, as is Form6: they stay above it
     TForm6* Form6 = nullptr;
     TForm2* Form2 = nullptr;
     TAboutBox* AboutBox = nullptr;
-    // The main window's backplot pane, in its dock.
-    BackplotDock* Backplot = nullptr;
 
 private:
     prelvan::Dialogs& dialogs_;
-    ProgramPlaces places_;
     prelvan::ConversionMemory conversionMemory_;
+    // Destroyed in the reverse order: the windows the main window does not own go first.
     std::unique_ptr<TForm1> form1_;
-    std::unique_ptr<TForm5> form5_;
-    std::unique_ptr<TForm6> form6_;
     std::unique_ptr<TForm2> form2_;
     std::unique_ptr<TAboutBox> aboutBox_;
 };

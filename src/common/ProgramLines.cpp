@@ -1,5 +1,6 @@
 #include "common/ProgramLines.h"
 
+#include <algorithm>
 #include <bit>
 #include <cstdint>
 #include <cstring>
@@ -59,6 +60,22 @@ int64_t countProgramLines(std::string_view text)
         pos = afterLineBreak(text, brk);
     }
     return count;
+}
+
+int64_t lineNumberAt(std::string_view text, std::size_t offset)
+{
+    offset = std::min(offset, text.size());
+    int64_t line = 1;
+    std::size_t pos = 0;
+    for (;;) {
+        const std::size_t brk = findLineBreak(text, pos);
+        if (brk >= offset)
+            return line;
+        pos = afterLineBreak(text, brk);
+        if (pos > offset) // inside a CR LF pair
+            return line;
+        ++line;
+    }
 }
 
 } // namespace prelvan

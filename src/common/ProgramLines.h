@@ -13,6 +13,10 @@ namespace prelvan {
 // Number of lines the text holds, cut as above.
 int64_t countProgramLines(std::string_view text);
 
+// 1-based number of the line that holds the byte at offset (an offset at a break belongs to the
+// line the break ends); the same count holds for UTF-8 text.
+int64_t lineNumberAt(std::string_view text, std::size_t offset);
+
 // Offset of the first CR or LF at or after pos, or text.size() when there is none.
 std::size_t findLineBreak(std::string_view text, std::size_t pos);
 

@@ -1,11 +1,13 @@
 #pragma once
 
+#include <cstdint>
+#include <string>
 #include <string_view>
 
 namespace prelvan {
 
-// The program's own texts that both the windows and prelvan-cli show, UTF-8, blanks included.
-// Each is defined here only.
+// The program's own texts that the windows and prelvan-cli show, UTF-8, blanks included. Each is
+// defined here only; a text with a part that varies is a function.
 
 inline constexpr std::string_view kProgramTitle = "Прелван 1.6";
 
@@ -20,5 +22,46 @@ inline constexpr std::string_view kSplitEmptyTextMessage =
 // A command of the windows that ran out of memory. It ends there and changes nothing more.
 inline constexpr std::string_view kOutOfMemoryMessage =
     " Недостаточно памяти для этого текста: команда не выполнена ";
+// A command of the windows that failed for a reason the program has no words for.
+inline constexpr std::string_view kUnexpectedFailureMessage = " Непредвиденная ошибка: команда не выполнена ";
+
+// The question before unsaved work would be dropped (closing, opening another file).
+inline constexpr std::string_view kUnsavedChangesQuestion =
+    " Содержимое редактора изменилось \n\r Хотите сохранить данные?";
+// Save under the name of a file that exists.
+std::string replaceFileQuestion(std::string_view path);
+// A recent file that is gone.
+std::string recentFileMissingMessage(std::string_view path);
+
+// A character the editor holds that code page 1251 cannot: what each command does about it.
+std::string unmappableBeforeSave(int64_t line); // asks to write it as "?"
+std::string unmappableRunRefused(int64_t line);
+std::string unmappableSplitRefused(int64_t line);
+
+// A run that failed at a line, with the reason.
+std::string failedAtLine(int64_t line, std::string_view reason);
+
+// The status bar: the chosen conversion, and a run's progress.
+inline constexpr std::string_view kParametersAtStart = " Параметры:  Не обрабатывать ";
+std::string parametersText(std::string_view conversionCaption);
+std::string progressText(int percent);
+
+// What a long action is doing, shown beside its progress.
+inline constexpr std::string_view kLoadingPhase = "Загрузка…";
+inline constexpr std::string_view kWritingPhase = "Запись…";
+inline constexpr std::string_view kRunPhase = "Обработка…";
+inline constexpr std::string_view kReplacePhase = "Замена…";
+inline constexpr std::string_view kSplitPhase = "Разбивка…";
+
+// The stored settings: a value that is not a path, and a store that cannot be written.
+std::string settingNotTextMessage(std::string_view name, std::string_view place);
+std::string settingNotSavedMessage(std::string_view name, std::string_view place, bool accessDenied);
+std::string recentFilesNotSavedMessage(std::string_view place);
+
+// The split window.
+inline constexpr std::string_view kSplitDoneMessage = " Обработка завершена ";
+std::string splitDoneMessage(std::string_view folder); // the done message and where the parts went
+std::string partSizeNotWholeMessage(std::string_view typed);
+std::string partSizeOutOfRangeMessage(int64_t maxKb);
 
 } // namespace prelvan

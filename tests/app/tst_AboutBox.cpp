@@ -56,7 +56,7 @@ private slots:
             shownVersion = p.box.Label2->text();
             p.box.OKButton->click();
         });
-        p.app->Form1->Versia->trigger();
+        ui<QAction>(*p.app->Form1, "Versia")->trigger();
         QCOMPARE(shownVersion, QStringLiteral("Прелван 1.6"));
         QCOMPARE(p.box.result(), int(QDialog::Accepted));
         QVERIFY(!p.box.isVisible());
@@ -64,7 +64,7 @@ private slots:
         // Every showing puts the title back.
         p.box.Label2->setText(QStringLiteral("1.2"));
         p.dialogs.modalActions.push_back([&](QDialog&) { shownVersion = p.box.Label2->text(); });
-        p.app->Form1->Versia->trigger();
+        ui<QAction>(*p.app->Form1, "Versia")->trigger();
         QCOMPARE(shownVersion, QStringLiteral("Прелван 1.6"));
     }
 

@@ -27,7 +27,7 @@ const std::string kProgram = "%\r\n"
                              "G1 X0 Y0\r\n";
 
 struct PaneFixture : GuiFixture {
-    BackplotDock& dock() { return *app->Backplot; }
+    BackplotDock& dock() { return *form().findChild<BackplotDock*>(); }
     BackplotPane& pane() { return *dock().pane(); }
     BackplotView& view() { return *pane().view(); }
 
@@ -85,10 +85,10 @@ private slots:
         f.setText(kProgram);
         f.form().show();
         QVERIFY(f.dock().isHidden());
-        QCOMPARE(f.form().clientArea()->size(), QSize(695, 466));
+        QCOMPARE(f.form().clientAreaSize(), QSize(695, 466));
         QCOMPARE(f.memo().geometry(), QRect(10, 60, 695 - 130, 466 - 100));
         QVERIFY(!f.dock().toggleViewAction()->isChecked());
-        QVERIFY(f.form().viewMenu->actions().contains(f.dock().toggleViewAction()));
+        QVERIFY(ui<QMenu>(f.form(), "viewMenu")->actions().contains(f.dock().toggleViewAction()));
         // Nothing is read while hidden; showing reads the text that came meanwhile.
         QVERIFY(!f.view().path());
         const int windowWidth = f.form().width();
@@ -101,23 +101,22 @@ private slots:
         QVERIFY(f.form().screen()->availableGeometry().contains(f.form().frameGeometry()));
         f.dock().toggleViewAction()->trigger();
         QTRY_COMPARE(f.form().width(), windowWidth);
-        QCOMPARE(f.form().clientArea()->size(), QSize(695, 466));
+        QCOMPARE(f.form().clientAreaSize(), QSize(695, 466));
     }
 
     void shownStateAndPlaceAreRemembered()
     {
         PaneFixture f;
-        const ProgramPlaces places{f.dir.filePath("parts"), f.dir.filePath("settings.ini")};
         f.showPane();
         f.form().addDockWidget(Qt::BottomDockWidgetArea, &f.dock());
 
-        f.app = std::make_unique<Project1>(f.dialogs, places);
+        f.restart();
         f.form().show();
         QVERIFY(!f.dock().isHidden());
         QCOMPARE(f.form().dockWidgetArea(&f.dock()), Qt::BottomDockWidgetArea);
 
         f.dock().toggleViewAction()->trigger();
-        f.app = std::make_unique<Project1>(f.dialogs, places);
+        f.restart();
         f.form().show();
         QVERIFY(f.dock().isHidden());
     }

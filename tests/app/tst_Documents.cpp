@@ -53,19 +53,19 @@ private slots:
         f.dialogs.openNames = {path};
         f.form().ToolButton1Click();
         QTest::keyClicks(&f.memo(), "X");
-        f.form().Panel1->setText("7");
+        ui<QLabel>(f.form(), "Panel1")->setText("7");
         f.form().setStatusPanelText(1, " Выполнено 100 %");
-        f.form().Indikator->setValue(100);
+        ui<QProgressBar>(f.form(), "Indikator")->setValue(100);
         disableConversions(*f.app->Form2);
         f.dialogs.choices = {Answer::No};
         f.form().ToolButton1Click();
         QCOMPARE(f.dialogs.openDialogs, 2);
         QCOMPARE(QByteArray::fromStdString(f.text()), QByteArray("XN1\r\nN2\r\n"));
-        QCOMPARE(f.form().Label1->text(), QDir::toNativeSeparators(path));
+        QCOMPARE(ui<prelvan::ElidedLabel>(f.form(), "Label1")->text(), QDir::toNativeSeparators(path));
         QCOMPARE(f.form().currentFile(), path);
-        QCOMPARE(f.form().Panel1->text(), QStringLiteral("7"));
+        QCOMPARE(ui<QLabel>(f.form(), "Panel1")->text(), QStringLiteral("7"));
         QCOMPARE(f.form().statusPanelText(1), QStringLiteral(" Выполнено 100 %"));
-        QCOMPARE(f.form().Indikator->value(), 100);
+        QCOMPARE(ui<QProgressBar>(f.form(), "Indikator")->value(), 100);
         QVERIFY(!conversionsEnabled(*f.app->Form2));
         QVERIFY(f.form().hasUnsavedChanges());
         f.memo().undo();
@@ -128,13 +128,14 @@ private slots:
         GuiFixture f;
         const QString path = f.dir.filePath("prog.nc");
         writeFile(path, content);
-        f.form().Panel2->setText("12");
+        ui<QLabel>(f.form(), "Panel2")->setText("12");
         f.dialogs.openNames = {path};
         f.form().OpenClick();
         QCOMPARE(QByteArray::fromStdString(f.text()), editorText);
-        QCOMPARE(f.form().Label1->text(), QDir::toNativeSeparators(QFileInfo(path).absoluteFilePath()));
-        QCOMPARE(f.form().Panel1->text(), panel1);
-        QCOMPARE(f.form().Panel2->text(), QStringLiteral("0"));
+        QCOMPARE(ui<prelvan::ElidedLabel>(f.form(), "Label1")->text(),
+                 QDir::toNativeSeparators(QFileInfo(path).absoluteFilePath()));
+        QCOMPARE(ui<QLabel>(f.form(), "Panel1")->text(), panel1);
+        QCOMPARE(ui<QLabel>(f.form(), "Panel2")->text(), QStringLiteral("0"));
         QVERIFY(!f.form().TextChanged);
         QCOMPARE(f.form().windowTitle(), QStringLiteral("Прелван 1.6 — prog.nc[*]"));
         QVERIFY(!f.form().isWindowModified());
@@ -152,7 +153,7 @@ private slots:
         QCOMPARE(f.dialogs.errors.size(), 1);
         QVERIFY(f.dialogs.errors.front().contains(missing));
         QCOMPARE(f.text(), std::string("G1\r\n"));
-        QVERIFY(f.form().Label1->text().isEmpty());
+        QVERIFY(ui<prelvan::ElidedLabel>(f.form(), "Label1")->text().isEmpty());
         QVERIFY(!conversionsEnabled(*f.app->Form2));
     }
 
@@ -347,12 +348,12 @@ private slots:
         const std::string converted = f.text();
         f.form().ToolButton6Click();
         QVERIFY(f.memo().isEmpty());
-        QVERIFY(f.form().Label1->text().isEmpty());
+        QVERIFY(ui<prelvan::ElidedLabel>(f.form(), "Label1")->text().isEmpty());
         QVERIFY(f.form().hasUnsavedChanges());
         QCOMPARE(f.form().windowTitle(), QStringLiteral("Прелван 1.6[*]"));
-        QCOMPARE(f.form().Panel1->text(), QStringLiteral("0"));
-        QCOMPARE(f.form().Panel2->text(), QStringLiteral("0"));
-        QCOMPARE(f.form().Indikator->value(), 0);
+        QCOMPARE(ui<QLabel>(f.form(), "Panel1")->text(), QStringLiteral("0"));
+        QCOMPARE(ui<QLabel>(f.form(), "Panel2")->text(), QStringLiteral("0"));
+        QCOMPARE(ui<QProgressBar>(f.form(), "Indikator")->value(), 0);
         QCOMPARE(f.form().statusPanelText(1), QStringLiteral(" Выполнено 100 %"));
         QVERIFY(conversionsEnabled(*f.app->Form2));
         QCOMPARE(f.form().statusPanelText(0), QStringLiteral(" Параметры: Не обрабатывать"));
@@ -417,8 +418,8 @@ private slots:
             break;
         case 1:
             f.form().ToolButton9Click();
-            f.form().ReplaceDialog1->FindEdit->setText("g1");
-            f.form().ReplaceDialog1->ReplaceEdit->setText("g2");
+            ui<ReplaceDialog>(f.form(), "ReplaceDialog1")->FindEdit->setText("g1");
+            ui<ReplaceDialog>(f.form(), "ReplaceDialog1")->ReplaceEdit->setText("g2");
             f.form().ReplaceDialog1Replace();
             break;
         case 2:
@@ -466,14 +467,14 @@ private slots:
         f.dialogs.openNames = {path};
         f.form().OpenClick();
         f.form().show();
-        const auto& label = *f.form().Label1;
+        const auto& label = *ui<prelvan::ElidedLabel>(f.form(), "Label1");
         QCOMPARE(label.text(), QDir::toNativeSeparators(path));
         QCOMPARE(label.toolTip(), label.text());
         const QString shown = label.shownText();
         QVERIFY2(shown.contains(QChar(0x2026)), qPrintable(shown));
         QVERIFY(shown.endsWith("program-end.nc"));
         QVERIFY(label.fontMetrics().horizontalAdvance(shown) <= label.contentsRect().width());
-        QVERIFY(label.geometry().right() < f.form().clientArea()->width());
+        QVERIFY(label.geometry().right() < f.form().clientAreaSize().width());
     }
 
     void keyDownCountsLinesBeforeTheKeyActs()
@@ -482,11 +483,11 @@ private slots:
         f.setText("A\r\nB\r\nC");
         f.memo().SendScintilla(QsciScintillaBase::SCI_DOCUMENTEND);
         pressKey(f.memo(), Qt::Key_Return);
-        QCOMPARE(f.form().Panel1->text(), QStringLiteral("3"));
+        QCOMPARE(ui<QLabel>(f.form(), "Panel1")->text(), QStringLiteral("3"));
         pressKey(f.memo(), Qt::Key_D, "D");
-        QCOMPARE(f.form().Panel1->text(), QStringLiteral("3"));
+        QCOMPARE(ui<QLabel>(f.form(), "Panel1")->text(), QStringLiteral("3"));
         pressKey(f.memo(), Qt::Key_E, "E");
-        QCOMPARE(f.form().Panel1->text(), QStringLiteral("4"));
+        QCOMPARE(ui<QLabel>(f.form(), "Panel1")->text(), QStringLiteral("4"));
         QCOMPARE(QByteArray::fromStdString(f.text()), QByteArray("A\r\nB\r\nC\r\nDE"));
     }
 };

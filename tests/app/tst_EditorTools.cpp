@@ -16,7 +16,7 @@ namespace {
 
 struct Program : GuiFixture {
     TForm1& form = *app->Form1;
-    MemoEditor& memo = *form.memo1;
+    MemoEditor& memo = *ui<MemoEditor>(form, "memo1");
 
     void setText(const QString& text) { memo.setText(text); }
     QString text() const { return memo.text(); }
@@ -29,10 +29,10 @@ struct Program : GuiFixture {
     }
     void openReplaceDialog(const QString& find, const QString& replacement)
     {
-        form.ToolButton9->click();
-        QVERIFY(form.ReplaceDialog1);
-        form.ReplaceDialog1->FindEdit->setText(find);
-        form.ReplaceDialog1->ReplaceEdit->setText(replacement);
+        ui<QToolButton>(form, "ToolButton9")->click();
+        QVERIFY(ui<ReplaceDialog>(form, "ReplaceDialog1"));
+        ui<ReplaceDialog>(form, "ReplaceDialog1")->FindEdit->setText(find);
+        ui<ReplaceDialog>(form, "ReplaceDialog1")->ReplaceEdit->setText(replacement);
     }
 };
 
@@ -102,7 +102,8 @@ private slots:
         p.setText(text);
         p.memo.SendScintilla(QsciScintillaBase::SCI_GOTOPOS, 1UL);
         p.openReplaceDialog(find, replacement);
-        (replaceAllButton ? p.form.ReplaceDialog1->ReplaceAllButton : p.form.ReplaceDialog1->ReplaceButton)
+        (replaceAllButton ? ui<ReplaceDialog>(p.form, "ReplaceDialog1")->ReplaceAllButton
+                          : ui<ReplaceDialog>(p.form, "ReplaceDialog1")->ReplaceButton)
             ->click();
 
         QCOMPARE(p.text(), expected);
@@ -120,8 +121,8 @@ private slots:
     {
         Program p;
         p.form.show();
-        p.form.ToolButton9->click();
-        ReplaceDialog* dialog = p.form.ReplaceDialog1;
+        ui<QToolButton>(p.form, "ToolButton9")->click();
+        ReplaceDialog* dialog = ui<ReplaceDialog>(p.form, "ReplaceDialog1");
         QVERIFY(dialog);
         QCOMPARE(dialog->objectName(), QStringLiteral("ReplaceDialog1"));
         QVERIFY(dialog->isVisible());
@@ -129,13 +130,13 @@ private slots:
         QVERIFY(p.form.isEnabled());
         dialog->CloseButton->click();
         QVERIFY(!dialog->isVisible());
-        p.form.ToolButton9->click();
-        QCOMPARE(p.form.ReplaceDialog1, dialog);
+        ui<QToolButton>(p.form, "ToolButton9")->click();
+        QCOMPARE(ui<ReplaceDialog>(p.form, "ReplaceDialog1"), dialog);
         QVERIFY(dialog->isVisible());
         // Text typed earlier is still there for the next replacement.
         dialog->FindEdit->setText("X");
         dialog->hide();
-        p.form.ToolButton9->click();
+        ui<QToolButton>(p.form, "ToolButton9")->click();
         QCOMPARE(dialog->FindEdit->text(), QStringLiteral("X"));
         p.form.close();
     }
@@ -147,7 +148,7 @@ private slots:
         p.setText(text);
         p.memo.SendScintilla(QsciScintillaBase::SCI_GOTOPOS, 0UL);
         p.openReplaceDialog("G1", "G2");
-        QPushButton* findNext = p.form.ReplaceDialog1->FindButton;
+        QPushButton* findNext = ui<ReplaceDialog>(p.form, "ReplaceDialog1")->FindButton;
 
         findNext->click();
         QCOMPARE(p.beforeCaret(), QStringLiteral("g1 G1"));
@@ -158,7 +159,7 @@ private slots:
         QCOMPARE(p.beforeCaret(), QStringLiteral("g1 G1"));
         QCOMPARE(p.text(), text);
 
-        p.form.ReplaceDialog1->FindEdit->setText("M30");
+        ui<ReplaceDialog>(p.form, "ReplaceDialog1")->FindEdit->setText("M30");
         findNext->click();
         QCOMPARE(p.beforeCaret(), QStringLiteral("g1 G1"));
         QVERIFY(p.dialogs.messages.isEmpty());
@@ -188,7 +189,7 @@ private slots:
         Program p;
         p.setText(text);
         p.memo.selectRange(0, 1); // the selection plays no part
-        p.form.ToolButton5->click();
+        ui<QToolButton>(p.form, "ToolButton5")->click();
         QCOMPARE(p.text(), expected);
         QCOMPARE(p.form.TextChanged, false);
         p.memo.undo();
@@ -199,7 +200,7 @@ private slots:
     {
         Program p;
         const QFont before = p.memo.font();
-        p.form.fond->trigger(); // cancelled
+        ui<QAction>(p.form, "fond")->trigger(); // cancelled
         QVERIFY(p.dialogs.lastInitialFont);
         const QFontInfo offered(*p.dialogs.lastInitialFont);
         QCOMPARE(offered.family(), QFontInfo(before).family());
@@ -210,7 +211,7 @@ private slots:
         chosen.setPointSize(17);
         chosen.setBold(true);
         p.dialogs.fonts.push_back(chosen);
-        p.form.fond->trigger();
+        ui<QAction>(p.form, "fond")->trigger();
         QCOMPARE(p.memo.font().family(), chosen.family());
         QCOMPARE(p.memo.font().pointSize(), 17);
         QVERIFY(p.memo.font().bold());
@@ -218,7 +219,7 @@ private slots:
         QCOMPARE(int(p.memo.SendScintilla(QsciScintillaBase::SCI_STYLEGETSIZE, 0UL)), 17);
 
         // The next time the dialog starts from that choice.
-        p.form.fond->trigger();
+        ui<QAction>(p.form, "fond")->trigger();
         QCOMPARE(p.dialogs.lastInitialFont->family(), chosen.family());
         QCOMPARE(p.dialogs.lastInitialFont->pointSize(), 17);
     }

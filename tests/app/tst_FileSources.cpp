@@ -15,14 +15,14 @@ using Answer = prelvan::Dialogs::Answer;
 QStringList recentFiles(TForm1& form)
 {
     QStringList files;
-    for (QAction* item : form.RecentFiles->actions())
+    for (QAction* item : ui<QMenu>(form, "RecentFiles")->actions())
         files << item->data().toString();
     return files;
 }
 
 QAction* recentItem(TForm1& form, const QString& path)
 {
-    for (QAction* item : form.RecentFiles->actions())
+    for (QAction* item : ui<QMenu>(form, "RecentFiles")->actions())
         if (item->data().toString() == path)
             return item;
     return nullptr;
@@ -63,7 +63,7 @@ private slots:
     void recentFilesNewestFirstAtMostEight()
     {
         GuiFixture f;
-        QVERIFY(!f.form().RecentFiles->isEnabled());
+        QVERIFY(!ui<QMenu>(f.form(), "RecentFiles")->isEnabled());
         QStringList paths;
         for (int i = 1; i <= 10; ++i)
             paths << makeFile(f, QString("p%1.nc").arg(i), "N" + QByteArray::number(i) + "\r\n");
@@ -71,7 +71,7 @@ private slots:
             open(f, path);
         QCOMPARE(recentFiles(f.form()), (QStringList{paths[9], paths[8], paths[7], paths[6], paths[5],
                                                      paths[4], paths[3], paths[2]}));
-        QVERIFY(f.form().RecentFiles->actions().front()->text().startsWith("&1 "));
+        QVERIFY(ui<QMenu>(f.form(), "RecentFiles")->actions().front()->text().startsWith("&1 "));
 
         // Choosing one opens it and brings it to the top, once.
         recentItem(f.form(), paths[4])->trigger();
@@ -86,9 +86,7 @@ private slots:
 
         // The list is kept with the settings: the next start shows it.
         const QStringList before = recentFiles(f.form());
-        f.app.reset();
-        f.app = std::make_unique<Project1>(
-            f.dialogs, ProgramPlaces{f.dir.filePath("parts"), f.dir.filePath("settings.ini")});
+        f.restart();
         QCOMPARE(recentFiles(f.form()), before);
     }
 
@@ -135,7 +133,7 @@ private slots:
         QCOMPARE(f.dialogs.questions.size(), 0);
         if (!text.isEmpty()) {
             QCOMPARE(f.form().currentFile(), f.dir.filePath("start.nc"));
-            QCOMPARE(f.form().Panel1->text(), QStringLiteral("1"));
+            QCOMPARE(ui<QLabel>(f.form(), "Panel1")->text(), QStringLiteral("1"));
             QVERIFY(!f.form().hasUnsavedChanges());
         }
     }

@@ -85,7 +85,8 @@ private slots:
         if (command == "redo")
             f.memo().undo();
         f.dialogs.choices = {prelvan::Dialogs::Answer::No}; // Open asks about the unsaved text first
-        QWidget* target = inEditor ? static_cast<QWidget*>(form.memo1) : form.NomerKadra;
+        QWidget* target = inEditor ? static_cast<QWidget*>(ui<MemoEditor>(form, "memo1"))
+                                   : ui<QCheckBox>(form, "NomerKadra");
         target->setFocus();
 
         QTest::keySequence(target, key);
@@ -97,7 +98,8 @@ private slots:
         else if (command == "print")
             QCOMPARE(f.dialogs.printDialogs, 1);
         else if (command == "replace")
-            QVERIFY(form.ReplaceDialog1 && form.ReplaceDialog1->isVisible());
+            QVERIFY(ui<ReplaceDialog>(form, "ReplaceDialog1") &&
+                    ui<ReplaceDialog>(form, "ReplaceDialog1")->isVisible());
         else if (command == "go to line")
             QVERIFY(f.dialogs.lastLineOffer.has_value());
         else if (command == "run")
@@ -110,8 +112,8 @@ private slots:
             QCOMPARE(f.dialogs.openDialogs, 0);
         if (command != "run")
             QVERIFY(!form.TextChanged);
-        if (form.ReplaceDialog1)
-            form.ReplaceDialog1->close();
+        if (ui<ReplaceDialog>(form, "ReplaceDialog1"))
+            ui<ReplaceDialog>(form, "ReplaceDialog1")->close();
     }
 
     void findNextGoesToTheNextOccurrence()
@@ -119,14 +121,14 @@ private slots:
         GuiFixture f;
         f.setText("G1 X1\r\nG1 X2\r\n");
         f.form().ToolButton9Click();
-        f.form().ReplaceDialog1->FindEdit->setText(QStringLiteral("X"));
-        f.form().ReplaceDialog1->close();
-        f.form().findNextAction->trigger();
+        ui<ReplaceDialog>(f.form(), "ReplaceDialog1")->FindEdit->setText(QStringLiteral("X"));
+        ui<ReplaceDialog>(f.form(), "ReplaceDialog1")->close();
+        ui<QAction>(f.form(), "findNextAction")->trigger();
         QCOMPARE(f.memo().selectedText(), QStringLiteral("X"));
         QCOMPARE(f.memo().caretLine(), 1);
-        f.form().findNextAction->trigger();
+        ui<QAction>(f.form(), "findNextAction")->trigger();
         QCOMPARE(f.memo().caretLine(), 2);
-        QVERIFY(!f.form().ReplaceDialog1->isVisible());
+        QVERIFY(!ui<ReplaceDialog>(f.form(), "ReplaceDialog1")->isVisible());
     }
 
     void menusHaveDistinctUnderlinedLetters()
@@ -158,10 +160,10 @@ private slots:
         f.setText(numberedLines(200));
         f.memo().goToLine(5);
         f.dialogs.lineNumbers = {150};
-        f.form().goToLineAction->trigger();
+        ui<QAction>(f.form(), "goToLineAction")->trigger();
         QCOMPARE(f.dialogs.lastLineOffer, std::make_pair(5, 201)); // the empty last line can be reached
         QCOMPARE(f.memo().caretLine(), 150);
-        f.form().goToLineAction->trigger(); // cancelled
+        ui<QAction>(f.form(), "goToLineAction")->trigger(); // cancelled
         QCOMPARE(f.memo().caretLine(), 150);
     }
 

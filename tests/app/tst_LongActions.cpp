@@ -23,6 +23,7 @@
 
 #include <functional>
 #include <memory>
+#include <stdexcept>
 
 namespace {
 
@@ -48,8 +49,9 @@ Outcome outcomeOf(GuiFixture& f)
     TForm1& w = f.form();
     return {
         textOf(f),
-        {w.Panel1->text(), w.Panel2->text(), w.statusPanelText(0), w.statusPanelText(1), w.statusPanelText(2),
-         QString::number(w.Indikator->value())},
+        {ui<QLabel>(w, "Panel1")->text(), ui<QLabel>(w, "Panel2")->text(), w.statusPanelText(0),
+         w.statusPanelText(1), w.statusPanelText(2),
+         QString::number(ui<QProgressBar>(w, "Indikator")->value())},
         // The temporary folder differs from fixture to fixture.
         (f.dialogs.messages + f.dialogs.questions + f.dialogs.errors).replaceInStrings(f.dir.path(), "<dir>"),
         w.TextChanged};
@@ -121,13 +123,13 @@ private slots:
             << QByteArray("N10\r\nN20 (\xE4\xB8\xAD)\r\n") << runWith("PC_MAYAK");
         QTest::newRow("replace all") << program << Action([](GuiFixture& f) {
             f.form().ToolButton9Click();
-            f.form().ReplaceDialog1->setFindText(QStringLiteral("G1"));
-            f.form().ReplaceDialog1->setReplaceText(QStringLiteral("G01"));
+            ui<ReplaceDialog>(f.form(), "ReplaceDialog1")->setFindText(QStringLiteral("G1"));
+            ui<ReplaceDialog>(f.form(), "ReplaceDialog1")->setReplaceText(QStringLiteral("G01"));
             f.form().ReplaceDialog1Replace();
         });
         QTest::newRow("replace all finding nothing") << program << Action([](GuiFixture& f) {
             f.form().ToolButton9Click();
-            f.form().ReplaceDialog1->setFindText(QStringLiteral("Q7"));
+            ui<ReplaceDialog>(f.form(), "ReplaceDialog1")->setFindText(QStringLiteral("Q7"));
             f.form().ReplaceDialog1Replace();
         });
         QTest::newRow("upper case") << program << Action([](GuiFixture& f) { f.form().ToolButton5Click(); });
@@ -142,7 +144,6 @@ private slots:
             f.form().ToolButton1Click();
         });
         QTest::newRow("split") << program << Action([](GuiFixture& f) {
-            QDir().mkpath(f.dir.filePath("parts"));
             f.app->Form5->Edit1->setText(QStringLiteral("0"));
             f.app->Form5->ButtonObpabotkaClick();
         });
@@ -163,7 +164,7 @@ private slots:
             outcomes[threaded] = outcomeOf(f);
             f.memo().undo();
             undone[threaded] = textOf(f);
-            QCOMPARE(f.form().Obrabotka->isEnabled(), true);
+            QCOMPARE(ui<QPushButton>(f.form(), "Obrabotka")->isEnabled(), true);
             QVERIFY(!f.memo().isReadOnly());
         }
         QCOMPARE(outcomes[1].text, outcomes[0].text);
@@ -180,7 +181,6 @@ private slots:
         for (const bool threaded : {false, true}) {
             GuiFixture f;
             f.setText(kProgram);
-            QDir().mkpath(f.dir.filePath("parts"));
             f.app->Form5->Edit1->setText(QStringLiteral("0"));
             perform(f, threaded, [](GuiFixture& g) { g.app->Form5->ButtonObpabotkaClick(); });
             QFile part;
@@ -257,26 +257,23 @@ private slots:
         w.ObrabotkaClick();
         QVERIFY(action.isRunning());
 
-        const QList<QWidget*> commands{w.ToolButton1,
-                                       w.ToolButton2,
-                                       w.ToolButton3,
-                                       w.ToolButton4,
-                                       w.ToolButton6,
-                                       w.ToolButton9,
-                                       w.ToolButton5,
-                                       w.ToolButton8,
-                                       w.Obrabotka,
-                                       w.ReplaceDialog1,
-                                       f.app->Form5->ButtonObpabotka};
+        const QList<QWidget*> commands{
+            ui<QToolButton>(w, "ToolButton1"), ui<QToolButton>(w, "ToolButton2"),
+            ui<QToolButton>(w, "ToolButton3"), ui<QToolButton>(w, "ToolButton4"),
+            ui<QToolButton>(w, "ToolButton6"), ui<QToolButton>(w, "ToolButton9"),
+            ui<QToolButton>(w, "ToolButton5"), ui<QToolButton>(w, "ToolButton8"),
+            ui<QPushButton>(w, "Obrabotka"),   ui<ReplaceDialog>(w, "ReplaceDialog1"),
+            f.app->Form5->ButtonObpabotka};
         for (QWidget* command : commands)
             QVERIFY2(!command->isEnabled(), qPrintable(command->objectName()));
-        for (QAction* command : {w.Open, w.Save, w.Print, w.Parametry})
+        for (QAction* command : {ui<QAction>(w, "Open"), ui<QAction>(w, "Save"), ui<QAction>(w, "Print"),
+                                 ui<QAction>(w, "Parametry")})
             QVERIFY2(!command->isEnabled(), qPrintable(command->objectName()));
-        QVERIFY(w.memo1->isReadOnly());
+        QVERIFY(ui<MemoEditor>(w, "memo1")->isReadOnly());
         QCOMPARE(w.statusPanelText(2), QStringLiteral("Обработка…"));
         // The bar lies over that panel, so it carries the phase as well.
-        QVERIFY(w.Indikator->isTextVisible());
-        QVERIFY(w.Indikator->format().startsWith(QStringLiteral("Обработка…")));
+        QVERIFY(ui<QProgressBar>(w, "Indikator")->isTextVisible());
+        QVERIFY(ui<QProgressBar>(w, "Indikator")->format().startsWith(QStringLiteral("Обработка…")));
         QCOMPARE(QApplication::overrideCursor()->shape(), Qt::WaitCursor);
 
         // Commands reached another way do nothing meanwhile.
@@ -290,11 +287,12 @@ private slots:
         QCOMPARE(finished.size(), 1);
         for (QWidget* command : commands)
             QVERIFY2(command->isEnabled(), qPrintable(command->objectName()));
-        for (QAction* command : {w.Open, w.Save, w.Print, w.Parametry})
+        for (QAction* command : {ui<QAction>(w, "Open"), ui<QAction>(w, "Save"), ui<QAction>(w, "Print"),
+                                 ui<QAction>(w, "Parametry")})
             QVERIFY(command->isEnabled());
-        QVERIFY(!w.memo1->isReadOnly());
+        QVERIFY(!ui<MemoEditor>(w, "memo1")->isReadOnly());
         QCOMPARE(w.statusPanelText(2), QString());
-        QVERIFY(!w.Indikator->isTextVisible());
+        QVERIFY(!ui<QProgressBar>(w, "Indikator")->isTextVisible());
         QVERIFY(!QApplication::overrideCursor());
         QVERIFY(f.text().find("N1G1X1Y2") != std::string::npos); // processed, not cleared or upper-cased
     }
@@ -348,6 +346,44 @@ private slots:
 
         f.memo().undo(); // the saved text is now the converted one
         QVERIFY(w.hasUnsavedChanges());
+    }
+
+    // Whatever the work throws reaches the window's error report; the text, its saved state and
+    // the commands are as they were.
+    void aFailingWorkIsReportedByTheWindow()
+    {
+        GuiFixture f;
+        f.setText(kProgram);
+        f.memo().markSaved();
+        prelvan::LongAction& action = f.form().longAction();
+        action.setSynchronousLimit(0);
+        QSignalSpy finished(&action, &prelvan::LongAction::finished);
+        action.start(
+            &f.form(), QStringLiteral("Загрузка…"),
+            [](std::string_view, prelvan::ActionProgress&) { throw std::logic_error("no such thing"); },
+            [] {});
+        QVERIFY(finished.wait(60000));
+        QCOMPARE(f.dialogs.errors, QStringList{"no such thing"});
+        QCOMPARE(textOf(f), QByteArray::fromStdString(kProgram));
+        QVERIFY(!f.form().hasUnsavedChanges());
+        QVERIFY(ui<QPushButton>(f.form(), "Obrabotka")->isEnabled());
+        QVERIFY(!f.memo().isReadOnly());
+    }
+
+    // A window gone while its split works is not called back, and the parts are written all the same.
+    void theSplitWindowGoneDuringItsSplit()
+    {
+        GuiFixture f;
+        f.setText(kProgram);
+        prelvan::LongAction& action = f.form().longAction();
+        action.setSynchronousLimit(0);
+        QSignalSpy finished(&action, &prelvan::LongAction::finished);
+        f.app->Form5->ButtonObpabotkaClick();
+        QVERIFY(action.isRunning());
+        delete f.app->Form5;
+        QVERIFY(finished.wait(60000));
+        QVERIFY(f.dialogs.messages.isEmpty());
+        QCOMPARE(readFile(f.dir.filePath("parts/1.txt")), QByteArray::fromStdString(kProgram));
     }
 
     // The work reads the editor's text in place: the program may not take the editor away under it.

@@ -28,10 +28,10 @@ QRect placeOf(TForm1& form, const char* name)
 void resizeClient(TForm1& form, int width, int height)
 {
     form.show();
-    const QSize chrome = form.size() - form.clientArea()->size();
+    const QSize chrome = form.size() - form.clientAreaSize();
     form.resize(QSize(width, height) + chrome);
     QCoreApplication::sendPostedEvents();
-    QCOMPARE(form.clientArea()->size(), QSize(width, height));
+    QCOMPARE(form.clientAreaSize(), QSize(width, height));
 }
 
 } // namespace
@@ -46,17 +46,18 @@ private slots:
         QCOMPARE(form.windowTitle(), QStringLiteral("Прелван 1.6[*]"));
         QVERIFY(!form.isWindowModified());
         QCOMPARE(form.statusPanelText(0), QStringLiteral(" Параметры:  Не обрабатывать "));
-        QCOMPARE(form.Panel1->text(), QStringLiteral("0"));
-        QCOMPARE(form.Panel2->text(), QStringLiteral("0"));
-        QCOMPARE(form.Label3->text(), QStringLiteral("Всего строк"));
-        QCOMPARE(form.Label2->text(), QStringLiteral("Обработано"));
-        QVERIFY(form.Label1->text().isEmpty());
+        QCOMPARE(ui<QLabel>(form, "Panel1")->text(), QStringLiteral("0"));
+        QCOMPARE(ui<QLabel>(form, "Panel2")->text(), QStringLiteral("0"));
+        QCOMPARE(ui<QLabel>(form, "Label3")->text(), QStringLiteral("Всего строк"));
+        QCOMPARE(ui<QLabel>(form, "Label2")->text(), QStringLiteral("Обработано"));
+        QVERIFY(ui<prelvan::ElidedLabel>(form, "Label1")->text().isEmpty());
         QVERIFY(f.memo().isEmpty());
         QVERIFY(!form.TextChanged);
-        for (QCheckBox* box : {form.NomerKadra, form.Probel, form.Pustostr})
+        for (QCheckBox* box : {ui<QCheckBox>(form, "NomerKadra"), ui<QCheckBox>(form, "Probel"),
+                               ui<QCheckBox>(form, "Pustostr")})
             QVERIFY(box->isChecked());
-        QCOMPARE(form.Indikator->minimum(), 0);
-        QCOMPARE(form.Indikator->maximum(), 100);
+        QCOMPARE(ui<QProgressBar>(form, "Indikator")->minimum(), 0);
+        QCOMPARE(ui<QProgressBar>(form, "Indikator")->maximum(), 100);
         QCOMPARE(form.minimumSize(), QSize(620, 450));
         // The five windows exist from the start; the split windows are owned by the main window,
         // so they stay above it, and are windows of their own.
@@ -83,7 +84,7 @@ private slots:
                                                         {"ToolButton5", "Привести к верхнему регистру"},
                                                         {"ToolButton8", "Разделить файл"}};
         const QList<QToolButton*> onBar =
-            form.ToolBar1->findChildren<QToolButton*>(QString(), Qt::FindDirectChildrenOnly);
+            ui<QToolBar>(form, "ToolBar1")->findChildren<QToolButton*>(QString(), Qt::FindDirectChildrenOnly);
         QStringList order;
         for (QToolButton* b : onBar)
             if (b->objectName().startsWith("ToolButton"))
@@ -97,7 +98,7 @@ private slots:
         auto shown = [](const QAction* action) { return QString(action->text()).remove('&'); };
         QStringList menus, items;
         for (QAction* menu : form.menuBar()->actions()) {
-            if (menu->menu() == form.editMenu || menu->menu() == form.viewMenu)
+            if (menu->menu() == ui<QMenu>(form, "editMenu") || menu->menu() == ui<QMenu>(form, "viewMenu"))
                 continue;
             menus << shown(menu);
             for (QAction* item : menu->menu()->actions())
@@ -134,10 +135,10 @@ private slots:
         TForm1& form = f.form();
         resizeClient(form, 1000, 700); // a change first, so the rule really runs on the way back
         resizeClient(form, width, height);
-        QCOMPARE(form.memo1->geometry(), memo);
+        QCOMPARE(ui<MemoEditor>(form, "memo1")->geometry(), memo);
         // The check boxes keep to the right edge; they are as wide as their longest caption
         // needs (the design's 97 at least) and stay clear of the editor.
-        const int boxWidth = form.NomerKadra->width();
+        const int boxWidth = ui<QCheckBox>(form, "NomerKadra")->width();
         QVERIFY(boxWidth >= 97);
         for (const char* name : {"NomerKadra", "Probel", "Pustostr"}) {
             auto* box = form.findChild<QCheckBox*>(name);
@@ -158,8 +159,8 @@ private slots:
         QCOMPARE(placeOf(form, "Panel2").top(), 264);
         QCOMPARE(placeOf(form, "Panel1").top(), 320);
         // The editor ends 5 pixels above the status bar; the bar keeps its distance to the bottom.
-        QCOMPARE(form.PanelSostoyaniya->geometry(), QRect(0, height - 35, width, 35));
-        QCOMPARE(form.Indikator->geometry(), QRect(280, height - 25, 225, 17));
+        QCOMPARE(ui<QStatusBar>(form, "PanelSostoyaniya")->geometry(), QRect(0, height - 35, width, 35));
+        QCOMPARE(ui<QProgressBar>(form, "Indikator")->geometry(), QRect(280, height - 25, 225, 17));
     }
 
     // What each answer to the close question does, for each way of closing.
@@ -195,9 +196,9 @@ private slots:
             f.dialogs.choices = {prelvan::Dialogs::Answer(answer)};
             f.form().show();
             if (way == 0)
-                f.form().Cancel->click();
+                ui<QPushButton>(f.form(), "Cancel")->click();
             else if (way == 1)
-                f.form().Vyhod->trigger();
+                ui<QAction>(f.form(), "Vyhod")->trigger();
             else
                 f.form().close();
             QCOMPARE(f.form().isVisible(), !closes);
@@ -220,9 +221,9 @@ private slots:
         f.form().ObrabotkaClick();
         QCOMPARE(f.text(), std::string("\r\nN1G01X5\r\nN2G00\r\nG01X7\r\n"));
         QVERIFY(f.form().TextChanged);
-        QCOMPARE(f.form().Panel1->text(), QStringLiteral("3"));
-        QCOMPARE(f.form().Panel2->text(), QStringLiteral("3"));
-        QCOMPARE(f.form().Indikator->value(), 100);
+        QCOMPARE(ui<QLabel>(f.form(), "Panel1")->text(), QStringLiteral("3"));
+        QCOMPARE(ui<QLabel>(f.form(), "Panel2")->text(), QStringLiteral("3"));
+        QCOMPARE(ui<QProgressBar>(f.form(), "Indikator")->value(), 100);
         QCOMPARE(f.form().statusPanelText(1), QStringLiteral(" Выполнено 100 %"));
         QVERIFY(f.dialogs.messages.isEmpty());
     }
@@ -233,13 +234,14 @@ private slots:
         f.form().ObrabotkaClick();
         QCOMPARE(f.dialogs.messages, QStringList{" В поле редактирования пусто "});
         f.setText("N10\r\n");
-        for (QCheckBox* box : {f.form().NomerKadra, f.form().Probel, f.form().Pustostr})
+        for (QCheckBox* box : {ui<QCheckBox>(f.form(), "NomerKadra"), ui<QCheckBox>(f.form(), "Probel"),
+                               ui<QCheckBox>(f.form(), "Pustostr")})
             box->setChecked(false);
         f.form().ObrabotkaClick();
         QCOMPARE(f.dialogs.messages.last(), QStringLiteral(" Обработка не задана "));
         QCOMPARE(f.text(), std::string("N10\r\n"));
         QVERIFY(!f.form().TextChanged);
-        QCOMPARE(f.form().Panel1->text(), QStringLiteral("0"));
+        QCOMPARE(ui<QLabel>(f.form(), "Panel1")->text(), QStringLiteral("0"));
     }
 
     void textOutsideTheCodePageIsRefusedWithItsLine()
@@ -288,7 +290,8 @@ private slots:
         QVERIFY(f.form().TextChanged);
         QVERIFY(parameters.PC_MAYAK->isChecked()); // the choice is not reset
         QVERIFY(parameters.PC_MAYAK->isEnabled());
-        QCOMPARE(f.form().Panel2->text(), QStringLiteral("2")); // the failing line, one removed before it
+        QCOMPARE(ui<QLabel>(f.form(), "Panel2")->text(),
+                 QStringLiteral("2")); // the failing line, one removed before it
     }
 
     void eachConversionRunsFromTheWindow_data()
@@ -311,7 +314,8 @@ private slots:
         QFETCH(QByteArray, input);
         QFETCH(QByteArray, output);
         GuiFixture f;
-        for (QCheckBox* box : {f.form().NomerKadra, f.form().Probel, f.form().Pustostr})
+        for (QCheckBox* box : {ui<QCheckBox>(f.form(), "NomerKadra"), ui<QCheckBox>(f.form(), "Probel"),
+                               ui<QCheckBox>(f.form(), "Pustostr")})
             box->setChecked(false);
         f.app->Form2->findChild<QRadioButton*>(button)->setChecked(true);
         f.setText(input.toStdString());

@@ -43,7 +43,7 @@ public:
 
 struct Program : ProgramFixture<SetUpDialogs> {
     TForm1& form = *app->Form1;
-    MemoEditor& memo = *form.memo1;
+    MemoEditor& memo = *ui<MemoEditor>(form, "memo1");
 
     QString printToPdf(const QString& name = QStringLiteral("listing.pdf"))
     {
@@ -51,7 +51,7 @@ struct Program : ProgramFixture<SetUpDialogs> {
         form.printer().setOutputFormat(QPrinter::PdfFormat);
         form.printer().setOutputFileName(file);
         dialogs.printAnswers.push_back(true);
-        form.ToolButton3->click();
+        ui<QToolButton>(form, "ToolButton3")->click();
         return file;
     }
 };
@@ -124,9 +124,9 @@ private slots:
         p.form.OpenClick();
         QCOMPARE(p.form.printer().outputFormat(), QPrinter::PdfFormat);
         QVERIFY(p.form.printer().isValid());
-        p.form.Printery->trigger(); // the set-up has a printer to work on
+        ui<QAction>(p.form, "Printery")->trigger(); // the set-up has a printer to work on
         p.dialogs.printAnswers.push_back(true);
-        p.form.ToolButton3->click();
+        ui<QToolButton>(p.form, "ToolButton3")->click();
         QVERIFY2(p.dialogs.errors.isEmpty(), qPrintable(p.dialogs.errors.join(' ')));
 
         QProcess reader;
@@ -187,14 +187,14 @@ private slots:
         QFont pixels(p.memo.font());
         pixels.setPixelSize(17);
         p.dialogs.fonts.push_back(pixels);
-        p.form.fond->trigger();
+        ui<QAction>(p.form, "fond")->trigger();
         QCOMPARE(printedFont().pointSizeF(), QFontInfo(pixels).pointSizeF());
 
         QFont chosen(QFontInfo(QFont(QStringLiteral("Serif"))).family());
         chosen.setPointSize(15);
         chosen.setItalic(true);
         p.dialogs.fonts.push_back(chosen);
-        p.form.fond->trigger();
+        ui<QAction>(p.form, "fond")->trigger();
         const QFont printed = printedFont();
         QCOMPARE(printed.family(), chosen.family());
         QCOMPARE(printed.pointSizeF(), 15.0);
@@ -289,7 +289,7 @@ private slots:
         // The menu item does the same.
         p.dialogs.printAnswers.push_back(true);
         p.form.printer().setOutputFileName(p.dir.filePath(QStringLiteral("menu.pdf")));
-        p.form.Print->trigger();
+        ui<QAction>(p.form, "Print")->trigger();
         QCOMPARE(pdfPageCount(p.dir.filePath(QStringLiteral("menu.pdf"))), wholeText);
 
         QCOMPARE(p.dialogs.printDialogs, 4);
@@ -304,7 +304,7 @@ private slots:
         const QString file = p.dir.filePath(QStringLiteral("never.pdf"));
         p.form.printer().setOutputFormat(QPrinter::PdfFormat);
         p.form.printer().setOutputFileName(file);
-        p.form.ToolButton3->click(); // no answer queued: cancelled
+        ui<QToolButton>(p.form, "ToolButton3")->click(); // no answer queued: cancelled
         QCOMPARE(p.dialogs.printDialogs, 1);
         QVERIFY(!QFile::exists(file));
         QVERIFY(p.dialogs.errors.isEmpty());
@@ -324,7 +324,7 @@ private slots:
         p.form.printer().setOutputFormat(QPrinter::PdfFormat);
         p.form.printer().setOutputFileName(p.dir.filePath(QStringLiteral("missing/folder/listing.pdf")));
         p.dialogs.printAnswers.push_back(true);
-        p.form.ToolButton3->click();
+        ui<QToolButton>(p.form, "ToolButton3")->click();
         QCOMPARE(p.dialogs.errors.size(), 1);
         QVERIFY(!p.dialogs.errors.front().trimmed().isEmpty());
         QVERIFY(p.dialogs.messages.isEmpty());
@@ -335,10 +335,10 @@ private slots:
         Program p;
         p.memo.setText("G1");
         p.dialogs.pdfFile = p.dir.filePath(QStringLiteral("landscape.pdf"));
-        p.form.Printery->trigger();
+        ui<QAction>(p.form, "Printery")->trigger();
         QCOMPARE(p.dialogs.printerSetups, 1);
         p.dialogs.printAnswers.push_back(true);
-        p.form.ToolButton3->click();
+        ui<QToolButton>(p.form, "ToolButton3")->click();
         const QList<QByteArray> box = pdfMediaBox(p.dialogs.pdfFile).split(' ');
         QCOMPARE(box.size(), 4);
         QVERIFY2(box[2].toDouble() > box[3].toDouble(), "landscape paper is wider than high");

@@ -36,6 +36,28 @@ private slots:
         QCOMPARE(joinProgramLines({}), std::string());
     }
 
+    void lineNumberAt_data()
+    {
+        QTest::addColumn<QByteArray>("text");
+        QTest::addColumn<int>("offset");
+        QTest::addColumn<int>("line");
+        QTest::newRow("first character") << QByteArray("A\r\nB") << 0 << 1;
+        QTest::newRow("after CR LF") << QByteArray("A\r\nB") << 3 << 2;
+        QTest::newRow("inside CR LF") << QByteArray("A\r\nB") << 2 << 1;
+        QTest::newRow("LF then CR is two breaks") << QByteArray("A\n\rB") << 3 << 3;
+        QTest::newRow("lone CR") << QByteArray("A\rB\rC") << 4 << 3;
+        QTest::newRow("past the end") << QByteArray("A\nB") << 99 << 2;
+        QTest::newRow("empty text") << QByteArray() << 0 << 1;
+    }
+    void lineNumberAt()
+    {
+        QFETCH(QByteArray, text);
+        QFETCH(int, offset);
+        QFETCH(int, line);
+        QCOMPARE(prelvan::lineNumberAt(std::string_view(text.constData(), text.size()), std::size_t(offset)),
+                 int64_t(line));
+    }
+
     // Every length up to a few of its blocks, the character at every place (twice, or not at
     // all), searched from every start: the same answers as string_view::find.
     void findByteAgreesWithFind()

@@ -1,30 +1,46 @@
 #pragma once
 
+#include "Controls.h"
 #include "ScriptedDialogs.h"
+#include "TestFiles.h"
 #include "app/MainWindow.h"
 #include "app/ProgramBody.h"
+#include "app/ui/ElidedLabel.h"
 #include "app/ui/MemoEditor.h"
+#include "app/ui/ReplaceDialog.h"
 
+#include <QDir>
 #include <QTemporaryDir>
 
 #include <memory>
 #include <string>
 
 // A whole program, as started, with scripted dialogs (ScriptedDialogs or a test's own kind) and
-// its files in a temporary folder.
+// its files in a temporary folder: the part files in its folder "parts", made here, and the
+// settings in settings.ini there unless another settings file is given.
 template <typename Dialogs> struct ProgramFixture {
     QTemporaryDir dir;
     Dialogs dialogs;
+    QString settingsFile;
     std::unique_ptr<Project1> app;
 
-    ProgramFixture()
-        : app(std::make_unique<Project1>(dialogs,
-                                         ProgramPlaces{dir.filePath("parts"), dir.filePath("settings.ini")}))
+    explicit ProgramFixture(const QString& settings = {})
+        : settingsFile(settings.isEmpty() ? dir.filePath("settings.ini") : settings)
     {
+        QDir(dir.path()).mkdir(QStringLiteral("parts"));
+        restart();
     }
 
+    // Ends the program and starts it again on the same files.
+    void restart()
+    {
+        app.reset();
+        app = std::make_unique<Project1>(dialogs, ProgramPlaces{splitFolder(), settingsFile});
+    }
+
+    QString splitFolder() const { return dir.filePath("parts"); }
     TForm1& form() { return *app->Form1; }
-    MemoEditor& memo() { return *app->Form1->memo1; }
+    MemoEditor& memo() { return *ui<MemoEditor>(*app->Form1, "memo1"); }
 
     // The editor text as code page 1251 bytes.
     std::string text() { return memo().programText().bytes; }

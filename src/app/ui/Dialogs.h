@@ -4,12 +4,19 @@
 #include <QString>
 
 #include <optional>
+#include <string_view>
 
 class QDialog;
 class QPrinter;
 class QWidget;
 
 namespace prelvan {
+
+// A text of the message catalog (common/UserMessages.h) as the windows show it.
+inline QString messageText(std::string_view utf8)
+{
+    return QString::fromUtf8(utf8.data(), qsizetype(utf8.size()));
+}
 
 // Every message box, question and common dialog of the program goes through here, so that tests
 // can answer them without a modal loop.

@@ -1,8 +1,15 @@
 #include "app/ui/LongAction.h"
 
+#include "app/ui/MemoEditor.h"
+#include "common/UserMessages.h"
+
 #include <QApplication>
 #include <QProgressBar>
 #include <QtConcurrent/QtConcurrentRun>
+
+#include <new>
+#include <stdexcept>
+#include <utility>
 
 namespace prelvan {
 
@@ -25,7 +32,13 @@ QString ActionProgress::phase() const
     return phase_;
 }
 
-LongAction::LongAction(QObject* parent) : QObject(parent)
+void ActionProgress::reset(const QString& phase)
+{
+    setPhase(phase);
+    cancelRequested_ = false;
+}
+
+LongAction::LongAction(MemoEditor& editor, QObject* parent) : QObject(parent), editor_(&editor)
 {
     // Often enough to look alive, seldom enough to cost nothing.
     poll_.setInterval(50);
@@ -37,8 +50,11 @@ LongAction::~LongAction()
 {
     watcher_.disconnect(this);
     watcher_.waitForFinished();
-    if (running_)
+    if (running_) {
         QApplication::restoreOverrideCursor();
+        if (editor_)
+            editor_->unlockText();
+    }
 }
 
 void LongAction::setIndicators(QProgressBar* bar, std::function<void(const QString&)> statusText)
@@ -47,21 +63,50 @@ void LongAction::setIndicators(QProgressBar* bar, std::function<void(const QStri
     statusText_ = std::move(statusText);
 }
 
-bool LongAction::start(std::size_t size, const QString& phase, std::function<void(ActionProgress&)> work,
-                       std::function<void()> done, std::function<void()> paint)
+void LongAction::cancel()
 {
     if (running_)
-        return false;
-    progress_.setPhase(phase);
-    if (size <= synchronousLimit_) {
-        work(progress_);
-        done();
-        emit finished();
-        return true;
+        progress_.cancelRequested_ = true;
+}
+
+QString LongAction::failureText(const std::exception_ptr& failure)
+{
+    try {
+        std::rethrow_exception(failure);
+    } catch (const std::bad_alloc&) {
+        return QString::fromUtf8(kOutOfMemoryMessage);
+    } catch (const std::exception& error) {
+        return QString::fromUtf8(error.what());
+    } catch (...) {
+        return QString::fromUtf8(kUnexpectedFailureMessage);
     }
+}
+
+bool LongAction::start(QObject* context, const QString& phase, Work work, std::function<void()> done,
+                       std::function<void()> paint)
+{
+    const std::size_t size = editor_ ? editor_->utf8Text().size() : 0;
+    return start(context, size, phase, std::move(work), std::move(done), std::move(paint));
+}
+
+bool LongAction::start(QObject* context, std::size_t size, const QString& phase, Work work,
+                       std::function<void()> done, std::function<void()> paint)
+{
+    if (running_ || !editor_ || editor_->isTextLocked())
+        return false;
     running_ = true;
+    progress_.reset(phase);
+    failure_ = nullptr;
+    context_ = context;
     done_ = std::move(done);
     paint_ = std::move(paint);
+    const std::string_view text = editor_->utf8Text();
+    editor_->lockText();
+    if (size <= synchronousLimit_) {
+        runWork(text, work);
+        finish();
+        return true;
+    }
     if (bar_) {
         barMinimum_ = bar_->minimum();
         barMaximum_ = bar_->maximum();
@@ -70,11 +115,29 @@ bool LongAction::start(std::size_t size, const QString& phase, std::function<voi
         barTextVisible_ = bar_->isTextVisible();
     }
     QApplication::setOverrideCursor(Qt::WaitCursor);
-    emit runningChanged(true);
+    announce(true);
     showProgress();
     poll_.start();
-    watcher_.setFuture(QtConcurrent::run([this, work = std::move(work)] { work(progress_); }));
+    watcher_.setFuture(QtConcurrent::run([this, text, work = std::move(work)] { runWork(text, work); }));
     return true;
+}
+
+// Every exception is kept here, on whichever thread the work ran, for finish to report.
+void LongAction::runWork(std::string_view text, const Work& work)
+{
+    try {
+        work(text, progress_);
+    } catch (...) {
+        failure_ = std::current_exception();
+    }
+}
+
+void LongAction::announce(bool running)
+{
+    if (announced_ == running)
+        return;
+    announced_ = running;
+    emit runningChanged(running);
 }
 
 void LongAction::showProgress()
@@ -104,23 +167,40 @@ void LongAction::showProgress()
 
 void LongAction::finish()
 {
+    const bool threaded = poll_.isActive();
     poll_.stop();
-    if (bar_) {
-        bar_->setRange(barMinimum_, barMaximum_);
-        bar_->setValue(barValue_);
-        bar_->setFormat(barFormat_);
-        bar_->setTextVisible(barTextVisible_);
+    if (threaded) {
+        if (bar_) {
+            bar_->setRange(barMinimum_, barMaximum_);
+            bar_->setValue(barValue_);
+            bar_->setFormat(barFormat_);
+            bar_->setTextVisible(barTextVisible_);
+        }
+        if (statusText_)
+            statusText_(QString());
+        QApplication::restoreOverrideCursor();
     }
-    if (statusText_)
-        statusText_(QString());
+    if (editor_)
+        editor_->unlockText();
     running_ = false;
-    QApplication::restoreOverrideCursor();
-    emit runningChanged(false);
-    const std::function<void()> done = std::move(done_);
-    done_ = nullptr;
+    const std::function<void()> done = std::exchange(done_, nullptr);
+    const QPointer<QObject> context = std::exchange(context_, nullptr);
     paint_ = nullptr;
-    done();
-    emit finished();
+    const std::exception_ptr failure = std::exchange(failure_, nullptr);
+    ++finishing_;
+    if (failure) {
+        if (report_)
+            report_(failureText(failure));
+    } else if (context) {
+        done();
+    }
+    --finishing_;
+    // `done` may have started the next step of the same action; a step done at once inside it
+    // has finished by now, and this is where the whole action ends.
+    if (!running_ && finishing_ == 0) {
+        announce(false);
+        emit finished();
+    }
 }
 
 } // namespace prelvan

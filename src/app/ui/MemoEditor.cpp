@@ -146,8 +146,10 @@ void MemoEditor::showKept(void* document)
     emit textReplaced();
 }
 
-void MemoEditor::showDocument(prelvan::PreparedDocument document, bool undoable, int undoMarker)
+bool MemoEditor::showDocument(prelvan::PreparedDocument document, bool undoable, int undoMarker)
 {
+    if (textLocked_)
+        return false;
     if (undoable) {
         undoDocuments_.push_back({keepShownDocument(), 0, undoMarker});
     } else {
@@ -163,6 +165,7 @@ void MemoEditor::showDocument(prelvan::PreparedDocument document, bool undoable,
     SendScintilla(SCI_SETUNDOCOLLECTION, 1UL);
     SendScintilla(SCI_EMPTYUNDOBUFFER);
     SendScintilla(SCI_GOTOPOS, 0UL);
+    return true;
 }
 
 bool MemoEditor::hasUnsavedChanges() const
@@ -189,7 +192,7 @@ bool MemoEditor::canRedo() const
 
 void MemoEditor::undo()
 {
-    if (isReadOnly())
+    if (isReadOnly() || textLocked_)
         return;
     if (SendScintilla(SCI_CANUNDO)) {
         inUndoOrRedo_ = true;
@@ -212,7 +215,7 @@ void MemoEditor::undo()
 
 void MemoEditor::redo()
 {
-    if (isReadOnly())
+    if (isReadOnly() || textLocked_)
         return;
     if ((undosInside_ > 0 || redoDocuments_.empty()) && SendScintilla(SCI_CANREDO)) {
         inUndoOrRedo_ = true;
@@ -240,8 +243,10 @@ prelvan::Cp1251Text MemoEditor::programText() const
     return prelvan::utf8ToCp1251(std::string_view(text, length));
 }
 
-void MemoEditor::setProgramText(std::string_view cp1251, bool undoable, int undoMarker)
+bool MemoEditor::setProgramText(std::string_view cp1251, bool undoable, int undoMarker)
 {
+    if (textLocked_)
+        return false;
     const QByteArray utf8 = prelvan::cp1251ToUtf8(cp1251);
     const QuietWholeTextChange quiet(*this);
     if (!undoable)
@@ -263,14 +268,17 @@ void MemoEditor::setProgramText(std::string_view cp1251, bool undoable, int undo
     SendScintilla(SCI_GOTOPOS, 0);
     updateLineNumberWidth();
     emit textReplaced();
+    return true;
 }
 
-void MemoEditor::clearText(int undoMarker)
+bool MemoEditor::clearText(int undoMarker)
 {
+    if (textLocked_)
+        return false;
     if (isEmpty())
-        return;
+        return true;
     // An empty document in its place: no longer for a million lines, and Undo brings the text back.
-    showDocument(prelvan::PreparedDocument(*this), true, undoMarker);
+    return showDocument(prelvan::PreparedDocument(*this), true, undoMarker);
 }
 
 bool MemoEditor::isEmpty() const
@@ -304,8 +312,10 @@ std::string_view MemoEditor::utf8Text() const
     return std::string_view(text, length);
 }
 
-void MemoEditor::replaceUtf8Text(std::string_view utf8)
+bool MemoEditor::replaceUtf8Text(std::string_view utf8)
 {
+    if (textLocked_)
+        return false;
     const QuietWholeTextChange quiet(*this);
     SendScintilla(SCI_BEGINUNDOACTION);
     SendScintilla(SCI_SETTARGETRANGE, 0UL, SendScintilla(SCI_GETLENGTH));
@@ -314,6 +324,24 @@ void MemoEditor::replaceUtf8Text(std::string_view utf8)
     editMade();
     updateLineNumberWidth();
     emit textReplaced();
+    return true;
+}
+
+void MemoEditor::lockText()
+{
+    if (textLocked_)
+        return;
+    readOnlyBeforeLock_ = isReadOnly();
+    setReadOnly(true);
+    textLocked_ = true;
+}
+
+void MemoEditor::unlockText()
+{
+    if (!textLocked_)
+        return;
+    textLocked_ = false;
+    setReadOnly(readOnlyBeforeLock_);
 }
 
 void MemoEditor::selectRange(std::size_t from, std::size_t to)

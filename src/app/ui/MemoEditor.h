@@ -32,10 +32,11 @@ public:
     prelvan::Cp1251Text programText() const;
     // Replaces the whole text. Undoable unless undoable is false (a freshly opened file). A
     // non-zero undoMarker rides in the same undo step and is reported by undoMarkerPassed when
-    // that step is undone or redone.
-    void setProgramText(std::string_view cp1251, bool undoable = true, int undoMarker = 0);
+    // that step is undone or redone. Like every whole-text change below, refused (false) while the
+    // text is locked.
+    bool setProgramText(std::string_view cp1251, bool undoable = true, int undoMarker = 0);
     // Shows an empty text; undoable, with undoMarker riding in the step as for setProgramText.
-    void clearText(int undoMarker = 0);
+    bool clearText(int undoMarker = 0);
     bool isEmpty() const;
 
     // Lines as a memo counts them: a text ending with a line break has as many lines as breaks.
@@ -51,7 +52,13 @@ public:
     // it are the editor's positions.
     std::string_view utf8Text() const;
     // Replaces the whole text with UTF-8 text as one undo step.
-    void replaceUtf8Text(std::string_view utf8);
+    bool replaceUtf8Text(std::string_view utf8);
+
+    // A worker reads utf8Text() in place: until unlockText the editor is read-only, and the
+    // whole-text changes, undo and redo are refused, so the text it reads stays where it is.
+    void lockText();
+    void unlockText();
+    bool isTextLocked() const { return textLocked_; }
     // Selection by position (offsets into utf8Text()); the caret goes to `to` and is kept in view.
     void selectRange(std::size_t from, std::size_t to);
 
@@ -68,7 +75,7 @@ public:
     // Shows a document prepared off the GUI thread, the caret at its start. Undoable keeps the
     // document it replaces for Undo; otherwise (a freshly opened file) the history is dropped.
     // A non-zero undoMarker is reported by undoMarkerPassed when this change is undone or redone.
-    void showDocument(prelvan::PreparedDocument document, bool undoable, int undoMarker = 0);
+    bool showDocument(prelvan::PreparedDocument document, bool undoable, int undoMarker = 0);
 
     // Whether the text differs from the one last marked saved, across whole-text changes and
     // their undo: undoing back to the saved text makes it saved again.
@@ -123,6 +130,8 @@ private:
     void updateLineNumberWidth();
 
     bool hideSelection_ = true;
+    bool textLocked_ = false;
+    bool readOnlyBeforeLock_ = false;
     std::vector<KeptDocument> undoDocuments_;
     std::vector<KeptDocument> redoDocuments_;
     int undosInside_ = 0; // edits undone inside the shown document since it was shown

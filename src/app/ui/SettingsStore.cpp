@@ -1,5 +1,8 @@
 #include "app/ui/SettingsStore.h"
 
+#include "app/ui/Dialogs.h"
+#include "common/UserMessages.h"
+
 #include <QDir>
 #include <QSettings>
 
@@ -56,7 +59,7 @@ SettingsStore::Reading SettingsStore::readSplitPath() const
     // A hand-edited "a,b" in a file reads back as a list, a registry DWORD as a number: neither is
     // a path, and passing them off as one would hide the damage.
     if (value.typeId() != QMetaType::QString && value.typeId() != QMetaType::QByteArray)
-        return {{}, QStringLiteral("Значение \"%1\" в %2 не является строкой").arg(kValueName, placeName())};
+        return {{}, messageText(settingNotTextMessage(kValueName.toStdString(), placeName().toStdString()))};
     return {value.toString(), {}};
 }
 
@@ -67,10 +70,8 @@ std::optional<QString> SettingsStore::writeSplitPath(const QString& path) const
     settings->sync();
     if (settings->status() == QSettings::NoError)
         return std::nullopt;
-    const QString reason = settings->status() == QSettings::AccessError ? QStringLiteral("нет доступа")
-                                                                        : QStringLiteral("неверный формат");
-    return QStringLiteral("Не удалось сохранить значение \"%1\" в %2: %3")
-        .arg(kValueName, placeName(), reason);
+    return messageText(settingNotSavedMessage(kValueName.toStdString(), placeName().toStdString(),
+                                              settings->status() == QSettings::AccessError));
 }
 
 QStringList SettingsStore::readRecentFiles() const
@@ -86,8 +87,8 @@ std::optional<QString> SettingsStore::writeRecentFiles(const QStringList& files)
     settings->sync();
     if (settings->status() == QSettings::NoError)
         return std::nullopt;
-    return QStringLiteral("Не удалось сохранить список последних файлов в %1")
-        .arg(QDir::toNativeSeparators(settings->fileName()));
+    return messageText(
+        recentFilesNotSavedMessage(QDir::toNativeSeparators(settings->fileName()).toStdString()));
 }
 
 QByteArray SettingsStore::readPaneLayout() const

@@ -1,6 +1,8 @@
 #include "processing/ui/ParametersWindow.h"
 
 #include "app/ui/DesignFont.h"
+#include "app/ui/Dialogs.h"
+#include "common/UserMessages.h"
 
 #include <QEvent>
 #include <QGroupBox>
@@ -73,7 +75,7 @@ void TForm2::ShowParameters()
 {
     for (QRadioButton* button : {Ne_obrabatyvat, PC_MAYAK, PC_VM, VM_MAYAK, MAYAK_VM}) {
         if (button->isChecked()) {
-            emit parametersShown(QStringLiteral(" Параметры: ") + button->text());
+            emit parametersShown(prelvan::messageText(prelvan::parametersText(button->text().toStdString())));
             return;
         }
     }

@@ -1,9 +1,10 @@
 #include "splitting/ui/SplitWindow.h"
 
+#include "app/ui/Cp1251.h"
 #include "app/ui/DesignFont.h"
 #include "app/ui/Dialogs.h"
 #include "app/ui/LongAction.h"
-#include "app/ui/MemoEditor.h"
+#include "common/ProgramLines.h"
 #include "common/UserMessages.h"
 #include "files/FileBatch.h"
 #include "files/TextFile.h"
@@ -63,17 +64,17 @@ private:
 
 // What the split's work leaves for the window.
 struct SplitOutcome {
-    std::optional<std::size_t> firstUnmappable;
+    int64_t unmappableLine = 0;
     prelvan::SplitResult result;
     QString error;
 };
 
 } // namespace
 
-TForm5::TForm5(prelvan::Dialogs& dialogs, MemoEditor& memo, prelvan::LongAction& longAction, QWidget& owner,
-               QString splitFolder, QString title, QWidget* parent)
-    : QWidget(parent, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint), dialogs_(dialogs), memo_(memo),
-      longAction_(longAction), owner_(owner), givenFolder_(std::move(splitFolder)), title_(std::move(title))
+TForm5::TForm5(prelvan::Dialogs& dialogs, prelvan::LongAction& longAction, QString splitFolder, QString title,
+               QWidget* parent)
+    : QWidget(parent, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint), dialogs_(dialogs),
+      longAction_(longAction), givenFolder_(std::move(splitFolder)), title_(std::move(title))
 {
     setObjectName(QStringLiteral("Form5"));
     setFont(prelvan::designFont(QStringLiteral("MS Sans Serif"), 11));
@@ -143,64 +144,52 @@ void TForm5::ButtonObpabotkaClick()
     const prelvan::PartSizeReading size = prelvan::readPartSize(Edit1->text().toStdString());
     if (size.status == prelvan::PartSizeReading::NotAWholeNumber) {
         dialogs_.reportError(
-            this, QStringLiteral("\"%1\" не является целым числом: размер части задаётся целым числом Кбайт")
-                      .arg(Edit1->text()));
+            this, prelvan::messageText(prelvan::partSizeNotWholeMessage(Edit1->text().toStdString())));
         return;
     }
     if (size.status == prelvan::PartSizeReading::OutOfRange) {
         dialogs_.showMessage(
-            this, QStringLiteral(" Размер части должен быть от 0 до %1 Кбайт ").arg(prelvan::kMaxPartSizeKb));
+            this, prelvan::messageText(prelvan::partSizeOutOfRangeMessage(prelvan::kMaxPartSizeKb)));
         return;
     }
 
     const QString folder = splitFolder();
     const bool makeFolder = givenFolder_.isEmpty();
-    // Read in place: the editor is read-only while the action runs.
-    const std::string_view utf8 = memo_.utf8Text();
     const int32_t sizeKb = size.sizeKb;
     auto outcome = std::make_shared<SplitOutcome>();
-    auto work = [utf8, folder, makeFolder, sizeKb, outcome](prelvan::ActionProgress& progress) {
-        try {
-            const prelvan::Cp1251Text text = prelvan::utf8ToCp1251(utf8);
-            if (text.firstUnmappable) {
-                outcome->firstUnmappable = text.firstUnmappable;
-                return;
-            }
-#ifndef Q_OS_WIN
-            // The fixed folder under the home folder is ours to make; a user has no E: drive to
-            // prepare here. A folder given is taken as it is.
-            if (makeFolder)
-                QDir().mkpath(folder);
-#else
-            Q_UNUSED(makeFolder);
-#endif
-            FolderPartSink sink(folder, text.bytes.size(), progress);
-            outcome->result = prelvan::splitProgram(text.bytes, sizeKb, sink);
-            // The parts written before a failure stand, as they would had each been put in place at
-            // once.
-            if (!sink.commit() && outcome->result.status == prelvan::SplitResult::Done)
-                outcome->result.status = prelvan::SplitResult::WriteFailed;
-            outcome->error = sink.error();
-        } catch (const std::bad_alloc&) {
-            outcome->result.status = prelvan::SplitResult::WriteFailed;
-            outcome->error = QString::fromUtf8(prelvan::kOutOfMemoryMessage);
-        } catch (const std::exception& failure) {
-            outcome->result.status = prelvan::SplitResult::WriteFailed;
-            outcome->error = QString::fromUtf8(failure.what());
+    auto work = [folder, makeFolder, sizeKb, outcome](std::string_view utf8,
+                                                      prelvan::ActionProgress& progress) {
+        const prelvan::Cp1251Text text = prelvan::utf8ToCp1251(utf8);
+        if (text.firstUnmappable) {
+            outcome->unmappableLine = prelvan::lineNumberAt(utf8, *text.firstUnmappable);
+            return;
         }
+#ifndef Q_OS_WIN
+        // The fixed folder under the home folder is ours to make; a user has no E: drive to
+        // prepare here. A folder given is taken as it is.
+        if (makeFolder)
+            QDir().mkpath(folder);
+#else
+        Q_UNUSED(makeFolder);
+#endif
+        FolderPartSink sink(folder, text.bytes.size(), progress);
+        outcome->result = prelvan::splitProgram(text.bytes, sizeKb, sink);
+        // The parts written before a failure stand, as they would had each been put in place at
+        // once.
+        if (!sink.commit() && outcome->result.status == prelvan::SplitResult::Done)
+            outcome->result.status = prelvan::SplitResult::WriteFailed;
+        outcome->error = sink.error();
     };
     auto done = [this, folder, outcome] {
-        if (outcome->firstUnmappable) {
+        if (outcome->unmappableLine > 0) {
             dialogs_.showMessage(
-                this,
-                QStringLiteral(
-                    " Строка %1 содержит знаки, которых нет в кодовой странице 1251: части не записаны ")
-                    .arg(memo_.lineNumberAt(*outcome->firstUnmappable)));
+                this, prelvan::messageText(prelvan::unmappableSplitRefused(outcome->unmappableLine)));
             return;
         }
         switch (outcome->result.status) {
         case prelvan::SplitResult::EmptyText:
-            memo_.setProgramText(prelvan::utf8ToCp1251(prelvan::kSplitEmptyTextMessage).bytes);
+            emit textForEditor(
+                QByteArray::fromStdString(prelvan::utf8ToCp1251(prelvan::kSplitEmptyTextMessage).bytes));
             hide();
             return;
         case prelvan::SplitResult::WriteFailed:
@@ -211,12 +200,13 @@ void TForm5::ButtonObpabotkaClick()
         case prelvan::SplitResult::Done:
             hide();
             // The window is gone by now; the message belongs to the window the text came from.
-            dialogs_.showMessage(&owner_, QStringLiteral(" Обработка завершена \n Части записаны в папку %1 ")
-                                              .arg(QDir::toNativeSeparators(folder)));
+            dialogs_.showMessage(parentWidget() ? parentWidget() : this,
+                                 prelvan::messageText(prelvan::splitDoneMessage(
+                                     QDir::toNativeSeparators(folder).toStdString())));
             return;
         }
     };
-    longAction_.start(utf8.size(), QStringLiteral("Разбивка…"), work, done);
+    longAction_.start(this, prelvan::messageText(prelvan::kSplitPhase), work, done);
 }
 
 void TForm5::ButtonNastroykaClick()

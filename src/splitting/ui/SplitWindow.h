@@ -3,7 +3,6 @@
 #include <QString>
 #include <QWidget>
 
-class MemoEditor;
 class QGroupBox;
 class QLabel;
 class QLineEdit;
@@ -16,15 +15,16 @@ class LongAction;
 
 // TForm5, the split window: cuts the editor text into part files 1.txt, 2.txt ... of roughly the
 // typed number of kilobytes, in the program's fixed split folder. Shown without a modal loop; a
-// run hides it again. "Настройка" asks for the settings window through settingsRequested.
+// run hides it again. "Настройка" asks for the settings window through settingsRequested; the
+// message that the editor was empty goes into the editor through textForEditor.
 class TForm5 : public QWidget {
     Q_OBJECT
 public:
-    // The dialogs, the editor and its long action are borrowed: a split is one of the long actions on
-    // the editor text, one at a time. The message that a split is done goes to owner, the window the
-    // text came from. An empty splitFolder means the fixed one.
-    TForm5(prelvan::Dialogs& dialogs, MemoEditor& memo, prelvan::LongAction& longAction, QWidget& owner,
-           QString splitFolder, QString title, QWidget* parent = nullptr);
+    // The dialogs and the editor's long action are borrowed: a split is one of the long actions on
+    // the editor text, one at a time. The message that a split is done goes to the parent, the
+    // window the text came from. An empty splitFolder means the fixed one.
+    TForm5(prelvan::Dialogs& dialogs, prelvan::LongAction& longAction, QString splitFolder, QString title,
+           QWidget* parent = nullptr);
 
     // The folder the parts go to, with a trailing separator: the one given, or else
     // E:\Прелван\Пров\ on Windows and ~/Прелван/Пров/ elsewhere.
@@ -45,6 +45,8 @@ public slots:
 
 signals:
     void settingsRequested();
+    // The editor's whole text is to become this (code page 1251).
+    void textForEditor(const QByteArray& cp1251);
 
 protected:
     void changeEvent(QEvent* event) override;
@@ -52,9 +54,7 @@ protected:
 
 private:
     prelvan::Dialogs& dialogs_;
-    MemoEditor& memo_;
     prelvan::LongAction& longAction_;
-    QWidget& owner_;
     QString givenFolder_;
     QString title_;
 };

@@ -4,11 +4,35 @@
 #include <QGroupBox>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QSignalSpy>
 #include <QtTest>
 
 class tst_ParametersWindow : public QObject {
     Q_OBJECT
 private slots:
+    // The window alone, with no main window: it tells its choice by its signal.
+    void builtAloneTellsItsChoice()
+    {
+        ScriptedDialogs dialogs;
+        TForm2 window;
+        QSignalSpy shown(&window, &TForm2::parametersShown);
+        dialogs.modalActions.push_back([](QDialog& shownWindow) {
+            auto& parameters = static_cast<TForm2&>(shownWindow);
+            parameters.PC_VM->setChecked(true);
+            parameters.Button1Click();
+        });
+        dialogs.showModal(window);
+        QCOMPARE(window.chosenConversion(), prelvan::ConversionKind::PcToVm);
+        QVERIFY(!shown.isEmpty());
+        QCOMPARE(shown.last()[0].toString(), QStringLiteral(" Параметры: ПК - ВМ"));
+
+        window.conversionRunDone();
+        QCOMPARE(window.chosenConversion(), prelvan::ConversionKind::None);
+        QVERIFY(!window.PC_VM->isEnabled());
+        window.enableConversions();
+        QVERIFY(window.PC_VM->isEnabled());
+    }
+
     void controlsAtStart()
     {
         GuiFixture f;

@@ -1,5 +1,4 @@
-#include "ScriptedDialogs.h"
-#include "app/ProgramBody.h"
+#include "GuiFixture.h"
 #include "splitting/ui/SplitSettingsWindow.h"
 #include "splitting/ui/SplitWindow.h"
 
@@ -17,14 +16,8 @@
 namespace {
 
 // The settings window of a program whose settings file is `settingsFile`.
-struct Fixture {
-    ScriptedDialogs dialogs;
-    std::unique_ptr<Project1> app;
-
-    Fixture(const QTemporaryDir& dir, const QString& settingsFile)
-    {
-        app = std::make_unique<Project1>(dialogs, ProgramPlaces{dir.path(), settingsFile});
-    }
+struct Fixture : GuiFixture {
+    explicit Fixture(const QString& settingsFile) : GuiFixture(settingsFile) {}
     TForm6& form() { return *app->Form6; }
     // Reaches the window the way a user does: split window, then "Настройка".
     void open()
@@ -42,7 +35,7 @@ private slots:
     void controlsAsDesigned()
     {
         QTemporaryDir dir;
-        Fixture f(dir, dir.filePath("settings.ini"));
+        Fixture f(dir.filePath("settings.ini"));
         TForm6& form = f.form();
         QVERIFY(!form.isVisible());
         QCOMPARE(form.findChild<QFrame*>("Panel1"), form.Panel1);
@@ -57,10 +50,31 @@ private slots:
             QCOMPARE(control->parentWidget(), form.Panel1);
     }
 
+    // The window alone with scripted dialogs: it reads and writes its settings file itself.
+    void builtAloneKeepsThePath()
+    {
+        QTemporaryDir dir;
+        const QString settings = dir.filePath("settings.ini");
+        const QString chosen = dir.filePath("вывод.txt");
+        ScriptedDialogs dialogs;
+        {
+            TForm6 window(dialogs, settings, QStringLiteral("Заголовок"));
+            window.show();
+            QCOMPARE(window.windowTitle(), QStringLiteral("Заголовок"));
+            dialogs.saveNames.push_back(chosen);
+            window.ButtonRedPapkuClick();
+            QCOMPARE(window.Label1->text(), chosen);
+        }
+        TForm6 again(dialogs, settings, QStringLiteral("Заголовок"));
+        again.show();
+        QCOMPARE(again.Label1->text(), chosen);
+        QVERIFY(dialogs.errors.isEmpty());
+    }
+
     void firstStartShowsAnEmptyLabel()
     {
         QTemporaryDir dir;
-        Fixture f(dir, dir.filePath("settings.ini"));
+        Fixture f(dir.filePath("settings.ini"));
         f.open();
         QVERIFY(f.form().isVisible());
         QCOMPARE(f.form().windowTitle(), Project1::Title());
@@ -74,7 +88,7 @@ private slots:
         const QString settings = dir.filePath("settings.ini");
         const QString chosen = dir.filePath("Пров/вывод.txt");
         {
-            Fixture f(dir, settings);
+            Fixture f(settings);
             f.open();
             f.dialogs.saveNames.push_back(chosen);
             f.form().ButtonRedPapku->click();
@@ -83,7 +97,7 @@ private slots:
             QVERIFY(f.dialogs.errors.isEmpty());
         }
         QVERIFY(QString::fromUtf8(readFile(settings)).contains("pach"));
-        Fixture again(dir, settings);
+        Fixture again(settings);
         again.open();
         QCOMPARE(again.form().Label1->text(), chosen);
     }
@@ -92,7 +106,7 @@ private slots:
     {
         QTemporaryDir dir;
         const QString settings = dir.filePath("settings.ini");
-        Fixture f(dir, settings);
+        Fixture f(settings);
         f.open();
         f.form().hide();
         writeFile(settings, "[Prelvan]\npach=/data/parts/out.txt\n");
@@ -104,7 +118,7 @@ private slots:
     {
         QTemporaryDir dir;
         const QString settings = dir.filePath("settings.ini");
-        Fixture f(dir, settings);
+        Fixture f(settings);
         f.dialogs.saveNames.push_back("/first/choice.txt");
         f.open();
         f.form().ButtonRedPapku->click();
@@ -124,7 +138,7 @@ private slots:
         QTemporaryDir dir;
         const QString settings = dir.filePath("settings.ini");
         writeFile(settings, "[Prelvan]\npach=/a/b.txt\n");
-        Fixture f(dir, settings);
+        Fixture f(settings);
         f.open();
         QCOMPARE(f.form().Label1->text(), QString("/a/b.txt"));
         f.form().hide();
@@ -142,7 +156,7 @@ private slots:
         QTemporaryDir dir;
         writeFile(dir.filePath("file.txt"), "x");
         const QString settings = dir.filePath("file.txt/sub/settings.ini");
-        Fixture f(dir, settings);
+        Fixture f(settings);
         f.open();
         f.dialogs.saveNames.push_back("/new/path.txt");
         f.form().ButtonRedPapku->click();

@@ -1,8 +1,7 @@
-#include "ScriptedDialogs.h"
-#include "TestFiles.h"
-#include "app/MainWindow.h"
-#include "app/ProgramBody.h"
-#include "app/ui/MemoEditor.h"
+#include "GuiFixture.h"
+#include "app/ui/Cp1251.h"
+#include "app/ui/LongAction.h"
+#include "common/UserMessages.h"
 #include "splitting/ui/SplitSettingsWindow.h"
 #include "splitting/ui/SplitWindow.h"
 
@@ -12,6 +11,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -19,19 +19,10 @@
 
 namespace {
 
-// A program with the split folder and the settings in a fresh temporary folder.
-struct Fixture {
-    QTemporaryDir dir;
-    ScriptedDialogs dialogs;
-    std::unique_ptr<Project1> app;
-
-    Fixture()
-    {
-        app = std::make_unique<Project1>(dialogs, ProgramPlaces{dir.path(), dir.filePath("settings.ini")});
-    }
-
+// A program, with the split window's way in and its parts.
+struct Fixture : GuiFixture {
     TForm5& form() { return *app->Form5; }
-    void setText(const QByteArray& cp1251) { app->Form1->memo1->setProgramText(cp1251.toStdString()); }
+    void setText(const QByteArray& cp1251) { GuiFixture::setText(cp1251.toStdString()); }
     // Opens the split window from the main window and presses "Обработка" with the given size.
     void split(const QString& size)
     {
@@ -39,8 +30,11 @@ struct Fixture {
         form().Edit1->setText(size);
         form().ButtonObpabotka->click();
     }
-    QByteArray part(int number) const { return readFile(dir.filePath(QString::number(number) + ".txt")); }
-    QStringList files() const { return QDir(dir.path()).entryList({"*.txt"}, QDir::Files, QDir::Name); }
+    QByteArray part(int number) const
+    {
+        return readFile(QDir(splitFolder()).filePath(QString::number(number) + ".txt"));
+    }
+    QStringList files() const { return QDir(splitFolder()).entryList({"*.txt"}, QDir::Files, QDir::Name); }
 };
 
 } // namespace
@@ -48,6 +42,35 @@ struct Fixture {
 class tst_SplitWindow : public QObject {
     Q_OBJECT
 private slots:
+    // The window alone, over an editor and its long action, with scripted dialogs: no main window
+    // and no program body.
+    void builtAloneSplitsTheEditorText()
+    {
+        QTemporaryDir dir;
+        ScriptedDialogs dialogs;
+        MemoEditor memo;
+        prelvan::LongAction action(memo);
+        TForm5 window(dialogs, action, dir.path(), QStringLiteral("Заголовок"));
+        QSignalSpy forEditor(&window, &TForm5::textForEditor);
+
+        memo.setProgramText("A\r\n\r\nB\r\n");
+        window.Edit1->setText(QStringLiteral("0"));
+        window.ButtonObpabotkaClick();
+        QCOMPARE(readFile(dir.filePath("1.txt")), QByteArray("A\r\n"));
+        QCOMPARE(readFile(dir.filePath("2.txt")), QByteArray("\r\nB\r\n"));
+        QCOMPARE(dialogs.messages.size(), 1);
+        QVERIFY(dialogs.messages[0].startsWith(QStringLiteral(" Обработка завершена ")));
+        QCOMPARE(forEditor.size(), 0);
+
+        // An empty editor: the message is handed over for the editor, nothing is written.
+        memo.clearText();
+        window.ButtonObpabotkaClick();
+        QCOMPARE(forEditor.size(), 1);
+        QCOMPARE(forEditor[0][0].toByteArray(),
+                 QByteArray::fromStdString(prelvan::utf8ToCp1251(prelvan::kSplitEmptyTextMessage).bytes));
+        QCOMPARE(dialogs.messages.size(), 1);
+    }
+
     void controlsAsDesigned()
     {
         Fixture f;
@@ -94,7 +117,7 @@ private slots:
         QCOMPARE(f.part(2), c + "\r\n\xC0\xE1\r\n"); // Cyrillic back in code page 1251
         // The message names the folder the parts went to.
         QCOMPARE(f.dialogs.messages, QStringList{" Обработка завершена \n Части записаны в папку " +
-                                                 QDir::toNativeSeparators(f.dir.path() + "/") + " "});
+                                                 QDir::toNativeSeparators(f.splitFolder() + "/") + " "});
         QVERIFY(f.dialogs.errors.isEmpty());
         QVERIFY(!f.form().isVisible());
         QCOMPARE(f.form().Edit1->text(), QString("1"));
@@ -117,7 +140,7 @@ private slots:
     {
         Fixture f;
         f.split("700");
-        QCOMPARE(QString::fromUtf8(f.app->Form1->memo1->text().toUtf8()),
+        QCOMPARE(QString::fromUtf8(ui<MemoEditor>(*f.app->Form1, "memo1")->text().toUtf8()),
                  QString(" Ошибка в редакторе: Возможно в поле редактирования пусто или одни пробелы"));
         QVERIFY(f.files().isEmpty());
         QVERIFY(f.dialogs.messages.isEmpty());
@@ -144,7 +167,7 @@ private slots:
         f.split(size);
         QVERIFY(f.files().isEmpty());
         QVERIFY(f.form().isVisible());
-        QCOMPARE(f.app->Form1->memo1->text(), QString("N1\r\nN2\r\n"));
+        QCOMPARE(ui<MemoEditor>(*f.app->Form1, "memo1")->text(), QString("N1\r\nN2\r\n"));
         const QStringList& shown = isConversionError ? f.dialogs.errors : f.dialogs.messages;
         const QStringList& silent = isConversionError ? f.dialogs.messages : f.dialogs.errors;
         QCOMPARE(shown.size(), 1);
@@ -158,7 +181,7 @@ private slots:
     void charactersOutsideTheCodePageAreRefusedByLine()
     {
         Fixture f;
-        f.app->Form1->memo1->setText(QString("N1\r\nN2 (✓)\r\nN3\r\n"));
+        ui<MemoEditor>(*f.app->Form1, "memo1")->setText(QString("N1\r\nN2 (✓)\r\nN3\r\n"));
         f.split("0");
         QVERIFY(f.files().isEmpty());
         QCOMPARE(f.dialogs.messages.size(), 1);
@@ -170,14 +193,15 @@ private slots:
     {
         Fixture f;
         // A folder where part 2 should be: its file cannot be created, whoever runs the test.
-        QVERIFY(QDir(f.dir.path()).mkdir("2.txt"));
+        QVERIFY(QDir(f.splitFolder()).mkdir("2.txt"));
         f.setText("A\nB\nC");
         f.split("0");
         QCOMPARE(f.part(1), QByteArray("A\r\n"));
-        QVERIFY(!QFile::exists(f.dir.filePath("3.txt")));
+        QVERIFY(!QFile::exists(QDir(f.splitFolder()).filePath("3.txt")));
         QCOMPARE(f.dialogs.errors.size(), 1);
-        QVERIFY2(f.dialogs.errors[0].contains(QDir::toNativeSeparators(f.dir.filePath("2.txt"))),
-                 qPrintable(f.dialogs.errors[0]));
+        QVERIFY2(
+            f.dialogs.errors[0].contains(QDir::toNativeSeparators(QDir(f.splitFolder()).filePath("2.txt"))),
+            qPrintable(f.dialogs.errors[0]));
         QVERIFY(f.dialogs.messages.isEmpty());
         QVERIFY(f.form().isVisible());
     }
@@ -191,7 +215,7 @@ private slots:
         const QString folder = dir.filePath("file.txt/sub");
         ScriptedDialogs dialogs;
         Project1 app(dialogs, ProgramPlaces{folder, dir.filePath("settings.ini")});
-        app.Form1->memo1->setProgramText("N1\r\n");
+        ui<MemoEditor>(*app.Form1, "memo1")->setProgramText("N1\r\n");
         app.Form1->ToolButton8Click();
         app.Form5->ButtonObpabotka->click();
         QCOMPARE(dialogs.errors.size(), 1);

@@ -1,0 +1,254 @@
+#include "app/DocumentCommands.h"
+
+#include "app/ui/Cp1251.h"
+#include "app/ui/Dialogs.h"
+#include "app/ui/ElidedLabel.h"
+#include "app/ui/LongAction.h"
+#include "app/ui/MemoEditor.h"
+#include "app/ui/RecentFiles.h"
+#include "app/ui/SettingsStore.h"
+#include "common/ProgramLines.h"
+#include "common/UserMessages.h"
+#include "files/TextFile.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QLabel>
+#include <QMenu>
+#include <QProgressBar>
+
+using prelvan::messageText;
+
+DocumentCommands::DocumentCommands(DocumentView view, prelvan::Dialogs& dialogs,
+                                   prelvan::LongAction& longAction, QString title, QString settingsFile,
+                                   QObject* parent)
+    : QObject(parent), view_(view), dialogs_(dialogs), longAction_(longAction), title_(std::move(title)),
+      settingsFile_(std::move(settingsFile))
+{
+    connect(&view_.memo, &MemoEditor::unsavedChanged, this, &DocumentCommands::showDocumentState);
+    rebuildRecentFilesMenu();
+}
+
+bool DocumentCommands::hasUnsavedChanges() const
+{
+    return view_.memo.hasUnsavedChanges();
+}
+
+void DocumentCommands::askToSaveChanges(std::function<void()> goOn)
+{
+    if (!hasUnsavedChanges()) {
+        goOn();
+        return;
+    }
+    switch (dialogs_.askYesNoCancel(&view_.window, messageText(prelvan::kUnsavedChangesQuestion))) {
+    case prelvan::Dialogs::Answer::Yes:
+        save(std::move(goOn));
+        return;
+    case prelvan::Dialogs::Answer::No:
+        goOn();
+        return;
+    case prelvan::Dialogs::Answer::Cancel:
+        return;
+    }
+}
+
+void DocumentCommands::open()
+{
+    if (longAction_.isRunning())
+        return;
+    askToSaveChanges([this] {
+        const QString folder = currentFile_.isEmpty() ? lastFolder_ : QFileInfo(currentFile_).absolutePath();
+        const QString fileName = dialogs_.getOpenFileName(&view_.window, folder);
+        if (!fileName.isEmpty())
+            loadFile(fileName);
+    });
+}
+
+void DocumentCommands::openDocument(const QString& path)
+{
+    if (longAction_.isRunning())
+        return;
+    askToSaveChanges([this, path] { loadFile(path); });
+}
+
+// Nothing changes until the file has been read and loaded: a file that cannot be read leaves the
+// text, its undo history and the counters as they were.
+void DocumentCommands::loadFile(const QString& path)
+{
+    struct Opened {
+        prelvan::PreparedDocument document;
+        QString error;
+    };
+    auto opened = std::make_shared<Opened>();
+    opened->document = prelvan::PreparedDocument(view_.memo);
+    auto work = [path, opened](std::string_view, prelvan::ActionProgress& progress) {
+        std::string bytes;
+        const prelvan::FileResult read = prelvan::readBytes(path, bytes);
+        if (!read.ok) {
+            opened->error = read.message();
+            return;
+        }
+        const std::string text = prelvan::normalizeLineBreaks(bytes);
+        bytes = std::string();
+        opened->document.appendCp1251(text, [&](int percent) { progress.setPercent(percent); });
+    };
+    auto done = [this, path, opened] {
+        if (!opened->error.isEmpty()) {
+            dialogs_.reportError(&view_.window, opened->error);
+            return;
+        }
+        view_.bar.setValue(0);
+        view_.progressText.clear();
+        view_.memo.showDocument(std::move(opened->document), false);
+        view_.memo.markSaved();
+        setCurrentFile(path);
+        rememberRecentFile(currentFile_);
+        view_.processedLines.setText(QStringLiteral("0"));
+        view_.totalLines.setText(QString::number(view_.memo.lineCount() - 1));
+        emit documentReplaced();
+    };
+    longAction_.start(this, std::size_t(QFileInfo(path).size()), messageText(prelvan::kLoadingPhase), work,
+                      done);
+}
+
+void DocumentCommands::setCurrentFile(const QString& path)
+{
+    currentFile_ = path.isEmpty() ? QString() : QFileInfo(path).absoluteFilePath();
+    if (!currentFile_.isEmpty())
+        lastFolder_ = QFileInfo(currentFile_).absolutePath();
+    view_.fileLabel.setText(QDir::toNativeSeparators(currentFile_));
+    showDocumentState();
+}
+
+void DocumentCommands::showDocumentState()
+{
+    QString title = title_;
+    if (!currentFile_.isEmpty())
+        title += QStringLiteral(" — ") + QFileInfo(currentFile_).fileName();
+    view_.window.setWindowTitle(title + QStringLiteral("[*]"));
+    view_.window.setWindowModified(hasUnsavedChanges());
+}
+
+void DocumentCommands::save(std::function<void()> whenSaved)
+{
+    if (longAction_.isRunning())
+        return;
+    QString start = currentFile_.isEmpty() ? lastFolder_ : currentFile_;
+    QString fileName;
+    for (;;) {
+        fileName = dialogs_.getSaveFileName(&view_.window, start);
+        if (fileName.isEmpty())
+            return;
+        if (!QFileInfo::exists(fileName))
+            break;
+        const QString question =
+            messageText(prelvan::replaceFileQuestion(QDir::toNativeSeparators(fileName).toStdString()));
+        if (dialogs_.askYesNo(&view_.window, question))
+            break;
+        start = fileName; // back to the dialog, as a desktop save dialog does
+    }
+    struct Converted {
+        prelvan::Cp1251Text text;
+        int64_t unmappableLine = 0;
+    };
+    auto converted = std::make_shared<Converted>();
+    auto work = [converted](std::string_view utf8, prelvan::ActionProgress&) {
+        converted->text = prelvan::utf8ToCp1251(utf8);
+        if (converted->text.firstUnmappable)
+            converted->unmappableLine = prelvan::lineNumberAt(utf8, *converted->text.firstUnmappable);
+    };
+    auto done = [this, fileName, converted, whenSaved = std::move(whenSaved)]() mutable {
+        if (converted->unmappableLine > 0 &&
+            !dialogs_.askYesNo(&view_.window,
+                               messageText(prelvan::unmappableBeforeSave(converted->unmappableLine))))
+            return;
+        // The writing goes on as the next step of the same action.
+        auto text = std::make_shared<prelvan::Cp1251Text>(std::move(converted->text));
+        writeDocument(fileName, std::move(text), std::move(whenSaved));
+    };
+    longAction_.start(this, messageText(prelvan::kWritingPhase), work, done);
+}
+
+void DocumentCommands::writeDocument(const QString& fileName, std::shared_ptr<prelvan::Cp1251Text> text,
+                                     std::function<void()> whenSaved)
+{
+    auto failure = std::make_shared<QString>(); // empty when the file is written
+    auto work = [fileName, text, failure](std::string_view, prelvan::ActionProgress&) {
+        // A device or a FIFO under the chosen name is refused, not fed and not replaced.
+        const prelvan::FileResult written =
+            prelvan::writeBytes(fileName, text->bytes, prelvan::SpecialTarget::Refuse);
+        if (!written.ok)
+            *failure = written.message();
+    };
+    auto done = [this, fileName, text, failure, whenSaved = std::move(whenSaved)] {
+        if (!failure->isEmpty()) {
+            dialogs_.reportError(&view_.window, *failure);
+            return;
+        }
+        // A character written as "?" is not what the editor holds: the text stays unsaved.
+        if (!text->firstUnmappable)
+            view_.memo.markSaved();
+        setCurrentFile(fileName);
+        rememberRecentFile(currentFile_);
+        if (whenSaved)
+            whenSaved();
+    };
+    longAction_.start(this, text->bytes.size(), messageText(prelvan::kWritingPhase), work, done);
+}
+
+// The cleared text is a new, untitled one; it counts as a change of the text it replaced.
+void DocumentCommands::clear(int undoMarker)
+{
+    if (longAction_.isRunning())
+        return;
+    view_.memo.clearText(undoMarker);
+    view_.totalLines.setText(QStringLiteral("0"));
+    view_.processedLines.setText(QStringLiteral("0"));
+    setCurrentFile(QString());
+    emit documentReplaced();
+    view_.memo.setFocus();
+    view_.bar.setValue(0);
+}
+
+void DocumentCommands::rebuildRecentFilesMenu()
+{
+    QMenu& menu = view_.recentFiles;
+    menu.clear();
+    const QStringList files = prelvan::SettingsStore(settingsFile_).readRecentFiles();
+    for (int i = 0; i < files.size(); ++i) {
+        const QString shown = QDir::toNativeSeparators(files[i]);
+        QString caption = menu.fontMetrics().elidedText(shown, Qt::ElideMiddle, 420);
+        caption.replace(QLatin1Char('&'), QStringLiteral("&&"));
+        QAction* item = menu.addAction(QStringLiteral("&%1 %2").arg(i + 1).arg(caption));
+        item->setToolTip(shown);
+        item->setData(files[i]);
+        connect(item, &QAction::triggered, this, [this, file = files[i]] { openRecentFile(file); });
+    }
+    menu.setEnabled(!files.isEmpty());
+}
+
+void DocumentCommands::rememberRecentFile(const QString& path)
+{
+    const prelvan::SettingsStore store(settingsFile_);
+    // A failure to store the list costs only the list: the file itself is open or saved.
+    store.writeRecentFiles(prelvan::withRecentFile(store.readRecentFiles(), path));
+    rebuildRecentFilesMenu();
+}
+
+void DocumentCommands::forgetRecentFile(const QString& path)
+{
+    const prelvan::SettingsStore store(settingsFile_);
+    store.writeRecentFiles(prelvan::withoutRecentFile(store.readRecentFiles(), path));
+    rebuildRecentFilesMenu();
+}
+
+void DocumentCommands::openRecentFile(const QString& path)
+{
+    if (!QFileInfo::exists(path)) {
+        forgetRecentFile(path);
+        dialogs_.showMessage(&view_.window, messageText(prelvan::recentFileMissingMessage(
+                                                QDir::toNativeSeparators(path).toStdString())));
+        return;
+    }
+    openDocument(path);
+}

@@ -1,0 +1,58 @@
+#pragma once
+
+#include <QObject>
+
+#include <memory>
+
+class DocumentCommands;
+class MemoEditor;
+class QPrinter;
+class QWidget;
+class ReplaceDialog;
+namespace prelvan {
+class Dialogs;
+class LongAction;
+class PrinterChannel;
+} // namespace prelvan
+
+// The editor tools of the main window: find and replace, find next, go to line, upper case, the
+// editor's font, printer set-up and printing.
+class EditorTools : public QObject {
+    Q_OBJECT
+public:
+    // Everything is borrowed; `window` is the dialogs' parent and the replace dialog's owner, and
+    // `documents` names the listing a PDF printout is written to.
+    EditorTools(QWidget& window, MemoEditor& memo, prelvan::Dialogs& dialogs, prelvan::LongAction& longAction,
+                const DocumentCommands& documents, QObject* parent = nullptr);
+
+    // The modeless replace dialog, made the first time it is asked for.
+    void showReplaceDialog();
+    // Replaces every occurrence of the dialog's search text, as one undo step.
+    void replaceAll();
+    // Selects the next occurrence of the dialog's search text after the selection, wrapping round.
+    void find();
+    // find() with a search text; the dialog itself while it has none.
+    void findNext();
+    // Asks for a line number and puts the caret on that line.
+    void goToLine();
+    void upperCase();
+    void chooseFont();
+    void printerSetup();
+    void print();
+    // The application's printer: printer set-up and the print dialog configure it, print jobs use it.
+    QPrinter& printer();
+    // Writes the listing (the editor's font, every line indented) into an open channel.
+    void printListing(prelvan::PrinterChannel& channel);
+    // Whether the replace dialog takes input: not while a long action runs.
+    void setReplaceEnabled(bool enabled);
+
+private:
+    QWidget& window_;
+    MemoEditor& memo_;
+    prelvan::Dialogs& dialogs_;
+    prelvan::LongAction& longAction_;
+    const DocumentCommands& documents_;
+    ReplaceDialog* replaceDialog_ = nullptr;
+    // Shared, not unique: QPrinter stays an incomplete type for the users of this header.
+    std::shared_ptr<QPrinter> printer_;
+};

@@ -1,0 +1,176 @@
+#include "app/ProcessingCommand.h"
+
+#include "app/ui/Cp1251.h"
+#include "app/ui/Dialogs.h"
+#include "app/ui/LongAction.h"
+#include "app/ui/MemoEditor.h"
+#include "common/ProgramLines.h"
+#include "common/UserMessages.h"
+#include "conversion/ConversionMemory.h"
+#include "conversion/RunWarnings.h"
+#include "files/LargeBuffer.h"
+#include "processing/ProcessingRun.h"
+
+#include <QCheckBox>
+#include <QLabel>
+#include <QProgressBar>
+
+#include <atomic>
+#include <optional>
+
+using prelvan::messageText;
+
+namespace {
+
+// A run's counters, kept by the run on its thread and painted by the window on its own: at the
+// long action's pace while the run works, and once more at the end with their exact final values.
+class RunCounters : public prelvan::ProcessingDisplay {
+public:
+    void setTotalLines(int64_t count) override { totalLines_ = count; }
+    void setProcessedLine(int64_t number) override { processedLine_ = number; }
+    void setProgress(int32_t barPosition) override { barPosition_ = barPosition; }
+
+    void paint(RunView& view)
+    {
+        if (const int64_t total = totalLines_; total >= 0 && total != paintedTotal_) {
+            view.totalLines.setText(QString::number(total));
+            paintedTotal_ = total;
+        }
+        if (const int64_t processed = processedLine_; processed > 0)
+            view.processedLines.setText(QString::number(processed));
+        if (const int32_t bar = barPosition_; bar >= 0) {
+            view.bar.setValue(bar);
+            view.progressText.setText(messageText(prelvan::progressText(view.bar.value())));
+        }
+    }
+
+private:
+    std::atomic<int64_t> totalLines_{-1};
+    std::atomic<int64_t> processedLine_{0};
+    std::atomic<int32_t> barPosition_{-1};
+    int64_t paintedTotal_ = -1;
+};
+
+// What the run's work leaves for the window.
+struct RunOutcome {
+    RunCounters counters;
+    prelvan::PreparedDocument document;
+    int64_t unmappableLine = 0;
+    std::optional<int64_t> failedLine; // with `failure`
+    QString failure;
+    prelvan::RunWarnings warnings;
+    std::shared_ptr<const std::string> source; // the text before a conversion, code page 1251
+};
+
+} // namespace
+
+ProcessingCommand::ProcessingCommand(RunView view, prelvan::Dialogs& dialogs, prelvan::LongAction& longAction,
+                                     prelvan::ConversionMemory& conversionMemory,
+                                     std::function<prelvan::ConversionKind()> chosenConversion,
+                                     QObject* parent)
+    : QObject(parent), view_(view), dialogs_(dialogs), longAction_(longAction),
+      conversionMemory_(conversionMemory), chosenConversion_(std::move(chosenConversion))
+{
+    connect(&view_.memo, &MemoEditor::undoMarkerPassed, this, [this](int marker, bool undone) {
+        if (marker == kConversionRunMarker)
+            setConvertedShown(!undone);
+        else if (marker == kClearOfConvertedMarker)
+            setConvertedShown(undone);
+    });
+}
+
+int ProcessingCommand::clearMarker() const
+{
+    return convertedShown_ ? kClearOfConvertedMarker : 0;
+}
+
+void ProcessingCommand::setConvertedShown(bool converted)
+{
+    convertedShown_ = converted;
+    if (converted)
+        emit conversionApplied();
+    else
+        emit conversionUndone();
+}
+
+void ProcessingCommand::run()
+{
+    if (longAction_.isRunning())
+        return;
+    prelvan::ProcessingOptions options;
+    options.NomerKadra = view_.NomerKadra.isChecked();
+    options.Probel = view_.Probel.isChecked();
+    options.Pustostr = view_.Pustostr.isChecked();
+    options.conversion = chosenConversion_();
+
+    if (const auto refusal = prelvan::processingRefusal(options, view_.memo.lineCount() > 0)) {
+        dialogs_.showMessage(&view_.window, messageText(*refusal));
+        return;
+    }
+
+    auto outcome = std::make_shared<RunOutcome>();
+    outcome->document = prelvan::PreparedDocument(view_.memo);
+    prelvan::ConversionState& state = conversionMemory_.forRun(options.conversion);
+
+    auto work = [options, &state, outcome](std::string_view utf8, prelvan::ActionProgress& progress) {
+        prelvan::Cp1251Text text = prelvan::utf8ToCp1251(utf8);
+        if (text.firstUnmappable) {
+            outcome->unmappableLine = prelvan::lineNumberAt(utf8, *text.firstUnmappable);
+            return;
+        }
+        // The run paints its own progress on the bar.
+        progress.setPhase(messageText(prelvan::kRunPhase), false);
+        prelvan::ProcessingRun run(options, state, outcome->counters);
+        try {
+            const prelvan::WorkLineList::Result result = run.run(text.bytes, &prelvan::adviseLargeBuffer);
+            outcome->warnings = run.warnings();
+            progress.setPhase(messageText(prelvan::kLoadingPhase));
+            outcome->document.appendCp1251(result.text, [&](int percent) { progress.setPercent(percent); });
+        } catch (const prelvan::ProcessingFailed& failure) {
+            outcome->failedLine = failure.lineNumber();
+            outcome->failure = QString::fromUtf8(failure.what());
+            return;
+        }
+        // The text the run started from, for the backplot's before/after check.
+        if (options.conversion != prelvan::ConversionKind::None)
+            outcome->source = std::make_shared<const std::string>(std::move(text.bytes));
+    };
+
+    auto done = [this, options, outcome] {
+        if (outcome->unmappableLine > 0) {
+            if (dialogs_.reportAtLine(&view_.window,
+                                      messageText(prelvan::unmappableRunRefused(outcome->unmappableLine)),
+                                      false))
+                view_.memo.goToLine(int(outcome->unmappableLine));
+            return;
+        }
+        emit runStarted();
+        outcome->counters.paint(view_);
+        // A failed run leaves the editor holding the text it had.
+        if (outcome->failedLine) {
+            const QString message =
+                messageText(prelvan::failedAtLine(*outcome->failedLine, outcome->failure.toStdString()));
+            if (dialogs_.reportAtLine(&view_.window, message, true))
+                view_.memo.goToLine(int(*outcome->failedLine));
+            return;
+        }
+        const bool converted = options.conversion != prelvan::ConversionKind::None;
+        if (converted)
+            setConvertedShown(true);
+        view_.memo.showDocument(std::move(outcome->document), true, converted ? kConversionRunMarker : 0);
+        if (converted)
+            emit conversionShown(std::move(outcome->source), options.conversion);
+
+        // Digits lost to a cut, comments read as words: the result stands, but the user must know.
+        const prelvan::RunWarnings& warnings = outcome->warnings;
+        if (!warnings.empty()) {
+            QString message = QString::fromStdString(warnings.listed().front());
+            if (warnings.count() > 1)
+                message += QStringLiteral("\n(%1)").arg(QString::fromStdString(warnings.countText()));
+            dialogs_.showMessage(&view_.window, message);
+        }
+    };
+
+    longAction_.start(this, messageText(prelvan::kRunPhase), work, done,
+                      [this, outcome] { outcome->counters.paint(view_); });
+}

@@ -1,0 +1,78 @@
+#pragma once
+
+#include "conversion/Conversion.h"
+
+#include <QObject>
+
+#include <functional>
+#include <memory>
+#include <string>
+
+class MemoEditor;
+class QCheckBox;
+class QLabel;
+class QProgressBar;
+class QWidget;
+namespace prelvan {
+class ConversionMemory;
+class Dialogs;
+class LongAction;
+} // namespace prelvan
+
+// What of the main window a processing run reads and shows: the window lends these.
+struct RunView {
+    QWidget& window; // the dialogs' parent
+    MemoEditor& memo;
+    const QCheckBox& NomerKadra;
+    const QCheckBox& Probel;
+    const QCheckBox& Pustostr;
+    QLabel& totalLines;
+    QLabel& processedLines;
+    QProgressBar& bar;
+    QLabel& progressText; // the status panel of a run's progress
+};
+
+// The processing run behind "Обработка": its refusals, the run off the GUI thread with its
+// counters, the program's conversion memory, and the undo markers that keep a converted text from
+// being converted twice (Undo of a run offers the conversions again, Redo withholds them).
+class ProcessingCommand : public QObject {
+    Q_OBJECT
+public:
+    // Everything is borrowed; chosenConversion tells a run which conversion to apply.
+    ProcessingCommand(RunView view, prelvan::Dialogs& dialogs, prelvan::LongAction& longAction,
+                      prelvan::ConversionMemory& conversionMemory,
+                      std::function<prelvan::ConversionKind()> chosenConversion, QObject* parent = nullptr);
+
+    void run();
+    // The undo marker a Clear of the text shown carries: undoing that Clear brings a converted
+    // text back, and with it the withholding of the conversions.
+    int clearMarker() const;
+
+public slots:
+    // The editor got a new text: it is not a conversion's.
+    void documentReplaced() { convertedShown_ = false; }
+
+signals:
+    // A run got past its refusals.
+    void runStarted();
+    // A run applied a conversion: the choice goes back to none, so a text is not converted twice.
+    void conversionApplied();
+    // The undo of a conversion run: the text is unconverted again, the conversions are offered.
+    void conversionUndone();
+    // The editor now shows the run's conversion of sourceCp1251, the text the run started from.
+    void conversionShown(std::shared_ptr<const std::string> sourceCp1251, prelvan::ConversionKind kind);
+
+private:
+    void setConvertedShown(bool converted);
+
+    // Ride in the undo step of a conversion run, and of a Clear of converted text.
+    static constexpr int kConversionRunMarker = 1;
+    static constexpr int kClearOfConvertedMarker = 2;
+
+    RunView view_;
+    prelvan::Dialogs& dialogs_;
+    prelvan::LongAction& longAction_;
+    prelvan::ConversionMemory& conversionMemory_;
+    std::function<prelvan::ConversionKind()> chosenConversion_;
+    bool convertedShown_ = false; // the text shown is a conversion run's (the conversions are withheld)
+};
