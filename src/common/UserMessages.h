@@ -21,4 +21,8 @@ inline constexpr std::string_view kSplitEmptyTextMessage =
 inline constexpr std::string_view kOutOfMemoryMessage =
     " Недостаточно памяти для этого текста: команда не выполнена ";
 
+// Why a write refuses an existing file that has no write permission for its owner (for every user,
+// root included): "Не удалось записать файл <name>: файл только для чтения".
+inline constexpr std::string_view kReadOnlyFileReason = "файл только для чтения";
+
 } // namespace prelvan
