@@ -6,7 +6,7 @@
 
 int main(int argc, char** argv)
 {
-    prelvan::removeTemporariesOnStop(); // before any thread starts
+    prelvan::handleStopAndPipeSignals(); // before any thread starts
     std::ios::sync_with_stdio(false);
     std::vector<std::string> args(argv + 1, argv + argc);
     return prelvan::cli::runCli(args, {std::cin, std::cout, std::cerr, true});

@@ -39,7 +39,7 @@ bool ignoredAtStart(int signal)
 
 } // namespace
 
-void removeTemporariesOnStop()
+void handleStopAndPipeSignals()
 {
     ::signal(SIGPIPE, SIG_IGN);
     sigset_t signals;

@@ -9,6 +9,6 @@ namespace prelvan {
 // Call it first in main, before any thread is started: the signals are then blocked in every
 // thread and taken by a thread of their own, so the removal runs as ordinary code, under the lock
 // that creating and renaming a temporary file take, rather than in a signal handler.
-void removeTemporariesOnStop();
+void handleStopAndPipeSignals();
 
 } // namespace prelvan
