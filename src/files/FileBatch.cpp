@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cerrno>
 #include <filesystem>
-#include <system_error>
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -18,11 +17,6 @@ constexpr auto kFlush = FileReplacement::Flush::Later;
 #else
 constexpr auto kFlush = FileReplacement::Flush::Now;
 #endif
-
-FileResult failure(const FilePath& path, int error)
-{
-    return {false, "Не удалось записать файл", path, std::system_category().message(error), true};
-}
 
 // Runs `flush` on the open folder; 0 or the errno of what failed.
 template <typename Flush> int onFolder(const FilePath& folder, Flush flush)
@@ -55,11 +49,11 @@ FileResult flushFileSystems(const std::vector<FilePath>& folders)
     for (const FilePath& folder : folders) {
         struct stat st {};
         if (::stat(folder.c_str(), &st) != 0)
-            return failure(folder, errno);
+            return writeFailure(folder, errno);
         if (std::find(flushed.begin(), flushed.end(), st.st_dev) != flushed.end())
             continue;
         if (const int error = onFolder(folder, ::syncfs))
-            return failure(folder, error);
+            return writeFailure(folder, error);
         flushed.push_back(st.st_dev);
     }
 #else
@@ -112,7 +106,7 @@ FileResult FileBatch::commit()
     for (const FilePath& folder : folders) {
         const int error = onFolder(folder, ::fsync);
         if (error != 0 && result.ok)
-            result = failure(folder, error);
+            result = writeFailure(folder, error);
     }
     return result;
 }

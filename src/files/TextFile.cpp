@@ -135,6 +135,11 @@ QString FileResult::message() const
            QFile::decodeName(QByteArray::fromStdString(path.native())) + QStringLiteral(": ") + why;
 }
 
+FileResult writeFailure(const FilePath& path, int error)
+{
+    return systemFailure(kCannotWrite, path, error);
+}
+
 std::uint64_t maxTextBytes()
 {
     if (const char* set = std::getenv("PRELVAN_MAX_TEXT_BYTES")) {

@@ -37,6 +37,9 @@ struct FileResult {
     QString message() const;
 };
 
+// A failed write of path, with the system's reason for error.
+FileResult writeFailure(const FilePath& path, int error);
+
 // The largest text a command takes in: a quarter of the memory the process may use, since a text
 // is held more than once (input and result, or editor and file). The environment variable
 // PRELVAN_MAX_TEXT_BYTES sets it instead (tests use a small one).
