@@ -51,10 +51,10 @@ Child startCli(const std::vector<std::string>& args, const QString& errFile)
     return child;
 }
 
-// Waits up to ten seconds for the child to end; a child still running then is killed.
-void waitFor(Child& child)
+// Waits up to `ms` for the child to end.
+void waitFor(Child& child, int ms)
 {
-    const QDeadlineTimer deadline(10000);
+    const QDeadlineTimer deadline(ms);
     while (!deadline.hasExpired()) {
         if (::waitpid(child.pid, &child.status, WNOHANG) == child.pid) {
             child.ended = true;
@@ -62,8 +62,6 @@ void waitFor(Child& child)
         }
         QThread::msleep(5);
     }
-    ::kill(child.pid, SIGKILL);
-    ::waitpid(child.pid, &child.status, 0);
 }
 
 // Waits up to ten seconds for `ready`.
@@ -129,11 +127,11 @@ public:
         return QFileInfo::exists(folder_ + "/parts") ? folder_ + "/parts" : folder_;
     }
     QString err() const { return QString::fromUtf8(readFile(errFile_)); }
-    // Sends the signal and waits for the end.
-    Child& stop(int signal)
+    // Sends the signal and waits for the end, up to `ms`.
+    Child& stop(int signal, int ms = 10000)
     {
         ::kill(child_.pid, signal);
-        waitFor(child_);
+        waitFor(child_, ms);
         return child_;
     }
 
@@ -181,6 +179,21 @@ private slots:
                 QStringList{"2.txt"}); // the FIFO as it was, part 1 never put in place
     }
 
+    // nohup: a hangup ignored when the command started does not stop it.
+    void signalIgnoredAtStartStaysIgnored()
+    {
+        QTemporaryDir dir;
+        const auto previous = std::signal(SIGHUP, SIG_IGN); // the child starts with it ignored
+        HeldRun run("process", dir.path());
+        std::signal(SIGHUP, previous);
+        QVERIFY2(run.held(), "the run never made its temporary file");
+        Child& child = run.stop(SIGHUP, 300);
+        QVERIFY2(!child.ended, "a hangup ignored at the start stopped the command");
+        QCOMPARE(temporaries(dir.path()).size(), 1);
+        QCOMPARE(WTERMSIG(run.stop(SIGTERM).status), SIGTERM);
+        QCOMPARE(temporaries(dir.path()), QStringList());
+    }
+
     // After SIGKILL nothing can clean up: the next run to the same target does, and says so.
     void nextRunRemovesWhatAKilledRunLeft_data()
     {
@@ -212,7 +225,12 @@ private slots:
                          : startCli({"split", "--size", "0", "--output-dir", folder.toStdString(),
                                      dir.filePath("prog.nc").toStdString()},
                                     errFile);
-        waitFor(next);
+        waitFor(next, 10000);
+        if (!next.ended) {
+            ::kill(next.pid, SIGKILL);
+            ::waitpid(next.pid, nullptr, 0);
+            QFAIL("the next run did not end");
+        }
         const QString err = QString::fromUtf8(readFile(errFile));
         QVERIFY2(WIFEXITED(next.status) && WEXITSTATUS(next.status) == 0, qPrintable(err));
         QCOMPARE(err, "prelvan-cli: removed 1 temporary file left by stopped runs: " +
