@@ -67,11 +67,15 @@ split     Cuts an NC program into part files DIR/1.txt, DIR/2.txt ... as the spl
 Files:
   An existing regular file (-o FILE, a part file) is replaced only by a complete one: the
   bytes go to a temporary file in the same folder, which is then renamed over it; it keeps
-  its permissions, and a read-only file is refused. A symbolic link is followed and the file
-  it names is replaced. A target that is not a regular file (a FIFO, a device such as
-  /dev/null) is written into directly, as shell redirection would. Part files of the same
-  numbers are replaced; higher-numbered files of an earlier, longer run are left alone. A
-  split whose INPUT is one of the part files it would write is refused.
+  its permissions. A symbolic link is followed and the file it names is replaced. A target
+  that is not a regular file (a FIFO, a device such as /dev/null) is written into directly,
+  as shell redirection would. A read-only file is refused, for root as well. Part files of
+  the same numbers are replaced; higher-numbered files of an earlier, longer run are left
+  alone. A split whose INPUT (or standard input redirected from a file) is one of the part
+  files it would write is refused.
+  Stopped by SIGINT, SIGTERM or SIGHUP, a command removes its temporary files and ends with
+  the signal's status (128 + the signal); the temporary files of a killed command are removed
+  by the next write to the same file.
   A text larger than a quarter of the memory the process may use is refused with its size.
 
 plot      Draws the toolpath of an NC program as an SVG picture seen from above: rapids

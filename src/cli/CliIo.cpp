@@ -56,14 +56,19 @@ bool writeOutput(const std::string& path, const std::string& bytes, Streams io)
         return written.ok;
     }
     const FileResult written = writeBytes(FilePath(path), bytes, SpecialTarget::WriteThrough);
+    reportStaleRemoved(written.staleRemoved, path, io);
     if (!written.ok)
         io.err << "prelvan-cli: " << written.messageBytes() << "\n";
     return written.ok;
 }
 
-bool startStreamedOutput(const std::string& path, StreamedFileWrite& output)
+bool startStreamedOutput(const std::string& path, StreamedFileWrite& output, Streams io)
 {
-    return !isStandardStream(path) && output.start(FilePath(path));
+    if (isStandardStream(path))
+        return false;
+    const bool started = output.start(FilePath(path));
+    reportStaleRemoved(output.staleRemoved(), path, io);
+    return started;
 }
 
 bool finishStreamedOutput(StreamedFileWrite& output, Streams io)
@@ -72,6 +77,14 @@ bool finishStreamedOutput(StreamedFileWrite& output, Streams io)
     if (!written.ok)
         io.err << "prelvan-cli: " << written.messageBytes() << "\n";
     return written.ok;
+}
+
+void reportStaleRemoved(std::size_t count, const std::string& where, Streams io)
+{
+    if (count == 0)
+        return;
+    io.err << "prelvan-cli: removed " << count << (count == 1 ? " temporary file" : " temporary files")
+           << " left by stopped runs: " << where << "\n";
 }
 
 } // namespace prelvan::cli

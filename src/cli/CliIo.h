@@ -3,6 +3,7 @@
 #include "cli/Cli.h"
 #include "files/StreamedFileWrite.h"
 
+#include <cstddef>
 #include <optional>
 #include <string>
 
@@ -17,11 +18,15 @@ std::optional<std::string> readInput(const std::string& path, Streams io);
 // a message naming the file and the system's reason to io.err and returns false.
 bool writeOutput(const std::string& path, const std::string& bytes, Streams io);
 
-// Starts writing a result to the file at path while it is made. False for standard output and
-// for targets writeOutput serves better (a device, or one that cannot be replaced, whose message
-// writeOutput gives).
-bool startStreamedOutput(const std::string& path, StreamedFileWrite& output);
+// Starts writing a result to the file at path while it is made (and says when that removed
+// temporary files of stopped runs). False for standard output and for targets writeOutput serves
+// better (a device, or one that cannot be replaced, whose message writeOutput gives).
+bool startStreamedOutput(const std::string& path, StreamedFileWrite& output, Streams io);
 // Puts the streamed result in place; on failure writes a message like writeOutput's.
 bool finishStreamedOutput(StreamedFileWrite& output, Streams io);
+
+// Says on one line that writing to `where` (a file or the folder of a split) removed temporary
+// files that stopped runs had left.
+void reportStaleRemoved(std::size_t count, const std::string& where, Streams io);
 
 } // namespace prelvan::cli

@@ -62,6 +62,10 @@ int runProcess(const std::vector<std::string>& args, Streams io)
             return line.usageError(io, toleranceError(line.value("tolerance")));
     }
 
+    // A result that is only written goes to its file as it is made; the check needs it whole. The
+    // file is begun before the input is read, so that what a stop removes is there from the start.
+    StreamedFileWrite streamed;
+    const bool streaming = !check && startStreamedOutput(outputPath, streamed, io);
     const auto input = readInput(inputs.empty() ? std::string() : inputs.front(), io);
     if (!input)
         return kExitUsage;
@@ -77,9 +81,6 @@ int runProcess(const std::vector<std::string>& args, Streams io)
     ConversionState state; // a freshly started program
     SilentDisplay display;
     ProcessingRun run(options, state, display);
-    // A result that is only written goes to its file as it is made; the check needs it whole.
-    StreamedFileWrite streamed;
-    const bool streaming = !check && startStreamedOutput(outputPath, streamed);
     WorkLineList::Result result;
     try {
         result = run.run(*input, &adviseLargeBuffer, streaming ? &streamed : nullptr);

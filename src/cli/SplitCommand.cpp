@@ -6,7 +6,10 @@
 #include "files/TextFile.h"
 #include "splitting/ProgramSplitter.h"
 
+#include <optional>
 #include <ostream>
+
+#include <unistd.h>
 
 namespace prelvan::cli {
 
@@ -25,9 +28,15 @@ public:
 
     bool writePart(int64_t number, std::string_view bytes) override
     {
-        return report(files_.add(partPath(folder_, number), bytes, SpecialTarget::WriteThrough));
+        const FileResult written = files_.add(partPath(folder_, number), bytes, SpecialTarget::WriteThrough);
+        staleRemoved_ += written.staleRemoved;
+        return report(written);
     }
-    bool commit() { return report(files_.commit()); }
+    bool commit()
+    {
+        reportStaleRemoved(staleRemoved_, folder_.native(), io_);
+        return report(files_.commit());
+    }
 
 private:
     bool report(const FileResult& result)
@@ -40,6 +49,7 @@ private:
     FilePath folder_;
     Streams io_;
     FileBatch files_;
+    std::size_t staleRemoved_ = 0;
 };
 
 // Counts the parts a split would make, writing nothing.
@@ -65,17 +75,15 @@ int64_t partNumber(const std::string& name)
 }
 
 // The lowest number of a part file in folder that is the input file itself (by identity, so a
-// link or another spelling of the name counts) and that the split would write, or 0.
-int64_t inputAmongParts(const std::string& inputPath, const FilePath& folder, std::string_view text,
+// link, a hard link or another spelling of the name counts) and that the split would write, or 0.
+int64_t inputAmongParts(const FileIdentity& input, const FilePath& folder, std::string_view text,
                         int32_t sizeKb)
 {
-    if (inputPath.empty() || inputPath == "-")
-        return 0;
     int64_t lowest = 0;
     std::error_code ec;
     for (std::filesystem::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
         const int64_t number = partNumber(it->path().filename().native());
-        if (number > 0 && (lowest == 0 || number < lowest) && sameFile(FilePath(inputPath), it->path()))
+        if (number > 0 && (lowest == 0 || number < lowest) && identityOf(it->path()) == input)
             lowest = number;
     }
     if (lowest == 0)
@@ -83,6 +91,17 @@ int64_t inputAmongParts(const std::string& inputPath, const FilePath& folder, st
     CountingSink counter;
     splitProgram(text, sizeKb, counter);
     return lowest <= counter.parts ? lowest : 0;
+}
+
+// The file the input was read from: INPUT, or standard input when it is a regular file (a
+// redirection from a file); nothing for a pipe, a terminal or the streams of a test.
+std::optional<FileIdentity> inputIdentity(const std::string& inputPath, Streams io)
+{
+    if (inputPath.empty() || inputPath == "-") {
+        const auto standardInput = io.systemStreams ? identityOf(STDIN_FILENO) : std::nullopt;
+        return standardInput && standardInput->regular ? standardInput : std::nullopt;
+    }
+    return identityOf(FilePath(inputPath));
 }
 
 } // namespace
@@ -116,8 +135,11 @@ int runSplit(const std::vector<std::string>& args, Streams io)
     if (!input)
         return kExitUsage;
 
-    if (const int64_t number = inputAmongParts(inputPath, folder, *input, size.sizeKb)) {
-        io.err << "prelvan-cli split: INPUT " << inputPath << " is part file " << number
+    const auto identity = inputIdentity(inputPath, io);
+    if (const int64_t number = identity ? inputAmongParts(*identity, folder, *input, size.sizeKb) : 0) {
+        const bool standardInput = inputPath.empty() || inputPath == "-";
+        io.err << "prelvan-cli split: " << (standardInput ? "standard input" : "INPUT " + inputPath)
+               << " is part file " << number
                << ".txt of the output folder, which the split would overwrite; nothing was written\n";
         return kExitRefused;
     }

@@ -74,8 +74,9 @@ std::string splitDoneMessage(std::string_view folder)
 
 std::string partSizeNotWholeMessage(std::string_view typed)
 {
-    return "\"" + std::string(typed) +
-           "\" не является целым числом: размер части задаётся целым числом Кбайт";
+    std::string message = "\"";
+    message.append(typed).append("\" не является целым числом: размер части задаётся целым числом Кбайт");
+    return message;
 }
 
 std::string partSizeOutOfRangeMessage(int64_t maxKb)

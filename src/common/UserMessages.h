@@ -64,4 +64,8 @@ std::string splitDoneMessage(std::string_view folder); // the done message and w
 std::string partSizeNotWholeMessage(std::string_view typed);
 std::string partSizeOutOfRangeMessage(int64_t maxKb);
 
+// Why a write refuses an existing file that has no write permission for its owner (for every user,
+// root included): "Не удалось записать файл <name>: файл только для чтения".
+inline constexpr std::string_view kReadOnlyFileReason = "файл только для чтения";
+
 } // namespace prelvan

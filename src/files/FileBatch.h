@@ -1,22 +1,22 @@
 #pragma once
 
+#include "files/TemporaryFiles.h"
 #include "files/TextFile.h"
 
 #include <QString>
 
+#include <memory>
 #include <string_view>
 #include <vector>
 
 namespace prelvan {
 
-// Writes a set of files (the parts of a split) by the rules of writeBytes, so that after a crash
+// Writes a set of files (the parts of a split) as a set of FileReplacements, so that after a crash
 // or power loss each of them holds either what it held before or its whole new content, for the
-// price of one flush to disk for the whole set instead of one per file: every file is written to
-// a temporary file next to the file it names (links followed), commit() flushes the file system
-// once, renames the temporaries into place and flushes their folder. A special file, a read-only
-// file or a link that names nothing is written (or refused) by writeBytes at once. Where the
-// system has no such flush each file is written and flushed on its own and commit() has nothing
-// left to do.
+// price of one flush to disk for the whole set instead of one per file: each file is written to
+// its temporary file, and commit() flushes the file system once, renames the temporaries into
+// place and flushes their folders. A target that is no regular file is written into (or refused)
+// by writeBytes at once. Where the system has no such flush each file is flushed on its own.
 class FileBatch {
 public:
     FileBatch() = default;
@@ -33,12 +33,8 @@ public:
     FileResult commit();
 
 private:
-    struct Pending {
-        FilePath path;   // as given, for messages
-        FilePath target; // the file it names, links followed
-        FilePath temporary;
-    };
-    std::vector<Pending> pending_;
+    std::vector<std::unique_ptr<FileReplacement>> pending_;
+    StaleTemporaries stale_; // one listing per folder
 };
 
 } // namespace prelvan

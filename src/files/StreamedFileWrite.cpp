@@ -23,7 +23,9 @@ StreamedFileWrite::~StreamedFileWrite()
 bool StreamedFileWrite::start(const FilePath& path)
 {
     bool notAFile = false;
-    if (!file_.begin(path, notAFile).ok || notAFile)
+    const FileResult begun = file_.begin(path, notAFile);
+    staleRemoved_ = begun.staleRemoved;
+    if (!begun.ok || notAFile)
         return false;
     try {
         writer_ = std::thread([this] { writePieces(); });

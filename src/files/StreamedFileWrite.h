@@ -29,6 +29,8 @@ public:
     // folder, a file that cannot be replaced): writeBytes then writes the whole result and says
     // why it cannot.
     bool start(const FilePath& path);
+    // Temporary files that stopped runs had left for the same file, removed by start().
+    std::size_t staleRemoved() const { return staleRemoved_; }
     void take(std::string& piece) override;
     // Waits for the pieces, flushes the file and puts it in place; the first failure of any step.
     FileResult commit();
@@ -46,6 +48,7 @@ private:
     bool ending_ = false;
     bool dropped_ = false; // ended without a commit: what waits is not written
     FileResult failure_;   // the first write that failed
+    std::size_t staleRemoved_ = 0;
 };
 
 } // namespace prelvan

@@ -1,12 +1,13 @@
 #include "files/TextFile.h"
 
 #include "common/ProgramLines.h"
+#include "common/UserMessages.h"
 #include "files/LargeBuffer.h"
+#include "files/TemporaryFiles.h"
 
 #include <QFile>
 
 #include <algorithm>
-#include <atomic>
 #include <cerrno>
 #include <cstdlib>
 #include <system_error>
@@ -115,27 +116,6 @@ FilePath followLinks(FilePath path, int& error)
     return path;
 }
 
-// A fresh file next to target, created with mode (the umask applies), open for writing.
-int createTemporary(const FilePath& target, mode_t mode, FilePath& name)
-{
-    static std::atomic<unsigned> counter{0};
-    const FilePath folder = target.has_parent_path() ? target.parent_path() : FilePath(".");
-    for (int attempt = 0; attempt < 100; ++attempt) {
-        std::string leaf = ".";
-        leaf += target.filename().native();
-        leaf += '.';
-        leaf += std::to_string(::getpid());
-        leaf += '.';
-        leaf += std::to_string(counter++);
-        leaf += ".tmp";
-        name = folder / leaf;
-        const int fd = ::open(name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, mode);
-        if (fd >= 0 || errno != EEXIST)
-            return fd;
-    }
-    return -1;
-}
-
 } // namespace
 
 FilePath filePathFromQt(const QString& name)
@@ -153,6 +133,11 @@ QString FileResult::message() const
     const QString why = systemReason ? QString::fromLocal8Bit(reason) : QString::fromUtf8(reason);
     return QString::fromUtf8(action) + QLatin1Char(' ') +
            QFile::decodeName(QByteArray::fromStdString(path.native())) + QStringLiteral(": ") + why;
+}
+
+FileResult writeFailure(const FilePath& path, int error)
+{
+    return systemFailure(kCannotWrite, path, error);
 }
 
 std::uint64_t maxTextBytes()
@@ -230,11 +215,10 @@ FileReplacement::~FileReplacement()
 
 void FileReplacement::drop()
 {
-    if (fd_ >= 0) {
-        ::close(fd_);
-        fd_ = -1;
-        ::unlink(temporary_.c_str());
-    }
+    if (fd_ >= 0)
+        ::close(std::exchange(fd_, -1));
+    if (!temporary_.empty())
+        removeTemporary(std::exchange(temporary_, FilePath()));
 }
 
 FileResult FileReplacement::fail(int error)
@@ -243,7 +227,7 @@ FileResult FileReplacement::fail(int error)
     return systemFailure(kCannotWrite, target_, error);
 }
 
-FileResult FileReplacement::begin(const FilePath& path, bool& notAFile)
+FileResult FileReplacement::begin(const FilePath& path, bool& notAFile, StaleTemporaries* stale)
 {
     drop();
     notAFile = false;
@@ -263,13 +247,20 @@ FileResult FileReplacement::begin(const FilePath& path, bool& notAFile)
         return {};
     } else {
         existing_ = st;
+        // By the mode, not by whether it opens: root may open anything.
+        if ((st.st_mode & S_IWUSR) == 0)
+            return ownFailure(kCannotWrite, target_, std::string(kReadOnlyFileReason));
         if (::access(target_.c_str(), W_OK) != 0)
             return systemFailure(kCannotWrite, target_, errno);
     }
+    StaleTemporaries own;
+    const std::size_t staleRemoved = (stale != nullptr ? *stale : own).removeFor(target_);
     fd_ = createTemporary(target_, existing_ ? (existing_->st_mode & 07777) : 0666, temporary_);
+    FileResult begun = fd_ >= 0 ? FileResult{} : systemFailure(kCannotWrite, target_, errno);
     if (fd_ < 0)
-        return systemFailure(kCannotWrite, target_, errno);
-    return {};
+        temporary_.clear();
+    begun.staleRemoved = staleRemoved;
+    return begun;
 }
 
 FileResult FileReplacement::write(std::string_view bytes)
@@ -279,7 +270,7 @@ FileResult FileReplacement::write(std::string_view bytes)
     return {};
 }
 
-FileResult FileReplacement::finish()
+FileResult FileReplacement::seal(Flush flush)
 {
     if (existing_) {
         // The replacement keeps the permissions and, where we may set it, the owner of the file.
@@ -289,29 +280,46 @@ FileResult FileReplacement::finish()
             ::fchown(fd_, existing_->st_uid, existing_->st_gid) != 0 && errno != EPERM)
             return fail(errno);
     }
-    if (::fsync(fd_) != 0)
+    if (flush == Flush::Now && ::fsync(fd_) != 0)
         return fail(errno);
-    const int closing = ::close(std::exchange(fd_, -1));
-    int error = closing != 0 ? errno : 0;
-    if (error == 0 && ::rename(temporary_.c_str(), target_.c_str()) != 0)
-        error = errno;
-    if (error != 0) {
-        ::unlink(temporary_.c_str());
-        return systemFailure(kCannotWrite, target_, error);
-    }
+#if defined(__linux__)
+    // The disk starts on it now, so the flush that follows waits for less. Only a hint.
+    if (flush == Flush::Later)
+        ::sync_file_range(fd_, 0, 0, SYNC_FILE_RANGE_WRITE);
+#endif
+    if (::close(std::exchange(fd_, -1)) != 0)
+        return fail(errno);
     return {};
+}
+
+FileResult FileReplacement::putInPlace()
+{
+    if (const int error = renameTemporary(temporary_, target_))
+        return fail(error);
+    temporary_.clear();
+    return {};
+}
+
+FileResult FileReplacement::finish()
+{
+    if (FileResult sealed = seal(Flush::Now); !sealed.ok)
+        return sealed;
+    return putInPlace();
 }
 
 FileResult writeBytes(const FilePath& path, std::string_view bytes, SpecialTarget special)
 {
     FileReplacement replacement;
     bool notAFile = false;
-    if (FileResult begun = replacement.begin(path, notAFile); !begun.ok)
+    const FileResult begun = replacement.begin(path, notAFile);
+    if (!begun.ok)
         return begun;
     if (!notAFile) {
-        if (FileResult written = replacement.write(bytes); !written.ok)
-            return written;
-        return replacement.finish();
+        FileResult written = replacement.write(bytes);
+        if (written.ok)
+            written = replacement.finish();
+        written.staleRemoved = begun.staleRemoved;
+        return written;
     }
     if (special == SpecialTarget::Refuse)
         return ownFailure(kCannotWrite, path,
@@ -336,12 +344,29 @@ FileResult writeDescriptor(int fd, const FilePath& name, std::string_view bytes)
     return error == 0 ? FileResult{} : systemFailure(kCannotWrite, name, error);
 }
 
-bool sameFile(const FilePath& a, const FilePath& b)
+namespace {
+
+FileIdentity identityFrom(const struct stat& st)
 {
-    struct stat sa {
-    }, sb{};
-    return ::stat(a.c_str(), &sa) == 0 && ::stat(b.c_str(), &sb) == 0 && sa.st_dev == sb.st_dev &&
-           sa.st_ino == sb.st_ino;
+    return {st.st_dev, st.st_ino, S_ISREG(st.st_mode)};
+}
+
+} // namespace
+
+std::optional<FileIdentity> identityOf(const FilePath& path)
+{
+    struct stat st {};
+    if (::stat(path.c_str(), &st) != 0)
+        return std::nullopt;
+    return identityFrom(st);
+}
+
+std::optional<FileIdentity> identityOf(int fd)
+{
+    struct stat st {};
+    if (::fstat(fd, &st) != 0)
+        return std::nullopt;
+    return identityFrom(st);
 }
 
 std::string normalizeLineBreaks(std::string_view bytes)

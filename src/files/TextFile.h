@@ -2,6 +2,7 @@
 
 #include <QString>
 
+#include <cstddef>
 #include <cstdint>
 #include <filesystem>
 #include <optional>
@@ -26,12 +27,18 @@ struct FileResult {
     FilePath path;
     std::string reason;        // why: the system's text ("No space left on device") or our own
     bool systemReason = false; // the reason is in the locale's encoding rather than UTF-8
+    // Temporary files that stopped runs had left for the same file, removed before this write
+    // (set by writeBytes, FileReplacement::begin and FileBatch::add).
+    std::size_t staleRemoved = 0;
 
     // "<action> <path>: <reason>" with the path's own bytes, for the command line.
     std::string messageBytes() const;
     // The same for the windows.
     QString message() const;
 };
+
+// A failed write of path, with the system's reason for error.
+FileResult writeFailure(const FilePath& path, int error);
 
 // The largest text a command takes in: a quarter of the memory the process may use, since a text
 // is held more than once (input and result, or editor and file). The environment variable
@@ -54,14 +61,19 @@ enum class SpecialTarget {
 
 // Writes bytes to a file. A symbolic link is followed to the file it names. A regular or new file
 // is written through a temporary file in its own folder and renamed over it, so the file that was
-// there is replaced only by a complete one (it keeps its permissions); an existing read-only file
-// is refused. Other targets as `special` says; a folder is refused.
+// there is replaced only by a complete one (it keeps its permissions and, where it may, its
+// owner); an existing read-only file is refused. Other targets as `special` says; a folder is
+// refused.
 FileResult writeBytes(const FilePath& path, std::string_view bytes, SpecialTarget special);
 FileResult writeBytes(const QString& path, std::string_view bytes, SpecialTarget special);
-// A regular or new file replaced through a temporary file in its own folder, written in steps:
-// the file that was there changes only at finish(), for a complete text, and keeps its
-// permissions. A replacement dropped unfinished, or one whose step fails, removes its temporary
-// file and leaves the target as it was. writeBytes is one of these written in one step.
+
+class StaleTemporaries;
+
+// A regular or new file replaced through a temporary file in its own folder (files/
+// TemporaryFiles.h), written in steps: the file that was there changes only when the complete text
+// is put in place, and keeps its permissions. A replacement dropped unfinished, or one whose step
+// fails, removes its temporary file and leaves the target as it was. writeBytes is one of these
+// written in one step, FileBatch a set of them put in place after one flush.
 class FileReplacement {
 public:
     FileReplacement() = default;
@@ -69,22 +81,33 @@ public:
     FileReplacement& operator=(const FileReplacement&) = delete;
     ~FileReplacement();
 
-    // Follows links to the target and creates the temporary file for it. A folder is refused, as
-    // is an existing read-only file; an existing target that is no regular file (a device, a
-    // FIFO) sets notAFile and creates nothing: such a target is written into, not replaced.
-    FileResult begin(const FilePath& path, bool& notAFile);
+    // Follows links to the target and creates the temporary file for it, removing first those of
+    // the same target that stopped runs left (stale: the folder's listing, when the caller has
+    // one). A folder is refused, as is an existing read-only file: one without the owner's write
+    // bit, for every user root included, or one this user may not write. An existing target that
+    // is no regular file (a device, a FIFO) sets notAFile and creates nothing: such a target is
+    // written into, not replaced.
+    FileResult begin(const FilePath& path, bool& notAFile, StaleTemporaries* stale = nullptr);
     FileResult write(std::string_view bytes);
-    // Flushes the text to disk and renames it over the target.
+    // Gives the text the permissions and owner of the file it replaces and closes it. Now: flushes
+    // it to disk first. Later: only starts the disk on it; the caller flushes the file system
+    // before putInPlace().
+    enum class Flush { Now, Later };
+    FileResult seal(Flush flush);
+    // Renames the sealed text over the target.
+    FileResult putInPlace();
+    // seal(Flush::Now), then putInPlace().
     FileResult finish();
     // The name the links led to.
     const FilePath& target() const { return target_; }
+    const FilePath& temporary() const { return temporary_; }
 
 private:
     void drop();
     FileResult fail(int error);
 
     FilePath target_;
-    FilePath temporary_;
+    FilePath temporary_; // empty once removed or put in place
     std::optional<struct stat> existing_;
     int fd_ = -1;
 };
@@ -92,8 +115,20 @@ private:
 // Writes all bytes to an open descriptor (standard output); name is used in messages.
 FileResult writeDescriptor(int fd, const FilePath& name, std::string_view bytes);
 
-// True when both names lead to the same existing file (links followed, hard links included).
-bool sameFile(const FilePath& a, const FilePath& b);
+// Which file a name or an open descriptor leads to (links followed): two names or descriptors
+// with the same identity are the same file, hard links included.
+struct FileIdentity {
+    dev_t device = 0;
+    ino_t inode = 0;
+    bool regular = false;
+    bool operator==(const FileIdentity& other) const
+    {
+        return device == other.device && inode == other.inode;
+    }
+};
+// Nothing when there is no such file.
+std::optional<FileIdentity> identityOf(const FilePath& path);
+std::optional<FileIdentity> identityOf(int fd);
 
 // Turns every CR LF, lone CR and lone LF into CR LF: the line breaks of common/ProgramLines.h.
 std::string normalizeLineBreaks(std::string_view bytes);

@@ -254,6 +254,34 @@ private slots:
         QVERIFY2(r.err.find("/dev/full: No space left on device") != std::string::npos, r.err.c_str());
     }
 
+    // A read-only file is refused by its mode, for root as well: as root it used to be replaced.
+    void readOnlyFilesAreRefused_data()
+    {
+        QTest::addColumn<QString>("command");
+        QTest::newRow("process -o") << "process";
+        QTest::newRow("split part file") << "split";
+    }
+    void readOnlyFilesAreRefused()
+    {
+        QFETCH(QString, command);
+        if (::geteuid() != 0)
+            QSKIP("a read-only file is refused for root too: this needs the test to run as root");
+        QTemporaryDir dir;
+        const QString target = dir.filePath(command == "process" ? "out.nc" : "1.txt");
+        writeFile(target, "old");
+        QVERIFY(QFile::setPermissions(target, QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther));
+        const CliResult r =
+            command == "process"
+                ? runCliWith({"process", "-o", target.toStdString()}, "G1\n")
+                : runCliWith({"split", "--size", "0", "--output-dir", dir.path().toStdString()}, "G1\n");
+        QCOMPARE(r.code, 1);
+        QCOMPARE(QString::fromStdString(r.err),
+                 "prelvan-cli: Не удалось записать файл " + target + ": файл только для чтения\n");
+        QCOMPARE(readFile(target), QByteArray("old"));
+        QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden),
+                 QStringList{target.section('/', -1)});
+    }
+
     void inputLargerThanTheLimitIsRefused()
     {
         QTemporaryDir dir;
@@ -286,6 +314,22 @@ private slots:
             << "cannot write standard output: Bad file descriptor";
         QTest::newRow("endless input stops at the limit")
             << "PRELVAN_MAX_TEXT_BYTES=100000 \"$CLI\" process /dev/zero" << 2 << "100000 байт";
+        // It used to die of SIGPIPE without a word (status 141).
+        QTest::newRow("-o FIFO whose reader goes away")
+            << "mkfifo \"$DIR/f\" && { head -c 1 \"$DIR/f\" > /dev/null & } && "
+               "yes G1X1 | head -n 300000 | \"$CLI\" process -o \"$DIR/f\""
+            << 1 << "f: Broken pipe";
+        // Standard input has no name to compare with the parts: its file is compared.
+        const QString splitOfPartOne = "mkdir \"$DIR/p\" && printf 'A\\nB\\n' > \"$DIR/p/1.txt\" && "
+                                       "\"$CLI\" split --size 0 --output-dir \"$DIR/p\" < %1; s=$?; "
+                                       "printf 'A\\nB\\n' | cmp -s - \"$DIR/p/1.txt\" || s=99; exit $s";
+        QTest::newRow("split of standard input that is part 1")
+            << splitOfPartOne.arg("\"$DIR/p/1.txt\"") << 1
+            << "standard input is part file 1.txt of the output folder, which the split would overwrite";
+        QTest::newRow("split of standard input from another file")
+            << "printf 'A\\nB\\n' > \"$DIR/in.nc\" && mkdir \"$DIR/p\" && "
+               "\"$CLI\" split --size 0 --output-dir \"$DIR/p\" < \"$DIR/in.nc\""
+            << 0 << "";
     }
     void standardStreamFaults()
     {

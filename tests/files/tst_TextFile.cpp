@@ -1,5 +1,10 @@
 #include "files/TextFile.h"
 
+#include "files/FileBatch.h"
+
+#include "TestFiles.h"
+
+#include <QDir>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -7,6 +12,7 @@
 #include <sys/mount.h>
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 using namespace prelvan;
@@ -29,6 +35,37 @@ std::string readAll(const FilePath& path)
 {
     std::string bytes;
     return readBytes(path, bytes).ok ? bytes : "<unreadable>";
+}
+
+// What is in a folder besides . and .., hidden names included.
+QStringList entriesOf(const QString& folder)
+{
+    return QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
+                                  QDir::Name);
+}
+
+// A pid that ran and ended.
+pid_t endedPid()
+{
+    const pid_t child = ::fork();
+    if (child == 0)
+        ::_exit(0);
+    ::waitpid(child, nullptr, 0);
+    return child;
+}
+
+// Replaces a file the way the window's Save and -o do, or as one part of a split.
+FileResult replaceFile(bool batch, const FilePath& path, std::string_view bytes)
+{
+    if (!batch)
+        return writeBytes(path, bytes, SpecialTarget::Refuse);
+    FileBatch files;
+    const FileResult added = files.add(path, bytes, SpecialTarget::Refuse);
+    if (!added.ok)
+        return added;
+    FileResult committed = files.commit();
+    committed.staleRemoved = added.staleRemoved;
+    return committed;
 }
 
 // Sets the read limit for the life of the object.
@@ -143,6 +180,114 @@ private slots:
         QCOMPARE(readAll(pathOf(dir.filePath("real/new.nc"))), std::string("made"));
         QCOMPARE(QDir(dir.filePath("real")).entryList(QDir::Files | QDir::Hidden).size(),
                  2); // no temporary left
+    }
+
+    // A single write and a part of a batch replace a file by one rule.
+    void replacementRule_data()
+    {
+        QTest::addColumn<bool>("batch");
+        QTest::addColumn<QString>("existing"); // what stands under the name before the write
+        QTest::addColumn<QString>("refusal");  // the reason of a refused write, "" when it is done
+        for (const bool batch : {false, true}) {
+            const char* engine = batch ? "batch: " : "single: ";
+            auto row = [&](const char* name) -> QTestData& {
+                return QTest::newRow((engine + std::string(name)).c_str());
+            };
+            row("new file") << batch << "nothing"
+                            << "";
+            row("mode kept") << batch << "file 0640"
+                             << "";
+            row("link followed and kept") << batch << "link to file 0640"
+                                          << "";
+            row("owner kept") << batch << "file of another owner"
+                              << "";
+            row("read-only file refused, root included") << batch << "file 0444"
+                                                         << "файл только для чтения";
+            row("owner may not write, others may: refused") << batch << "file 0466"
+                                                            << "файл только для чтения";
+            row("missing folder") << batch << "no folder"
+                                  << "No such file or directory";
+        }
+    }
+    void replacementRule()
+    {
+        QFETCH(bool, batch);
+        QFETCH(QString, existing);
+        QFETCH(QString, refusal);
+        QTemporaryDir dir;
+        const FilePath file = pathOf(dir.filePath("real.nc"));
+        FilePath name = file;
+        if (existing == "no folder")
+            name = pathOf(dir.filePath("none/real.nc"));
+        if (existing.startsWith("file") || existing.startsWith("link")) {
+            QVERIFY(writeBytes(file, "old", SpecialTarget::Refuse).ok);
+            const mode_t mode = existing.endsWith("0444") ? 0444 : existing.endsWith("0466") ? 0466 : 0640;
+            QCOMPARE(::chmod(file.c_str(), mode), 0);
+        }
+        if (existing.startsWith("link")) {
+            name = pathOf(dir.filePath("link.nc"));
+            QCOMPARE(::symlink("real.nc", name.c_str()), 0);
+        }
+        const bool foreignOwner = existing == "file of another owner";
+        if (foreignOwner && ::chown(file.c_str(), 4321, 4321) != 0)
+            QSKIP("giving a file to another owner needs root");
+        if (refusal.contains("только") && ::geteuid() != 0)
+            QSKIP("a read-only file is refused for root too: this needs the test to run as root");
+        const struct stat before = statOf(file);
+
+        const FileResult written = replaceFile(batch, name, "new");
+        QCOMPARE(written.ok, refusal.isEmpty());
+        if (!written.ok) {
+            QCOMPARE(QString::fromStdString(written.reason), refusal);
+            QVERIFY2(QString::fromStdString(written.messageBytes()).contains(QFile::decodeName(name.c_str())),
+                     written.messageBytes().c_str());
+        }
+        const QStringList expected = existing == "nothing" || existing.startsWith("file")
+                                         ? QStringList{"real.nc"}
+                                     : existing.startsWith("link") ? QStringList{"link.nc", "real.nc"}
+                                                                   : QStringList{};
+        QCOMPARE(entriesOf(dir.path()), expected); // no temporary file either way
+        if (existing == "no folder")
+            return;
+        QCOMPARE(readAll(file), std::string(written.ok ? "new" : "old"));
+        const struct stat after = statOf(file);
+        if (existing != "nothing") {
+            QCOMPARE(after.st_mode, before.st_mode);
+            QCOMPARE(after.st_uid, before.st_uid);
+            QCOMPARE(after.st_gid, before.st_gid);
+        }
+        if (existing.startsWith("link"))
+            QVERIFY(S_ISLNK(statOf(name).st_mode));
+    }
+
+    // A run killed before it could remove its temporary file leaves it; the next replacement of the
+    // same file removes it, and only such ones.
+    void staleTemporariesOfEndedRunsAreRemoved_data()
+    {
+        QTest::addColumn<bool>("batch");
+        QTest::newRow("single") << false;
+        QTest::newRow("batch") << true;
+    }
+    void staleTemporariesOfEndedRunsAreRemoved()
+    {
+        QFETCH(bool, batch);
+        QTemporaryDir dir;
+        const std::string ended = std::to_string(endedPid());
+        const QStringList kept{
+            ".out.nc.1.0.tmp",                                       // its process still runs
+            QString::fromStdString(".other.nc." + ended + ".0.tmp"), // meant for another file
+            QString::fromStdString(".out.nc." + ended + ".x.tmp"),   // not a name we make
+            "out.nc." + QString::fromStdString(ended) + ".0.tmp",    // not hidden
+        };
+        const QString stale = QString::fromStdString(".out.nc." + ended + ".7.tmp");
+        for (const QString& name : kept + QStringList{stale})
+            writeFile(dir.filePath(name), "part of an earlier text");
+        const FileResult written = replaceFile(batch, pathOf(dir.filePath("out.nc")), "new");
+        QVERIFY(written.ok);
+        QCOMPARE(written.staleRemoved, std::size_t(1));
+        QStringList expected = kept + QStringList{"out.nc"};
+        expected.sort();
+        QCOMPARE(entriesOf(dir.path()), expected);
     }
 
     // A name in code page 1251 on a UTF-8 system is not valid UTF-8; it must reach the system as is.

@@ -17,7 +17,7 @@ namespace {
 
 // The settings window of a program whose settings file is `settingsFile`.
 struct Fixture : GuiFixture {
-    explicit Fixture(const QString& settingsFile) : GuiFixture(settingsFile) {}
+    explicit Fixture(const QString& settings) : GuiFixture(settings) {}
     TForm6& form() { return *app->Form6; }
     // Reaches the window the way a user does: split window, then "Настройка".
     void open()

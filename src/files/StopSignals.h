@@ -1,0 +1,14 @@
+#pragma once
+
+namespace prelvan {
+
+// Makes SIGINT, SIGTERM and SIGHUP remove the temporary files the process holds
+// (files/TemporaryFiles.h) before it ends as the signal would have ended it (status 128 + the
+// signal in a shell), and makes a write to a pipe without a reader fail with EPIPE instead of
+// killing the process. A signal ignored when the process started stays ignored (nohup).
+// Call it first in main, before any thread is started: the signals are then blocked in every
+// thread and taken by a thread of their own, so the removal runs as ordinary code, under the lock
+// that creating and renaming a temporary file take, rather than in a signal handler.
+void handleStopAndPipeSignals();
+
+} // namespace prelvan
