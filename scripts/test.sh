@@ -1,21 +1,38 @@
 #!/usr/bin/env bash
-# Installs what is missing, checks the formatting and the direction of the includes, builds, and
-# runs every test. The core tests run first once more under AddressSanitizer and
-# UndefinedBehaviorSanitizer; the full suite runs last, so the output ends with CTest's summary of
-# all tests.
+# Installs what is missing, checks the formatting and the direction of the includes, makes the
+# Debian package and starts prelvan-cli from it, runs the tests whose threads are the program's
+# own under ThreadSanitizer, then builds everything under AddressSanitizer and
+# UndefinedBehaviorSanitizer and runs every test, so the output ends with CTest's summary of all
+# tests. Every build treats warnings as errors; ccache is used when present.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/install-deps.sh
+jobs=$(nproc)
+debug_flags=(-DCMAKE_BUILD_TYPE=Debug "-DCMAKE_CXX_FLAGS_DEBUG=-O1 -g1" -DPRELVAN_BUILD_BENCH=OFF -DPRELVAN_WERROR=ON)
 
 echo "== Formatting and includes"
 bash .ci/check-format.sh
 bash .ci/check-includes.sh
 
-echo "== Core tests under AddressSanitizer and UndefinedBehaviorSanitizer"
-bash scripts/build.sh build-sanitize -DCMAKE_BUILD_TYPE=Debug -DPRELVAN_SANITIZE=ON -DPRELVAN_BUILD_GUI=OFF
-(cd build-sanitize && ctest --output-on-failure -j"$(nproc)")
+echo "== Package"
+package=$(bash scripts/package.sh build-package -DPRELVAN_WERROR=ON | tail -n 1)
+scratch=$(mktemp -d)
+trap 'rm -rf "$scratch"' EXIT
+dpkg-deb -x "$package" "$scratch"
+"$scratch/usr/bin/prelvan-cli" --version
+test -s "$scratch/usr/share/man/man1/prelvan-cli.1.gz"
 
-echo "== All tests"
-bash scripts/build.sh build
-cd build
-QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j"$(nproc)"
+# The window's workers run on Qt's thread pool, whose locks ThreadSanitizer cannot see in
+# Debian's Qt build; these tests start threads of the program's own (the clean-up made ahead,
+# the result written while a run goes on, the thread that removes temporary files on a stop).
+echo "== Tests that start threads, under ThreadSanitizer"
+threaded=(tst_ProcessingRun tst_ConversionRuns tst_Cli tst_CliSplit tst_CliStop)
+cmake -S . -B build-tsan "${debug_flags[@]}" -DPRELVAN_SANITIZE=thread >/dev/null
+cmake --build build-tsan -j"$jobs" --target "${threaded[@]}"
+(cd build-tsan && ctest --output-on-failure -j"$jobs" -R "^($(IFS='|'; echo "${threaded[*]}"))\$")
+
+echo "== All tests under AddressSanitizer and UndefinedBehaviorSanitizer"
+cmake -S . -B build-asan "${debug_flags[@]}" -DPRELVAN_SANITIZE=address >/dev/null
+cmake --build build-asan -j"$jobs"
+cd build-asan
+QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j"$jobs"

@@ -365,7 +365,7 @@ std::optional<uint64_t> thousandthsOf12Digits(double magnitude)
     const auto m = static_cast<uint64_t>(std::ldexp(fraction, 53)); // exact
     const int shift = 53 - binaryExponent;                          // 23..62
     constexpr uint64_t kTenTo15 = 1'000'000'000'000'000ULL;
-    __extension__ typedef unsigned __int128 Wide; // GCC and Clang only, as the build is
+    __extension__ typedef unsigned __int128 Wide;      // GCC and Clang only, as the build is
     const Wide scaled = (Wide(m) * kTenTo15) >> shift; // |value| * 10^15, truncated; below 2^80
     // Halves away from zero on the exact value: a dropped part of at least half a unit rounds up,
     // and the bits cut off by the shift can only add to a part below that half, never reach it.
