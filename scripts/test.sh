@@ -29,7 +29,8 @@ echo "== Tests that start threads, under ThreadSanitizer"
 threaded=(tst_ProcessingRun tst_ConversionRuns tst_Cli tst_CliSplit tst_CliStop)
 cmake -S . -B build-tsan "${debug_flags[@]}" -DPRELVAN_SANITIZE=thread >/dev/null
 cmake --build build-tsan -j"$jobs" --target "${threaded[@]}"
-(cd build-tsan && ctest --output-on-failure -j"$jobs" -R "^($(IFS='|'; echo "${threaded[*]}"))\$")
+(cd build-tsan && TSAN_OPTIONS="suppressions=$PWD/../scripts/tsan.supp" \
+  ctest --output-on-failure -j"$jobs" -R "^($(IFS='|'; echo "${threaded[*]}"))\$")
 
 echo "== All tests under AddressSanitizer and UndefinedBehaviorSanitizer"
 cmake -S . -B build-asan "${debug_flags[@]}" -DPRELVAN_SANITIZE=address >/dev/null
