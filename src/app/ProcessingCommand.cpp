@@ -146,12 +146,13 @@ void ProcessingCommand::run()
         }
         emit runStarted();
         outcome->counters.paint(view_);
-        // A failed run leaves the editor holding the text it had.
+        // A failed run leaves the editor holding the text it had, shown at the bad line whatever
+        // the answer: the next thing the user does is look for it.
         if (outcome->failedLine) {
             const QString message =
                 messageText(prelvan::failedAtLine(*outcome->failedLine, outcome->failure.toStdString()));
-            if (dialogs_.reportAtLine(&view_.window, message, true))
-                view_.memo.goToLine(int(*outcome->failedLine));
+            dialogs_.reportAtLine(&view_.window, message, true);
+            view_.memo.goToLine(int(*outcome->failedLine));
             return;
         }
         const bool converted = options.conversion != prelvan::ConversionKind::None;

@@ -87,6 +87,8 @@ MemoEditor::MemoEditor(QWidget* parent) : QsciScintilla(parent)
             });
     connect(this, &QsciScintilla::modificationChanged, this, &MemoEditor::unsavedChanged);
     savedDocument_ = shownDocument();
+    loaderMaker_ = new QsciScintillaBase(this);
+    loaderMaker_->hide();
 }
 
 MemoEditor::~MemoEditor()
@@ -144,6 +146,12 @@ void MemoEditor::showKept(void* document)
     updateLineNumberWidth();
     emit unsavedChanged();
     emit textReplaced();
+}
+
+void* MemoEditor::createLoader()
+{
+    return reinterpret_cast<void*>(
+        loaderMaker_->SendScintilla(SCI_CREATELOADER, 0UL, static_cast<long>(SC_DOCUMENTOPTION_DEFAULT)));
 }
 
 bool MemoEditor::showDocument(prelvan::PreparedDocument document, bool undoable, int undoMarker)
