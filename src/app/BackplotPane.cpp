@@ -29,6 +29,8 @@ BackplotPane::BackplotPane(MemoEditor& editor, QWidget* parent) : QWidget(parent
     dialectBox->addItem(QStringLiteral("ПК"), int(prelvan::Dialect::Pc));
     dialectBox->addItem(QStringLiteral("ВМ"), int(prelvan::Dialect::Vm));
     dialectBox->addItem(QStringLiteral("МАЯК"), int(prelvan::Dialect::Mayak));
+    dialectNote = new QLabel(this);
+    dialectNote->setObjectName(QStringLiteral("dialectNote"));
     fitButton = new QPushButton(QStringLiteral("Вписать"), this);
     fitButton->setObjectName(QStringLiteral("fitButton"));
     view_ = new BackplotView(this);
@@ -42,6 +44,7 @@ BackplotPane::BackplotPane(MemoEditor& editor, QWidget* parent) : QWidget(parent
 
     auto* top = new QHBoxLayout;
     top->addWidget(dialectBox);
+    top->addWidget(dialectNote);
     top->addStretch();
     top->addWidget(fitButton);
     auto* bottom = new QHBoxLayout;
@@ -61,7 +64,11 @@ BackplotPane::BackplotPane(MemoEditor& editor, QWidget* parent) : QWidget(parent
     connect(&editor_, &MemoEditor::textReplaced, this, &BackplotPane::textChanged);
     connect(&editor_, &MemoEditor::cursorPositionChanged, view_,
             [this](int line, int) { view_->setHighlightLine(line + 1); });
-    connect(dialectBox, &QComboBox::activated, this, &BackplotPane::dialectPicked);
+    connect(dialectBox, &QComboBox::activated, this, [this] {
+        detectPending_ = false;
+        showDialectNote(DialectReason::Picked);
+        dialectPicked();
+    });
     connect(fitButton, &QPushButton::clicked, view_, &BackplotView::fit);
     connect(view_, &BackplotView::moveClicked, this, [this](int line) { editor_.goToLine(line); });
     connect(divergenceButton, &QPushButton::clicked, this, &BackplotPane::goToDivergence);
@@ -83,13 +90,73 @@ bool BackplotPane::overlayShown() const
     return view_->before() != nullptr;
 }
 
+void BackplotPane::setDialect(prelvan::Dialect dialect, DialectReason reason)
+{
+    detectPending_ = false;
+    dialectBox->setCurrentIndex(dialectBox->findData(int(dialect)));
+    showDialectNote(reason);
+}
+
+void BackplotPane::showDialectNote(DialectReason reason)
+{
+    QString why;
+    switch (reason) {
+    case DialectReason::Detected:
+        why = QStringLiteral("определено по тексту");
+        break;
+    case DialectReason::NotDetected:
+        why = QStringLiteral("по тексту не определено");
+        break;
+    case DialectReason::AfterConversion:
+        why = QStringLiteral("после преобразования");
+        break;
+    case DialectReason::BeforeConversion:
+        why = QStringLiteral("до преобразования");
+        break;
+    case DialectReason::Chosen:
+        why = QStringLiteral("по выбранному преобразованию");
+        break;
+    case DialectReason::Picked:
+        why = QStringLiteral("выбрано вручную");
+        break;
+    }
+    dialectNote->setText(dialectBox->currentText() + QStringLiteral(" — ") + why);
+}
+
 void BackplotPane::followConversion(prelvan::ConversionKind kind)
 {
     const auto dialects = prelvan::conversionDialects(kind);
-    if (!dialects || dialects->from == dialect())
+    if (!dialects)
         return;
-    dialectBox->setCurrentIndex(dialectBox->findData(int(dialects->from)));
+    chosenSource_ = dialects->from;
+    if (dialects->from == dialect())
+        return;
+    setDialect(dialects->from, DialectReason::Chosen);
     dialectPicked();
+}
+
+void BackplotPane::conversionRunPassed(bool undone)
+{
+    std::vector<prelvan::DialectPair>& from = undone ? undoRuns_ : redoRuns_;
+    std::vector<prelvan::DialectPair>& to = undone ? redoRuns_ : undoRuns_;
+    if (from.empty())
+        return;
+    const prelvan::DialectPair run = from.back();
+    from.pop_back();
+    to.push_back(run);
+    if (undone)
+        setDialect(run.from, DialectReason::BeforeConversion);
+    else
+        setDialect(run.to, DialectReason::AfterConversion);
+    dialectPicked();
+}
+
+void BackplotPane::documentReplaced()
+{
+    detectPending_ = true;
+    invalidate();
+    delay_.stop();
+    startReading();
 }
 
 void BackplotPane::showConversion(std::shared_ptr<const std::string> sourceCp1251,
@@ -100,7 +167,9 @@ void BackplotPane::showConversion(std::shared_ptr<const std::string> sourceCp125
         return;
     runSource_ = std::move(sourceCp1251);
     run_ = dialects;
-    dialectBox->setCurrentIndex(dialectBox->findData(int(dialects->to)));
+    undoRuns_.push_back(*dialects);
+    redoRuns_.clear();
+    setDialect(dialects->to, DialectReason::AfterConversion);
     invalidate();
     checkLabel->setText(QStringLiteral("Проверка траектории…"));
     checkLabel->show();
@@ -151,6 +220,9 @@ void BackplotPane::startReading()
     prelvan::adviseLargeBuffer(request.editorText.data(), text.size());
     request.editorText.assign(text);
     request.dialect = dialect();
+    request.detect = detectPending_;
+    if (request.detect && chosenSource_)
+        request.dialect = *chosenSource_;
     request.sourceText = runSource_;
     request.conversion = run_;
     watcher_.setFuture(QtConcurrent::run([request = std::move(request)] { return readBackplot(request); }));
@@ -160,6 +232,15 @@ void BackplotPane::readingFinished()
 {
     if (readingGeneration_ == generation_) {
         const BackplotReading reading = watcher_.result();
+        if (detectPending_) {
+            if (reading.detected)
+                setDialect(*reading.detected, DialectReason::Detected);
+            else if (chosenSource_)
+                setDialect(*chosenSource_, DialectReason::Chosen);
+            else
+                showDialectNote(DialectReason::NotDetected);
+            detectPending_ = false;
+        }
         view_->setPaths(reading.path, reading.before);
         view_->setHighlightLine(editor_.caretLine());
         if (reading.check)

@@ -10,6 +10,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 class BackplotView;
 class MemoEditor;
@@ -37,12 +38,17 @@ public:
     void followConversion(prelvan::ConversionKind kind);
     // A run has just replaced the editor's text with its conversion of sourceCp1251.
     void showConversion(std::shared_ptr<const std::string> sourceCp1251, prelvan::ConversionKind kind);
+    // The run's undo step was undone (the text is its source again) or redone.
+    void conversionRunPassed(bool undone);
+    // A new text (Open, Clear): its dialect is what it reads as, read with its path.
+    void documentReplaced();
 
     prelvan::Dialect dialect() const;
     bool overlayShown() const;
     BackplotView* view() const { return view_; }
 
     QComboBox* dialectBox;
+    QLabel* dialectNote; // which dialect is shown and why
     QPushButton* fitButton;
     QLabel* checkLabel;            // the verdict after a conversion run
     QPushButton* divergenceButton; // goes to the first divergence's line
@@ -55,6 +61,11 @@ protected:
     void showEvent(QShowEvent* event) override;
 
 private:
+    // Why the pane reads the text in its dialect.
+    enum class DialectReason { Detected, NotDetected, AfterConversion, BeforeConversion, Chosen, Picked };
+    void setDialect(prelvan::Dialect dialect, DialectReason reason);
+    void showDialectNote(DialectReason reason);
+
     void textChanged();
     void dialectPicked();
     // What is shown no longer fits the text or the dialect.
@@ -76,5 +87,10 @@ private:
     // The run whose result the editor holds, while it does.
     std::shared_ptr<const std::string> runSource_;
     std::optional<prelvan::DialectPair> run_;
+    std::optional<prelvan::Dialect>
+        chosenSource_;          // of the conversion chosen last, for a text that cannot tell
+    bool detectPending_ = true; // the text's dialect is to be read with its next path
+    // The dialects of the conversion runs in the editor's undo and redo history, latest last.
+    std::vector<prelvan::DialectPair> undoRuns_, redoRuns_;
     int divergenceLine_ = 0;
 };

@@ -2,14 +2,17 @@
 
 #include "app/ui/Cp1251.h"
 #include "files/LargeBuffer.h"
+#include "toolpath/DetectDialect.h"
 
 BackplotReading readBackplot(const BackplotRequest& request)
 {
     BackplotReading reading;
     // A character the code page cannot hold reads as "?", which is no word: the rest still draws.
     const prelvan::Cp1251Text text = prelvan::utf8ToCp1251(request.editorText);
-    reading.path = std::make_shared<const prelvan::Toolpath>(
-        prelvan::readToolpath(text.bytes, request.dialect, &prelvan::adviseLargeBuffer));
+    if (request.detect)
+        reading.detected = prelvan::detectDialect(text.bytes);
+    reading.path = std::make_shared<const prelvan::Toolpath>(prelvan::readToolpath(
+        text.bytes, reading.detected.value_or(request.dialect), &prelvan::adviseLargeBuffer));
     if (request.conversion && request.sourceText) {
         reading.before = std::make_shared<const prelvan::Toolpath>(prelvan::readToolpath(
             *request.sourceText, request.conversion->from, &prelvan::adviseLargeBuffer));

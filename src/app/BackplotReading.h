@@ -13,12 +13,15 @@
 struct BackplotRequest {
     std::string editorText; // a copy of the editor's UTF-8 text
     prelvan::Dialect dialect = prelvan::Dialect::Pc;
+    // Read in the dialect the text reads as, `dialect` only where the text cannot tell.
+    bool detect = false;
     // After a conversion run: the text before it (code page 1251) and the run's dialects.
     std::shared_ptr<const std::string> sourceText;
     std::optional<prelvan::DialectPair> conversion;
 };
 
 struct BackplotReading {
+    std::optional<prelvan::Dialect> detected; // with `detect` only
     std::shared_ptr<const prelvan::Toolpath> path;
     std::shared_ptr<const prelvan::Toolpath> before; // with a conversion only
     std::optional<prelvan::PathCheckResult> check;   // the same

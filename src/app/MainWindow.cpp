@@ -90,6 +90,10 @@ TForm1::TForm1(prelvan::Dialogs& dialogs, prelvan::ConversionMemory& conversionM
     backplot_ = new BackplotDock(*memo1, settingsFile_, *this);
     addViewCommand(backplot_->toggleViewAction());
     connect(run_, &ProcessingCommand::conversionShown, backplot_->pane(), &BackplotPane::showConversion);
+    connect(run_, &ProcessingCommand::conversionRunPassed, backplot_->pane(),
+            &BackplotPane::conversionRunPassed);
+    connect(documents_, &DocumentCommands::documentReplaced, backplot_->pane(),
+            &BackplotPane::documentReplaced);
 }
 
 TForm1::~TForm1()

@@ -10,6 +10,8 @@
 #include "conversion/RunWarnings.h"
 #include "files/LargeBuffer.h"
 #include "processing/ProcessingRun.h"
+#include "toolpath/DetectDialect.h"
+#include "toolpath/Dialect.h"
 
 #include <QCheckBox>
 #include <QLabel>
@@ -59,7 +61,8 @@ struct RunOutcome {
     std::optional<int64_t> failedLine; // with `failure`
     QString failure;
     prelvan::RunWarnings warnings;
-    std::shared_ptr<const std::string> source; // the text before a conversion, code page 1251
+    std::shared_ptr<const std::string> source;    // the text before a conversion, code page 1251
+    std::optional<prelvan::Dialect> otherDialect; // the text reads as it, not as the conversion's source
 };
 
 } // namespace
@@ -72,9 +75,10 @@ ProcessingCommand::ProcessingCommand(RunView view, prelvan::Dialogs& dialogs, pr
       conversionMemory_(conversionMemory), chosenConversion_(std::move(chosenConversion))
 {
     connect(&view_.memo, &MemoEditor::undoMarkerPassed, this, [this](int marker, bool undone) {
-        if (marker == kConversionRunMarker)
+        if (marker == kConversionRunMarker) {
             setConvertedShown(!undone);
-        else if (marker == kClearOfConvertedMarker)
+            emit conversionRunPassed(undone);
+        } else if (marker == kClearOfConvertedMarker)
             setConvertedShown(undone);
     });
 }
@@ -93,7 +97,7 @@ void ProcessingCommand::setConvertedShown(bool converted)
         emit conversionUndone();
 }
 
-void ProcessingCommand::run()
+void ProcessingCommand::run(bool dialectConfirmed)
 {
     if (longAction_.isRunning())
         return;
@@ -112,11 +116,21 @@ void ProcessingCommand::run()
     outcome->document = prelvan::PreparedDocument(view_.memo);
     prelvan::ConversionState& state = conversionMemory_.forRun(options.conversion);
 
-    auto work = [options, &state, outcome](std::string_view utf8, prelvan::ActionProgress& progress) {
+    const auto dialects = prelvan::conversionDialects(options.conversion);
+    const bool checkDialect = dialects && !dialectConfirmed;
+    auto work = [options, &state, outcome, checkDialect, dialects](std::string_view utf8,
+                                                                   prelvan::ActionProgress& progress) {
         prelvan::Cp1251Text text = prelvan::utf8ToCp1251(utf8);
         if (text.firstUnmappable) {
             outcome->unmappableLine = prelvan::lineNumberAt(utf8, *text.firstUnmappable);
             return;
+        }
+        if (checkDialect) {
+            const auto detected = prelvan::detectDialect(text.bytes);
+            if (detected && *detected != dialects->from) {
+                outcome->otherDialect = detected;
+                return;
+            }
         }
         // The run paints its own progress on the bar.
         progress.setPhase(messageText(prelvan::kRunPhase), false);
@@ -136,7 +150,7 @@ void ProcessingCommand::run()
             outcome->source = std::make_shared<const std::string>(std::move(text.bytes));
     };
 
-    auto done = [this, options, outcome] {
+    auto done = [this, options, outcome, dialects] {
         if (outcome->unmappableLine > 0) {
             if (dialogs_.reportAtLine(&view_.window,
                                       messageText(prelvan::unmappableRunRefused(outcome->unmappableLine)),
@@ -144,14 +158,24 @@ void ProcessingCommand::run()
                 view_.memo.goToLine(int(outcome->unmappableLine));
             return;
         }
+        if (outcome->otherDialect) {
+            const std::string caption = std::string(prelvan::dialectRussianTitle(dialects->from)) + " - " +
+                                        std::string(prelvan::dialectRussianTitle(dialects->to));
+            const QString question = messageText(prelvan::dialectMismatchQuestion(
+                prelvan::dialectRussianTitle(*outcome->otherDialect), caption));
+            if (dialogs_.askYesNo(&view_.window, question))
+                run(true);
+            return;
+        }
         emit runStarted();
         outcome->counters.paint(view_);
-        // A failed run leaves the editor holding the text it had.
+        // A failed run leaves the editor holding the text it had, shown at the bad line whatever
+        // the answer: the next thing the user does is look for it.
         if (outcome->failedLine) {
             const QString message =
                 messageText(prelvan::failedAtLine(*outcome->failedLine, outcome->failure.toStdString()));
-            if (dialogs_.reportAtLine(&view_.window, message, true))
-                view_.memo.goToLine(int(*outcome->failedLine));
+            dialogs_.reportAtLine(&view_.window, message, true);
+            view_.memo.goToLine(int(*outcome->failedLine));
             return;
         }
         const bool converted = options.conversion != prelvan::ConversionKind::None;

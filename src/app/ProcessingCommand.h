@@ -43,7 +43,9 @@ public:
                       prelvan::ConversionMemory& conversionMemory,
                       std::function<prelvan::ConversionKind()> chosenConversion, QObject* parent = nullptr);
 
-    void run();
+    // A text that reads as another dialect than the conversion's source is run only once the user
+    // agrees; dialectConfirmed skips that question.
+    void run(bool dialectConfirmed = false);
     // The undo marker a Clear of the text shown carries: undoing that Clear brings a converted
     // text back, and with it the withholding of the conversions.
     int clearMarker() const;
@@ -59,6 +61,8 @@ signals:
     void conversionApplied();
     // The undo of a conversion run: the text is unconverted again, the conversions are offered.
     void conversionUndone();
+    // The undo step of a conversion run was undone or redone.
+    void conversionRunPassed(bool undone);
     // The editor now shows the run's conversion of sourceCp1251, the text the run started from.
     void conversionShown(std::shared_ptr<const std::string> sourceCp1251, prelvan::ConversionKind kind);
 

@@ -41,6 +41,12 @@ std::string failedAtLine(int64_t line, std::string_view reason)
     return "Строка " + std::to_string(line) + ": " + std::string(reason);
 }
 
+std::string dialectMismatchQuestion(std::string_view textDialect, std::string_view conversionCaption)
+{
+    return "Программа похожа на " + std::string(textDialect) + ", а выбрано преобразование " +
+           std::string(conversionCaption) + ". Продолжить?";
+}
+
 std::string parametersText(std::string_view conversionCaption)
 {
     return " Параметры: " + std::string(conversionCaption);

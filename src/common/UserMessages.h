@@ -41,6 +41,9 @@ std::string unmappableSplitRefused(int64_t line);
 // A run that failed at a line, with the reason.
 std::string failedAtLine(int64_t line, std::string_view reason);
 
+// A conversion chosen for a text that reads as another dialect than the one it converts from.
+std::string dialectMismatchQuestion(std::string_view textDialect, std::string_view conversionCaption);
+
 // The status bar: the chosen conversion, and a run's progress.
 inline constexpr std::string_view kParametersAtStart = " Параметры:  Не обрабатывать ";
 std::string parametersText(std::string_view conversionCaption);

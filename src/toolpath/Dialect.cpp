@@ -26,6 +26,19 @@ std::string_view dialectName(Dialect dialect)
     return "pc";
 }
 
+std::string_view dialectRussianTitle(Dialect dialect)
+{
+    switch (dialect) {
+    case Dialect::Pc:
+        return "ПК";
+    case Dialect::Vm:
+        return "ВМ";
+    case Dialect::Mayak:
+        return "МАЯК";
+    }
+    return "ПК";
+}
+
 std::string_view dialectTitle(Dialect dialect)
 {
     switch (dialect) {

@@ -18,6 +18,8 @@ std::optional<Dialect> dialectFromName(std::string_view name);
 std::string_view dialectName(Dialect dialect);
 // As messages name a dialect: PC, VM, MAYAK.
 std::string_view dialectTitle(Dialect dialect);
+// As the windows name a dialect: ПК, ВМ, МАЯК (UTF-8).
+std::string_view dialectRussianTitle(Dialect dialect);
 
 // The dialects a conversion reads and writes; nothing for ConversionKind::None.
 struct DialectPair {

@@ -70,6 +70,10 @@ bool drawnNear(BackplotView& view, double x, double y)
     return false;
 }
 
+// A PC program and a MAYAK one: their arcs end on their circles in their own dialect only.
+const std::string kPcProgram = "G0 X10 Y10\r\nG2 X20.5 Y10 I5.25 J0\r\nG1 X0 Y0\r\n";
+const std::string kMayakProgram = "G0 X10 Y10\r\nG2 X20.5 Y10 I15.25 J10\r\nG1 X0 Y0\r\n";
+
 // Waits until the pane has shown `count` readings in all.
 #define WAIT_FOR_PATHS(spy, n) QTRY_COMPARE_WITH_TIMEOUT((spy).count(), n, 20000)
 
@@ -346,6 +350,70 @@ private slots:
         QVERIFY(f.pane().divergenceButton->isHidden());
         WAIT_FOR_PATHS(shown, 3);
         QVERIFY(!f.pane().overlayShown());
+    }
+
+    // The pane reads the text in the dialect that goes with it, and says which and why.
+    void dialectFollowsTheDocument()
+    {
+        PaneFixture f;
+        QSignalSpy shown(&f.pane(), &BackplotPane::pathShown);
+        f.setText(kPcProgram);
+        f.showPane();
+        WAIT_FOR_PATHS(shown, 1);
+        QCOMPARE(f.pane().dialect(), prelvan::Dialect::Pc);
+        QCOMPARE(f.pane().dialectNote->text(), QStringLiteral("ПК — определено по тексту"));
+
+        f.runConversion("PC_MAYAK");
+        QVERIFY(f.dialogs.questions.isEmpty());
+        WAIT_FOR_PATHS(shown, 2);
+        QCOMPARE(f.pane().dialect(), prelvan::Dialect::Mayak);
+        QCOMPARE(f.pane().dialectNote->text(), QStringLiteral("МАЯК — после преобразования"));
+
+        f.memo().undo();
+        QCOMPARE(f.pane().dialect(), prelvan::Dialect::Pc);
+        QCOMPARE(f.pane().dialectNote->text(), QStringLiteral("ПК — до преобразования"));
+        WAIT_FOR_PATHS(shown, 3);
+        f.memo().redo();
+        QCOMPARE(f.pane().dialect(), prelvan::Dialect::Mayak);
+        QCOMPARE(f.pane().dialectNote->text(), QStringLiteral("МАЯК — после преобразования"));
+        WAIT_FOR_PATHS(shown, 4);
+
+        // Another PC file is read as PC again, whatever was shown before.
+        const QString file = f.dir.filePath("other.nc");
+        writeFile(file, QByteArray::fromStdString(kPcProgram));
+        f.dialogs.choices = {prelvan::Dialogs::Answer::No};
+        f.dialogs.openNames = {file};
+        f.form().ToolButton1Click();
+        WAIT_FOR_PATHS(shown, 5);
+        QCOMPARE(f.pane().dialect(), prelvan::Dialect::Pc);
+        QCOMPARE(f.pane().dialectNote->text(), QStringLiteral("ПК — определено по тексту"));
+
+        // The user's own pick stands.
+        f.pane().dialectBox->setCurrentIndex(f.pane().dialectBox->findText(QStringLiteral("ВМ")));
+        emit f.pane().dialectBox->activated(f.pane().dialectBox->currentIndex());
+        QCOMPARE(f.pane().dialectNote->text(), QStringLiteral("ВМ — выбрано вручную"));
+    }
+
+    // A conversion whose source is not what the text reads as runs only once the user agrees.
+    void aRunOnTextOfAnotherDialectAsksFirst_data()
+    {
+        QTest::addColumn<bool>("agree");
+        QTest::newRow("declined") << false;
+        QTest::newRow("agreed") << true;
+    }
+    void aRunOnTextOfAnotherDialectAsksFirst()
+    {
+        QFETCH(bool, agree);
+        PaneFixture f;
+        f.setText(kMayakProgram);
+        f.dialogs.answers = {agree};
+        f.runConversion("PC_VM");
+        QCOMPARE(f.dialogs.questions,
+                 QStringList{"Программа похожа на МАЯК, а выбрано преобразование ПК - ВМ. Продолжить?"});
+        QCOMPARE(f.text() != kMayakProgram, agree);
+        QCOMPARE(f.form().TextChanged, agree);
+        // Declined, the choice stays for the user to change.
+        QCOMPARE(f.app->Form2->findChild<QRadioButton*>("PC_VM")->isChecked(), !agree);
     }
 
     void laterChangesClearTheOverlay_data()

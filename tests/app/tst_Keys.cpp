@@ -167,7 +167,8 @@ private slots:
         QCOMPARE(f.memo().caretLine(), 150);
     }
 
-    // A box that names a line offers to go there; OK leaves the caret where it was.
+    // A box that names a line offers to go there; OK leaves the caret where it was, except after a
+    // failed run, which always shows its bad line.
     void boxNamingALineGoesThere_data()
     {
         QTest::addColumn<QString>("text");
@@ -197,7 +198,7 @@ private slots:
         QCOMPARE(shown.size(), 1);
         QVERIFY2(shown.front().contains(QStringLiteral("Строка %1").arg(namedLine)),
                  qPrintable(shown.front()));
-        QCOMPARE(f.memo().caretLine(), pressGoTo ? namedLine : 1);
+        QCOMPARE(f.memo().caretLine(), pressGoTo || conversion ? namedLine : 1);
         QCOMPARE(f.memo().text(), text);
     }
 };

@@ -94,6 +94,30 @@ protected:
 
 const std::string kProgram = "N10 G1 X1 Y2\r\n\r\nn20 g1 x1.5\r\nN30 G2 X2 Y3 I1 J0\r\n";
 
+// Whether every line of the text has its place on the screen, and the caret's line is in view.
+void verifyWholeTextShown(MemoEditor& memo)
+{
+    const int last = memo.lineCount() - 1;
+    QCOMPARE(memo.SendScintilla(QsciScintillaBase::SCI_VISIBLEFROMDOCLINE, static_cast<unsigned long>(last)),
+             long(last));
+    const int caret = memo.caretLine() - 1;
+    const int first = memo.firstVisibleLine();
+    QVERIFY(caret >= first);
+    QVERIFY(caret < first + int(memo.SendScintilla(QsciScintillaBase::SCI_LINESONSCREEN)));
+}
+
+// A PC program with a number the conversion cannot read on line 4, long enough to scroll.
+std::string programFailingOnLine4()
+{
+    std::string program = "%\r\nN5 G90\r\nN10 G0 X0 Y0\r\nN20 G1 X- Y5\r\n";
+    for (int block = 30; block < 400; block += 10) {
+        program += 'N';
+        program += std::to_string(block);
+        program += " G1 X1 Y2\r\n";
+    }
+    return program;
+}
+
 } // namespace
 
 Q_DECLARE_METATYPE(Action)
@@ -346,6 +370,60 @@ private slots:
 
         f.memo().undo(); // the saved text is now the converted one
         QVERIFY(w.hasUnsavedChanges());
+    }
+
+    // A run that fails leaves the whole text on screen, the caret on the bad line, whatever the
+    // answer to the error; and while a run or a Replace All works, the text stays shown.
+    void theTextStaysShownThroughAFailedRun_data()
+    {
+        QTest::addColumn<bool>("threaded");
+        QTest::addColumn<bool>("goToLine");
+        QTest::newRow("at once, OK") << false << false;
+        QTest::newRow("at once, go to the line") << false << true;
+        QTest::newRow("on the worker thread, OK") << true << false;
+        QTest::newRow("on the worker thread, go to the line") << true << true;
+    }
+    void theTextStaysShownThroughAFailedRun()
+    {
+        QFETCH(bool, threaded);
+        QFETCH(bool, goToLine);
+        GuiFixture f;
+        const std::string program = programFailingOnLine4();
+        f.setText(program);
+        f.form().resize(800, 600);
+        f.form().show();
+        QVERIFY(QTest::qWaitForWindowExposed(&f.form()));
+        f.memo().goToLine(30);
+        f.dialogs.goToLineAnswers = {goToLine};
+        f.app->Form2->findChild<QRadioButton*>("PC_VM")->setChecked(true);
+        perform(f, threaded, [](GuiFixture& g) {
+            g.form().ObrabotkaClick();
+            if (g.form().longAction().isRunning())
+                verifyWholeTextShown(g.memo());
+        });
+        QCOMPARE(f.dialogs.errors.size(), 1);
+        QVERIFY(f.dialogs.errors[0].contains(QStringLiteral("4")));
+        QCOMPARE(f.text(), program);
+        QCOMPARE(f.memo().caretLine(), 4);
+        verifyWholeTextShown(f.memo());
+    }
+
+    void theTextStaysShownDuringReplaceAll()
+    {
+        GuiFixture f;
+        f.setText(programFailingOnLine4());
+        f.form().show();
+        QVERIFY(QTest::qWaitForWindowExposed(&f.form()));
+        f.memo().goToLine(20);
+        perform(f, true, [](GuiFixture& g) {
+            g.form().ToolButton9Click();
+            ui<ReplaceDialog>(g.form(), "ReplaceDialog1")->setFindText(QStringLiteral("G1"));
+            ui<ReplaceDialog>(g.form(), "ReplaceDialog1")->setReplaceText(QStringLiteral("G01"));
+            g.form().ReplaceDialog1Replace();
+            QVERIFY(g.form().longAction().isRunning());
+            verifyWholeTextShown(g.memo());
+        });
+        verifyWholeTextShown(f.memo());
     }
 
     // Whatever the work throws reaches the window's error report; the text, its saved state and

@@ -68,6 +68,11 @@ MemoEditor::MemoEditor(QWidget* parent) : QsciScintilla(parent)
     setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     SendScintilla(SCI_SETSCROLLWIDTHTRACKING, 1);
     SendScintilla(SCI_SETSCROLLWIDTH, 1);
+    // The caret's line stands out: it is where "К строке" and a click on the path take the user.
+    // Without the focus it is hidden with the selection (see setHideSelection).
+    setCaretLineVisible(true);
+    setCaretLineBackgroundColor(QColor(255, 248, 200));
+    SendScintilla(SCI_SETCARETLINEVISIBLEALWAYS, 1);
     // Long programs: lay out lines only as they are shown.
     SendScintilla(SCI_SETLAYOUTCACHE, SC_CACHE_PAGE);
     highlighter_ = new prelvan::NcHighlighter(*this);
@@ -87,6 +92,8 @@ MemoEditor::MemoEditor(QWidget* parent) : QsciScintilla(parent)
             });
     connect(this, &QsciScintilla::modificationChanged, this, &MemoEditor::unsavedChanged);
     savedDocument_ = shownDocument();
+    loaderMaker_ = new QsciScintillaBase(this);
+    loaderMaker_->hide();
 }
 
 MemoEditor::~MemoEditor()
@@ -144,6 +151,12 @@ void MemoEditor::showKept(void* document)
     updateLineNumberWidth();
     emit unsavedChanged();
     emit textReplaced();
+}
+
+void* MemoEditor::createLoader()
+{
+    return reinterpret_cast<void*>(
+        loaderMaker_->SendScintilla(SCI_CREATELOADER, 0UL, static_cast<long>(SC_DOCUMENTOPTION_DEFAULT)));
 }
 
 bool MemoEditor::showDocument(prelvan::PreparedDocument document, bool undoable, int undoMarker)

@@ -111,6 +111,12 @@ protected:
     void contextMenuEvent(QContextMenuEvent* event) override;
 
 private:
+    friend class prelvan::PreparedDocument;
+    // A loader for a new document (see PreparedDocument), made by a component never shown: the
+    // component that makes one forgets which of its document's lines it shows, and would show the
+    // first line alone until its next document.
+    void* createLoader();
+
     // A document kept for undo or redo, holding a reference; `undosInside` is how many edits had
     // been undone inside it when it was left, so redo walks them first; `marker` is the undo marker
     // of the whole-text change between it and the document after it.
@@ -139,5 +145,6 @@ private:
     // The document whose save point holds the saved text; null when no document holds it any more.
     void* savedDocument_ = nullptr;
     prelvan::NcHighlighter* highlighter_;
+    QsciScintillaBase* loaderMaker_;
     int lineNumberDigits_ = 0;
 };

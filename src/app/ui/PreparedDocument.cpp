@@ -63,9 +63,7 @@ std::size_t pieceEnd(std::string_view text, std::size_t from)
 
 PreparedDocument::PreparedDocument(MemoEditor& editor)
 {
-    loader_ = reinterpret_cast<Loader*>(
-        editor.SendScintilla(QsciScintillaBase::SCI_CREATELOADER, 0UL,
-                             static_cast<long>(QsciScintillaBase::SC_DOCUMENTOPTION_DEFAULT)));
+    loader_ = static_cast<Loader*>(editor.createLoader());
     if (!loader_)
         throw std::bad_alloc();
 }

@@ -104,6 +104,24 @@ private slots:
         QVERIFY2(first <= caretLine - 1 && caretLine - 1 < first + onScreen,
                  qPrintable(QStringLiteral("first %1, on screen %2").arg(first).arg(onScreen)));
     }
+
+    // The caret's line is drawn on its own background.
+    void caretLineStandsOut()
+    {
+        MemoEditor memo;
+        memo.resize(400, 300);
+        memo.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&memo));
+        memo.setProgramText(lines(20));
+        QApplication::setActiveWindow(&memo);
+        memo.goToLine(3); // takes the focus
+        QTRY_VERIFY(memo.hasFocus());
+        const QImage image = memo.viewport()->grab().toImage();
+        const int lineHeight = int(memo.SendScintilla(QsciScintillaBase::SCI_TEXTHEIGHT, 0UL));
+        const int x = image.width() - 10; // past the text, inside the lines
+        QCOMPARE(image.pixelColor(x, lineHeight * 4 + lineHeight / 2), image.pixelColor(x, lineHeight / 2));
+        QVERIFY(image.pixelColor(x, lineHeight * 2 + lineHeight / 2) != image.pixelColor(x, lineHeight / 2));
+    }
 };
 
 QTEST_MAIN(tst_MemoEditor)

@@ -1,7 +1,19 @@
 #include "app/ui/QtTranslation.h"
 
+#include <QAbstractFileIconProvider>
 #include <QCoreApplication>
+#include <QTemporaryDir>
 #include <QtTest>
+
+namespace {
+
+bool install()
+{
+    static const bool installed = prelvan::installQtTranslation(*QCoreApplication::instance());
+    return installed;
+}
+
+} // namespace
 
 // Qt's own texts of the common dialogs come out in Russian once the translation is installed.
 class tst_QtTranslation : public QObject {
@@ -26,9 +38,16 @@ private slots:
         QFETCH(QByteArray, context);
         QFETCH(QByteArray, source);
         QFETCH(QString, russian);
-        static const bool installed = prelvan::installQtTranslation(*QCoreApplication::instance());
-        QVERIFY2(installed, "Qt's Russian translation (qtbase_ru.qm) is not installed");
+        QVERIFY2(install(), "Qt's Russian translation (qtbase_ru.qm) is not installed");
         QCOMPARE(QCoreApplication::translate(context.constData(), source.constData()), russian);
+    }
+
+    // The type column of the file dialog, which Qt's own Russian texts leave in English.
+    void aFolderIsAFolderInRussian()
+    {
+        install();
+        const QTemporaryDir dir;
+        QCOMPARE(QAbstractFileIconProvider().type(QFileInfo(dir.path())), QStringLiteral("Папка"));
     }
 };
 
