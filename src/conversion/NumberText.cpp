@@ -151,15 +151,6 @@ bool scanPlainNumber(std::string_view t, PlainNumber& plain)
     return true;
 }
 
-int32_t scanNumber(std::string_view text)
-{
-    const NumberScan scan = scanNumberText(text);
-    if (scan.whole(text))
-        return 0;
-    return static_cast<int32_t>(std::min<std::size_t>(scan.stop, std::numeric_limits<int32_t>::max() - 1) +
-                                1);
-}
-
 namespace {
 
 constexpr double kPowersOfTen[] = {1e0, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6, 1e7, 1e8, 1e9, 1e10, 1e11, 1e12};

@@ -14,13 +14,6 @@ namespace prelvan {
 
 // ---- The grammar ----
 
-// How far a number reaches in `text`: optional blanks (code 32), optional sign, digits, optional
-// "." with digits, optional exponent ("E"/"e", optional sign, at least one digit). Returns 0 when
-// the whole text is one number, otherwise the 1-based position of the first character that does
-// not fit, or length + 1 when the text ends where something was still required. A mantissa needs
-// no digits: "." and "-." are complete numbers; "", "  " and "+" fail at their end.
-int32_t scanNumber(std::string_view text);
-
 // What the grammar reads from the start of a text.
 struct NumberScan {
     std::size_t stop = 0;      // offset of the first character not taken

@@ -3,6 +3,7 @@
 #include "conversion/NcWord.h"
 #include "conversion/NumberText.h"
 
+#include "NumberGrammar.h"
 #include "TestLines.h"
 #include "TestText.h"
 

@@ -1,3 +1,4 @@
+#include "NumberGrammar.h"
 #include "TestText.h"
 #include "conversion/ConversionError.h"
 #include "conversion/NcWord.h"
