@@ -1,6 +1,6 @@
 #include "conversion/NcWord.h"
 
-#include "conversion/NumberText.h"
+#include "conversion/NumberTextInternal.h"
 
 #include <algorithm>
 #include <cmath>

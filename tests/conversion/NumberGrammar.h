@@ -1,6 +1,6 @@
 #pragma once
 
-#include "conversion/NumberText.h"
+#include "conversion/NumberTextInternal.h"
 
 #include <algorithm>
 #include <cstdint>

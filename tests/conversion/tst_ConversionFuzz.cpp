@@ -1,7 +1,7 @@
 #include "conversion/Conversion.h"
 #include "conversion/ConversionError.h"
 #include "conversion/NcWord.h"
-#include "conversion/NumberText.h"
+#include "conversion/NumberTextInternal.h"
 
 #include "NumberGrammar.h"
 #include "TestLines.h"

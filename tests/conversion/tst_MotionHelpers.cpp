@@ -1,6 +1,6 @@
 #include "conversion/ConversionError.h"
 #include "conversion/MotionHelpers.h"
-#include "conversion/NumberText.h"
+#include "conversion/NumberTextInternal.h"
 
 #include "TestLines.h"
 #include "TestText.h"

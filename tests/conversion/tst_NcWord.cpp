@@ -2,7 +2,7 @@
 #include "TestText.h"
 #include "conversion/ConversionError.h"
 #include "conversion/NcWord.h"
-#include "conversion/NumberText.h"
+#include "conversion/NumberTextInternal.h"
 
 #include <QtTest>
 
