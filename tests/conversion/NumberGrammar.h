@@ -2,6 +2,8 @@
 
 #include "conversion/NumberTextInternal.h"
 
+#include <QtTest>
+
 #include <algorithm>
 #include <cstdint>
 #include <limits>
@@ -20,6 +22,15 @@ inline int32_t scanNumber(std::string_view text)
         return 0;
     return static_cast<int32_t>(std::min<std::size_t>(scan.stop, std::numeric_limits<int32_t>::max() - 1) +
                                 1);
+}
+
+// A failure names the field that differs.
+inline void compareDecimals(const ShortDecimal& actual, const ShortDecimal& expected)
+{
+    QCOMPARE(actual.negative, expected.negative);
+    QCOMPARE(actual.mantissa, expected.mantissa);
+    QCOMPARE(actual.exponent, expected.exponent);
+    QCOMPARE(actual.digits, expected.digits);
 }
 
 } // namespace prelvan
