@@ -25,7 +25,7 @@ struct ShortDecimal {
 
 // scanPlainNumber's number as written, into `digits`: (-1)^negative * mantissa / 10^decimals, every
 // digit kept (leading and trailing zeros too), for the callers that scale it at once; false where
-// scanPlainNumber gives nullopt. (Filled in, not returned: see the bench notes.)
+// scanPlainNumber gives nullopt.
 struct PlainDigits {
     std::size_t stop = 0;
     bool negative = false;
@@ -80,8 +80,7 @@ CountedValue readTimes1000TruncatedMinusCounted(const ValueRead& value, double s
 // asked, plus sign * stored, in ten-thousandths. It is what readValueTimes1000Counted (power 3),
 // readTimes1000TruncatedMinusCounted (3, truncated, sign -1) and readDiv1000PlusCounted (-3, sign 1)
 // give for the number when they count it, into `sum`; false when they would not (they take other
-// routes then). (Written into the caller's value rather than returned in an optional: a copy of the
-// optional is read back while its double is still being divided, and waits for it.)
+// routes then).
 bool countedSum(const PlainDigits& value, int power, bool truncate, double stored, int sign,
                 CountedValue& sum);
 
