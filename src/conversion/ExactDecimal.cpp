@@ -1,5 +1,5 @@
 #include "conversion/ConversionError.h"
-#include "conversion/NumberText.h"
+#include "conversion/NumberTextInternal.h"
 
 #include <algorithm>
 #include <charconv>
@@ -13,10 +13,6 @@ namespace {
 // Doubles and their rounding midpoints have no digits below 10^-1075, so anything below this
 // exponent only tells on which side of a midpoint a value lies.
 constexpr int64_t kStickyExponent = -1200;
-
-// Every power of ten that is an exact double.
-constexpr double kPowersOfTen[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8,  1e9,  1e10, 1e11,
-                                   1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
 
 constexpr int64_t kTenThousand = CountedValue::kUnit;
 
@@ -365,7 +361,7 @@ std::optional<double> shortTimes1000(const ShortDecimal& value, bool truncate)
     const int64_t drop = -exponent;
     if (drop >= value.digits)
         return 0.0;
-    return doubleOf(value.negative, value.mantissa / static_cast<uint64_t>(kPowersOfTen[drop]), 0);
+    return doubleOf(value.negative, value.mantissa / wholePowerOfTen(drop), 0);
 }
 
 // d * 10^power when that is a whole number below 10^15 in magnitude.
@@ -376,7 +372,7 @@ std::optional<int64_t> wholeTimesPowerOfTen(const ShortDecimal& d, int64_t power
     const int64_t zeros = d.exponent + power;
     if (zeros < 0 || d.digits + zeros > 15)
         return std::nullopt;
-    const auto whole = static_cast<int64_t>(d.mantissa * kWholePowersOfTen[zeros]);
+    const auto whole = static_cast<int64_t>(d.mantissa * wholePowerOfTen(zeros));
     return d.negative ? -whole : whole;
 }
 
@@ -392,7 +388,7 @@ std::optional<int64_t> plusStored(int64_t scaled, bool truncate, double stored, 
     const auto few = scaledWholeOf(stored, 15);
     if (!few)
         return std::nullopt;
-    const uint64_t whole = few->whole * static_cast<uint64_t>(kPowersOfTen[4 - few->decimals]); // below 10^19
+    const uint64_t whole = few->whole * wholePowerOfTen(4 - few->decimals); // below 10^19
     if (whole >= 1'000'000'000'000'000ULL)
         return std::nullopt;
     const int64_t storedScaled = stored < 0 ? -static_cast<int64_t>(whole) : static_cast<int64_t>(whole);
@@ -607,13 +603,13 @@ bool countedSum(const PlainDigits& value, int power, bool truncate, double store
     const int shift = power + 4 - value.decimals;
     uint64_t magnitude = 0;
     if (shift >= 0) {
-        if (shift > 15 || value.mantissa >= kWholePowersOfTen[15 - shift])
+        if (shift > 15 || value.mantissa >= wholePowerOfTen(15 - shift))
             return false;
-        magnitude = value.mantissa * kWholePowersOfTen[shift];
+        magnitude = value.mantissa * wholePowerOfTen(shift);
     } else {
-        if (shift < -15 || value.mantissa % kWholePowersOfTen[-shift] != 0)
+        if (shift < -15 || value.mantissa % wholePowerOfTen(-shift) != 0)
             return false;
-        magnitude = value.mantissa / kWholePowersOfTen[-shift];
+        magnitude = value.mantissa / wholePowerOfTen(-shift);
     }
     const auto scaled = static_cast<int64_t>(magnitude);
     const auto total = plusStored(value.negative ? -scaled : scaled, truncate, stored, sign);

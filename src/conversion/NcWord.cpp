@@ -1,6 +1,6 @@
 #include "conversion/NcWord.h"
 
-#include "conversion/NumberText.h"
+#include "conversion/NumberTextInternal.h"
 
 #include <algorithm>
 #include <cmath>
@@ -21,6 +21,7 @@ int32_t clampToInt32(int64_t v)
 // a copy of a fixed size is a few loads and stores, where one of the length at hand is a call that
 // decides on the length first.
 constexpr std::size_t kBlock = 64;
+static_assert(NumberChars::kReadable <= kBlock);
 
 // The characters after a letter that a read scans first.
 constexpr std::size_t kValueWindow = 10;
@@ -67,10 +68,10 @@ void writeValue(std::string& line, std::string_view text, const ConversionState&
         line.resize(oldSize - (removed - text.size()));
 }
 
-// writeValue for a short number text. When the line's room allows, the tail (with the terminating
-// null after it) is moved as one block and the text written as one: a word is rewritten without a
-// call, whatever the lengths. The bytes this writes past the line's new end lie in its room and
-// are not part of it.
+// writeValue for a short number text. When the tail is short, the line is first lengthened so that
+// the tail (with the blanks after it) moves as one block and the text is written as one, all inside
+// the line, which is then cut to its real length: a word is rewritten without a call that decides on
+// a length, whatever the lengths.
 void writeValue(std::string& line, const NumberChars& number, const ConversionState& state)
 {
     const std::string_view text = number.view();
@@ -82,20 +83,20 @@ void writeValue(std::string& line, const NumberChars& number, const ConversionSt
     const auto [at, removed] = *span;
     const std::size_t oldSize = line.size();
     const std::size_t tail = oldSize - at - removed;
-    if (tail >= kBlock || at + std::max(removed, text.size()) + kBlock > line.capacity()) {
+    // The block moves need this much line.
+    const std::size_t worked = at + std::max(removed, text.size()) + kBlock;
+    if (tail >= kBlock || worked > line.capacity()) {
         writeValue(line, text, state);
         return;
     }
-    char saved[kBlock];
-    std::memcpy(saved, line.data() + at + removed, kBlock); // the tail and its null
     const std::size_t newSize = oldSize - removed + text.size();
-    if (newSize > oldSize)
-        line.append(newSize - oldSize, ' '); // within the room: no new buffer
+    line.resize(worked); // within the room: no new buffer
     char* const data = line.data();
+    char saved[kBlock];
+    std::memcpy(saved, data + at + removed, kBlock); // the tail and the fill after it
     std::memcpy(data + at, text.data(), NumberChars::kReadable);
     std::memcpy(data + at + text.size(), saved, kBlock);
-    if (newSize < oldSize)
-        line.resize(newSize);
+    line.resize(newSize);
 }
 
 } // namespace

@@ -37,7 +37,7 @@ std::string ExtractWordValue(std::string_view line, char letter, ConversionState
 // form for a letter the line holds, its first occurrence already found at 0-based `at`. The scan that
 // finds the number's extent also reads it: `word` receives the value text without its trailing blanks,
 // with the short decimal it reads as when it has one (what valueRead gives for the text); it refers to
-// `text`. (Filled in, not returned: see NumberChars.)
+// `text`.
 void readWordValue(std::string_view line, char letter, ConversionState& state, std::string& text,
                    ValueRead& word);
 void readWordValueAt(std::string_view line, std::size_t at, ConversionState& state, std::string& text,

@@ -1,4 +1,4 @@
-#include "conversion/NumberText.h"
+#include "conversion/NumberTextInternal.h"
 
 #include "conversion/ConversionError.h"
 
@@ -146,23 +146,12 @@ bool scanPlainNumber(std::string_view t, PlainNumber& plain)
     // Digits from the bit length: 1233 / 4096 is just below log10(2), so the guess is the count or
     // one less, and one comparison settles it.
     const int guess = (std::bit_width(mantissa) * 1233) >> 12;
-    const int digits = guess + (mantissa >= kWholePowersOfTen[guess] ? 1 : 0);
+    const int digits = guess + (mantissa >= wholePowerOfTen(guess) ? 1 : 0);
     plain.number = ShortDecimal{written.negative, mantissa, exponent, digits};
     return true;
 }
 
-int32_t scanNumber(std::string_view text)
-{
-    const NumberScan scan = scanNumberText(text);
-    if (scan.whole(text))
-        return 0;
-    return static_cast<int32_t>(std::min<std::size_t>(scan.stop, std::numeric_limits<int32_t>::max() - 1) +
-                                1);
-}
-
 namespace {
-
-constexpr double kPowersOfTen[] = {1e0, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6, 1e7, 1e8, 1e9, 1e10, 1e11, 1e12};
 
 // |value| (finite, non-zero) rounded to `significant` digits, halves away from zero, decided on
 // the exact binary value.
@@ -350,7 +339,7 @@ void writeScaled(NumberChars& out, bool negative, uint64_t whole, int decimals, 
 // characters: at most six digits before the point, five with the sign.
 bool fixedFitsInTen(bool negative, uint64_t whole, int decimals)
 {
-    return whole < kWholePowersOfTen[(negative ? 5 : 6) + decimals];
+    return whole < wholePowerOfTen((negative ? 5 : 6) + decimals);
 }
 
 // formatFixed3 in thousandths for 2^-10 <= |value| < 2^30, exact: the binary value m * 2^e is
@@ -382,8 +371,8 @@ std::optional<uint64_t> thousandthsOf12Digits(double magnitude)
         ++kept; // may reach 10^12: a power of ten loses no digit
     // kept counts units of 10^(dropped - 15); three decimals are units of 10^-3.
     if (dropped >= 12)
-        return kept * static_cast<uint64_t>(kPowersOfTen[dropped - 12]);
-    const auto thousandth = static_cast<uint64_t>(kPowersOfTen[12 - dropped]);
+        return kept * wholePowerOfTen(dropped - 12);
+    const auto thousandth = wholePowerOfTen(12 - dropped);
     return kept / thousandth + (kept % thousandth >= thousandth / 2 ? 1 : 0);
 }
 
@@ -423,7 +412,7 @@ bool shortGeneralText(const CountedValue& value, NumberChars& text)
     if (value.tenThousandths && *value.tenThousandths / kUnit * kUnit == *value.tenThousandths) {
         const int64_t whole = *value.tenThousandths / kUnit;
         const auto magnitude = static_cast<uint64_t>(whole < 0 ? -whole : whole);
-        if (magnitude < kWholePowersOfTen[15]) {
+        if (magnitude < wholePowerOfTen(15)) {
             writeScaled(text, whole < 0, magnitude, 0, false);
             return true;
         }

@@ -69,8 +69,9 @@ WorkLineList::Result ProcessingRun::run(std::string_view text, BufferHint hint, 
     Q_ = S_;
 
     std::string line;
-    // Room past the line: the conversions rewrite its words in moves of a fixed size where it has
-    // some (a line longer than this gets more as it is assigned, and the moves of the length at hand).
+    // Room for the line to grow in: the conversions lengthen it for a moment to rewrite its words in
+    // moves of a fixed size where that needs no new buffer (a longer line takes the moves of the length
+    // at hand).
     line.reserve(256);
     while (LineIndex < LineCount) {
         if (cleaned) {

@@ -1,8 +1,9 @@
 #include "conversion/Conversion.h"
 #include "conversion/ConversionError.h"
 #include "conversion/NcWord.h"
-#include "conversion/NumberText.h"
+#include "conversion/NumberTextInternal.h"
 
+#include "NumberGrammar.h"
 #include "TestLines.h"
 #include "TestText.h"
 
