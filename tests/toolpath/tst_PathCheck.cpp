@@ -295,6 +295,14 @@ private slots:
             << "vm-mayak"
             << QByteArray("%\nG0X5000Y5000\nG1X10000Y0F100\nG2X20000Y0I5000J0\nG3X20000Y10000I0J5000\n"
                           "G41G1X20000Y10000\nG1X30000Y10000\nG1Z-2500\n%");
+        QTest::newRow("pc to vm: comments, a bare compensation block, an R arc")
+            << "pc-vm"
+            << QByteArray("%\n(DIA 20.0 END MILL)\nG0 X112 Y-2\nG41\nG1 X95 Y8 (X0 = 5)\nG2 X105 Y8 R5\n"
+                          "G42 X110 Z-2\nG1 Y20 (unclosed\nG1 X120\n%");
+        QTest::newRow("vm to mayak: comments, a bare compensation block, an R arc")
+            << "vm-mayak"
+            << QByteArray("%\n(DIA 20.0 END MILL)\nG0X112000Y-2000\nG41\nG1X95000Y8000(X0 = 5)\n"
+                          "G2X105000Y8000R5000\nG42X110000Z-2000\nG1Y20000(unclosed\nG1X120000\n%");
         QTest::newRow("mayak to vm") << "mayak-vm"
                                      << QByteArray(
                                             "%\nG0X5.Y5.\nG1X10.Y0F100\nG2X20.Y0I15.J0\nG3X20.Y10.I20.J5.\n"
