@@ -2,54 +2,53 @@
 
 namespace prelvan {
 
+namespace {
+
+// Each dialect's names: on the command line, in English messages, in the window.
+struct DialectNames {
+    Dialect dialect;
+    std::string_view name;
+    std::string_view title;
+    std::string_view russianTitle;
+};
+
+constexpr DialectNames kNames[] = {
+    {Dialect::Pc, "pc", "PC", "ПК"},
+    {Dialect::Vm, "vm", "VM", "ВМ"},
+    {Dialect::Mayak, "mayak", "MAYAK", "МАЯК"},
+};
+
+const DialectNames& namesOf(Dialect dialect)
+{
+    for (const DialectNames& names : kNames)
+        if (names.dialect == dialect)
+            return names;
+    return kNames[0];
+}
+
+} // namespace
+
 std::optional<Dialect> dialectFromName(std::string_view name)
 {
-    if (name == "pc")
-        return Dialect::Pc;
-    if (name == "vm")
-        return Dialect::Vm;
-    if (name == "mayak")
-        return Dialect::Mayak;
+    for (const DialectNames& names : kNames)
+        if (names.name == name)
+            return names.dialect;
     return std::nullopt;
 }
 
 std::string_view dialectName(Dialect dialect)
 {
-    switch (dialect) {
-    case Dialect::Pc:
-        return "pc";
-    case Dialect::Vm:
-        return "vm";
-    case Dialect::Mayak:
-        return "mayak";
-    }
-    return "pc";
+    return namesOf(dialect).name;
 }
 
 std::string_view dialectRussianTitle(Dialect dialect)
 {
-    switch (dialect) {
-    case Dialect::Pc:
-        return "ПК";
-    case Dialect::Vm:
-        return "ВМ";
-    case Dialect::Mayak:
-        return "МАЯК";
-    }
-    return "ПК";
+    return namesOf(dialect).russianTitle;
 }
 
 std::string_view dialectTitle(Dialect dialect)
 {
-    switch (dialect) {
-    case Dialect::Pc:
-        return "PC";
-    case Dialect::Vm:
-        return "VM";
-    case Dialect::Mayak:
-        return "MAYAK";
-    }
-    return "PC";
+    return namesOf(dialect).title;
 }
 
 std::optional<DialectPair> conversionDialects(ConversionKind kind)
