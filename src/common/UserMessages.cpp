@@ -1,8 +1,15 @@
 #include "common/UserMessages.h"
 
+#include <cerrno>
+
 namespace prelvan {
 
 namespace {
+
+std::string atLine(int64_t line)
+{
+    return "Строка " + std::to_string(line) + ": ";
+}
 
 std::string unmappableAt(int64_t line)
 {
@@ -38,7 +45,86 @@ std::string unmappableSplitRefused(int64_t line)
 
 std::string failedAtLine(int64_t line, std::string_view reason)
 {
-    return "Строка " + std::to_string(line) + ": " + std::string(reason);
+    return atLine(line) + std::string(reason);
+}
+
+std::string badNumberReason(std::string_view shown, int64_t readByLine)
+{
+    std::string reason = shown.empty() ? std::string("нет числа после буквы")
+                                       : "«" + std::string(shown) + "» не является числом";
+    if (readByLine != 0)
+        reason += " (его читает кадр коррекции в строке " + std::to_string(readByLine) + ")";
+    return reason;
+}
+
+std::string badNumberCliReason(std::string_view shown, int64_t readByLine)
+{
+    std::string reason = "'" + std::string(shown) + "' is not a valid number";
+    if (readByLine != 0)
+        reason += ", read by the block before it (line " + std::to_string(readByLine) + ")";
+    return reason;
+}
+
+std::string runWarningText(const RunWarning& warning)
+{
+    std::string text = atLine(warning.line);
+    switch (warning.kind) {
+    case RunWarning::Kind::NumberCut:
+        return text + "число обрезано до десяти символов: " + warning.full + " → " + warning.written;
+    case RunWarning::Kind::IncrementalBlock:
+        return text + "G91: приращения X и Y преобразованы как абсолютные координаты";
+    case RunWarning::Kind::AbsoluteAfterG91:
+        return text + "G90 после G91: текущая точка преобразования не совпадает с точкой станка";
+    }
+    return text;
+}
+
+std::string runWarningCliText(const RunWarning& warning)
+{
+    std::string text = "line " + std::to_string(warning.line) + ": ";
+    switch (warning.kind) {
+    case RunWarning::Kind::NumberCut:
+        return text + "number cut to ten characters: " + warning.full + " -> " + warning.written;
+    case RunWarning::Kind::IncrementalBlock:
+        return text + "G91: incremental X and Y are converted as absolute coordinates";
+    case RunWarning::Kind::AbsoluteAfterG91:
+        return text + "G90 after G91: the conversion's current point is not the machine's";
+    }
+    return text;
+}
+
+std::string runWarningCountText(int64_t count)
+{
+    return "всего предупреждений: " + std::to_string(count);
+}
+
+std::string runWarningCountCliText(int64_t count)
+{
+    return std::to_string(count) + (count == 1 ? " warning" : " warnings") + " in all";
+}
+
+std::optional<std::string_view> russianSystemReason(int error)
+{
+    switch (error) {
+    case ENOENT:
+        return "нет такого файла или папки";
+    case EACCES:
+    case EPERM:
+        return kNoAccessReason;
+    case ENOSPC:
+        return "нет места на диске";
+    case EROFS:
+        return "файловая система только для чтения";
+    case EISDIR:
+        return "это папка";
+    case EMFILE:
+    case ENFILE:
+        return "открыто слишком много файлов";
+    case EFBIG:
+        return "файл слишком велик";
+    default:
+        return std::nullopt;
+    }
 }
 
 std::string dialectMismatchQuestion(std::string_view textDialect, std::string_view conversionCaption)
@@ -65,7 +151,7 @@ std::string settingNotTextMessage(std::string_view name, std::string_view place)
 std::string settingNotSavedMessage(std::string_view name, std::string_view place, bool accessDenied)
 {
     return "Не удалось сохранить значение \"" + std::string(name) + "\" в " + std::string(place) + ": " +
-           (accessDenied ? "нет доступа" : "неверный формат");
+           std::string(accessDenied ? kNoAccessReason : std::string_view("неверный формат"));
 }
 
 std::string recentFilesNotSavedMessage(std::string_view place)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -41,6 +42,32 @@ std::string unmappableSplitRefused(int64_t line);
 // A run that failed at a line, with the reason.
 std::string failedAtLine(int64_t line, std::string_view reason);
 
+// A number a conversion cannot read (a lone sign, blanks, out of the range of a double), as a
+// message shows it (conversion/MessageText.h); `readByLine`, when not 0, is the line of the
+// compensation block that read it in the block after it.
+// The windows: "«-» не является числом"; the command line: "'-' is not a valid number".
+std::string badNumberReason(std::string_view shown, int64_t readByLine);
+std::string badNumberCliReason(std::string_view shown, int64_t readByLine);
+
+// What a conversion run says about a result that it still gives, as data: each front end words it.
+struct RunWarning {
+    enum class Kind {
+        NumberCut,        // digits lost to the ten-character cut: `full` -> `written`
+        IncrementalBlock, // a block with G91: its X and Y are converted as absolute coordinates
+        AbsoluteAfterG91, // a block with G90 after G91: the conversion's point is not the machine's
+    };
+    Kind kind;
+    int64_t line; // 1-based, in the text the run was given
+    std::string full;
+    std::string written;
+};
+// The windows: "Строка 3: G91: ...". The command line: "line 3: G91: ...".
+std::string runWarningText(const RunWarning& warning);
+std::string runWarningCliText(const RunWarning& warning);
+// How many there were in all, after the listed ones: "всего предупреждений: 25", "25 warnings in all".
+std::string runWarningCountText(int64_t count);
+std::string runWarningCountCliText(int64_t count);
+
 // A conversion chosen for a text that reads as another dialect than the one it converts from.
 std::string dialectMismatchQuestion(std::string_view textDialect, std::string_view conversionCaption);
 
@@ -66,6 +93,11 @@ inline constexpr std::string_view kSplitDoneMessage = " Обработка за�
 std::string splitDoneMessage(std::string_view folder); // the done message and where the parts went
 std::string partSizeNotWholeMessage(std::string_view typed);
 std::string partSizeOutOfRangeMessage(int64_t maxKb);
+
+// Why a file command failed, for the windows: the system's common reasons (an errno) in Russian;
+// nothing for the others, which keep the system's own text.
+inline constexpr std::string_view kNoAccessReason = "нет доступа";
+std::optional<std::string_view> russianSystemReason(int error);
 
 // Why a write refuses an existing file that has no write permission for its owner (for every user,
 // root included): "Не удалось записать файл <name>: файл только для чтения".

@@ -28,7 +28,9 @@ constexpr const char* kCannotWrite = "Не удалось записать фа�
 
 FileResult systemFailure(const char* action, const FilePath& path, int error)
 {
-    return {false, action, path, std::system_category().message(error), true};
+    FileResult failed{false, action, path, std::system_category().message(error), true};
+    failed.error = error;
+    return failed;
 }
 
 FileResult ownFailure(const char* action, const FilePath& path, std::string reason)
@@ -130,7 +132,10 @@ std::string FileResult::messageBytes() const
 
 QString FileResult::message() const
 {
-    const QString why = systemReason ? QString::fromLocal8Bit(reason) : QString::fromUtf8(reason);
+    const std::optional<std::string_view> russian = systemReason ? russianSystemReason(error) : std::nullopt;
+    const QString why = russian        ? QString::fromUtf8(russian->data(), qsizetype(russian->size()))
+                        : systemReason ? QString::fromLocal8Bit(reason)
+                                       : QString::fromUtf8(reason);
     return QString::fromUtf8(action) + QLatin1Char(' ') +
            QFile::decodeName(QByteArray::fromStdString(path.native())) + QStringLiteral(": ") + why;
 }

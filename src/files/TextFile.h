@@ -27,13 +27,14 @@ struct FileResult {
     FilePath path;
     std::string reason;        // why: the system's text ("No space left on device") or our own
     bool systemReason = false; // the reason is in the locale's encoding rather than UTF-8
+    int error = 0;             // with a system reason, its errno
     // Temporary files that stopped runs had left for the same file, removed before this write
     // (set by writeBytes, FileReplacement::begin and FileBatch::add).
     std::size_t staleRemoved = 0;
 
     // "<action> <path>: <reason>" with the path's own bytes, for the command line.
     std::string messageBytes() const;
-    // The same for the windows.
+    // The same for the windows, with the common system reasons in Russian.
     QString message() const;
 };
 

@@ -8,6 +8,9 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <cerrno>
+#include <cstring>
+
 #include <fcntl.h>
 #include <sys/mount.h>
 #include <sys/stat.h>
@@ -120,6 +123,33 @@ private slots:
         QVERIFY(!written.ok);
         QVERIFY(written.message().contains("no/such/folder/a.nc"));
         QCOMPARE(QString::fromStdString(written.reason), QStringLiteral("No such file or directory"));
+    }
+
+    // The windows say the common system reasons in Russian and keep the system's own text for the
+    // rest; the command line keeps the system's text for all.
+    void systemReasonsInTheWindows_data()
+    {
+        QTest::addColumn<int>("error");
+        QTest::addColumn<QString>("reason");
+        QTest::newRow("no such file") << ENOENT << "нет такого файла или папки";
+        QTest::newRow("permission denied") << EACCES << "нет доступа";
+        QTest::newRow("operation not permitted") << EPERM << "нет доступа";
+        QTest::newRow("no space") << ENOSPC << "нет места на диске";
+        QTest::newRow("read-only file system") << EROFS << "файловая система только для чтения";
+        QTest::newRow("is a folder") << EISDIR << "это папка";
+        QTest::newRow("too many open files") << EMFILE << "открыто слишком много файлов";
+        QTest::newRow("too many open files in the system") << ENFILE << "открыто слишком много файлов";
+        QTest::newRow("file too large") << EFBIG << "файл слишком велик";
+        QTest::newRow("any other: the system's text") << EIO << QString::fromLocal8Bit(::strerror(EIO));
+    }
+    void systemReasonsInTheWindows()
+    {
+        QFETCH(int, error);
+        QFETCH(QString, reason);
+        const FileResult failed = writeFailure(FilePath("/tmp/a.nc"), error);
+        QCOMPARE(failed.message(), "Не удалось записать файл /tmp/a.nc: " + reason);
+        QCOMPARE(QByteArray::fromStdString(failed.messageBytes()),
+                 "Не удалось записать файл /tmp/a.nc: " + QByteArray(::strerror(error)));
     }
 
     // A FIFO or a device under the name is fed (command line) or refused (windows), never replaced
