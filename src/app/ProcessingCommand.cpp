@@ -59,7 +59,7 @@ struct RunOutcome {
     prelvan::PreparedDocument document;
     int64_t unmappableLine = 0;
     std::optional<int64_t> failedLine; // with `failure`
-    QString failure;
+    std::string failure;
     prelvan::RunWarnings warnings;
     std::shared_ptr<const std::string> source;    // the text before a conversion, code page 1251
     std::optional<prelvan::Dialect> otherDialect; // the text reads as it, not as the conversion's source
@@ -142,7 +142,7 @@ void ProcessingCommand::run(bool dialectConfirmed)
             outcome->document.appendCp1251(result.text, [&](int percent) { progress.setPercent(percent); });
         } catch (const prelvan::ProcessingFailed& failure) {
             outcome->failedLine = failure.lineNumber();
-            outcome->failure = QString::fromUtf8(failure.what());
+            outcome->failure = prelvan::badNumberReason(failure.number(), failure.readByLine());
             return;
         }
         // The text the run started from, for the backplot's before/after check.
@@ -173,7 +173,7 @@ void ProcessingCommand::run(bool dialectConfirmed)
         // the answer: the next thing the user does is look for it.
         if (outcome->failedLine) {
             const QString message =
-                messageText(prelvan::failedAtLine(*outcome->failedLine, outcome->failure.toStdString()));
+                messageText(prelvan::failedAtLine(*outcome->failedLine, outcome->failure));
             dialogs_.reportAtLine(&view_.window, message, true);
             view_.memo.goToLine(int(*outcome->failedLine));
             return;
@@ -185,13 +185,13 @@ void ProcessingCommand::run(bool dialectConfirmed)
         if (converted)
             emit conversionShown(std::move(outcome->source), options.conversion);
 
-        // Digits lost to a cut, comments read as words: the result stands, but the user must know.
+        // Digits lost to a cut, incremental blocks: the result stands, but the user must know.
         const prelvan::RunWarnings& warnings = outcome->warnings;
         if (!warnings.empty()) {
-            QString message = QString::fromStdString(warnings.listed().front());
+            std::string message = prelvan::runWarningText(warnings.listed().front());
             if (warnings.count() > 1)
-                message += QStringLiteral("\n(%1)").arg(QString::fromStdString(warnings.countText()));
-            dialogs_.showMessage(&view_.window, message);
+                message += "\n(" + prelvan::runWarningCountText(warnings.count()) + ")";
+            dialogs_.showMessage(&view_.window, messageText(message));
         }
     };
 

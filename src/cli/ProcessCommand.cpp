@@ -89,10 +89,10 @@ int runProcess(const std::vector<std::string>& args, Streams io)
         return kExitRefused;
     }
     // The result stands; what it says is for the user to check.
-    for (const std::string& warning : run.warnings().listed())
-        io.err << warning << "\n";
+    for (const RunWarning& warning : run.warnings().listed())
+        io.err << runWarningCliText(warning) << "\n";
     if (run.warnings().count() > static_cast<int64_t>(run.warnings().listed().size()))
-        io.err << run.warnings().countText() << "\n";
+        io.err << runWarningCountCliText(run.warnings().count()) << "\n";
     std::string report;
     const bool samePath =
         !check || reportPathCheck(*input, dialects->from, result.text, dialects->to, tolerance, report);

@@ -4,15 +4,6 @@
 
 namespace prelvan {
 
-namespace {
-
-std::string lineLabel(int64_t lineNumber)
-{
-    return "line " + std::to_string(lineNumber) + ": ";
-}
-
-} // namespace
-
 bool RunWarnings::counted()
 {
     ++count_;
@@ -22,16 +13,15 @@ bool RunWarnings::counted()
 void RunWarnings::numberCut(int64_t lineNumber, std::string_view full, std::string_view written)
 {
     if (counted())
-        listed_.push_back(lineLabel(lineNumber) + "number cut to ten characters: " + numberForMessage(full) +
-                          " -> " + std::string(written));
+        listed_.push_back(
+            {RunWarning::Kind::NumberCut, lineNumber, numberForMessage(full), std::string(written)});
 }
 
 void RunWarnings::incrementalBlock(int64_t lineNumber, bool staysIncremental)
 {
     incremental_ = staysIncremental;
     if (counted())
-        listed_.push_back(lineLabel(lineNumber) +
-                          "G91: incremental X and Y are converted as absolute coordinates");
+        listed_.push_back({RunWarning::Kind::IncrementalBlock, lineNumber, {}, {}});
 }
 
 void RunWarnings::absoluteBlock(int64_t lineNumber)
@@ -40,13 +30,7 @@ void RunWarnings::absoluteBlock(int64_t lineNumber)
         return;
     incremental_ = false;
     if (counted())
-        listed_.push_back(lineLabel(lineNumber) +
-                          "G90 after G91: the conversion's current point is not the machine's");
-}
-
-std::string RunWarnings::countText() const
-{
-    return std::to_string(count_) + (count_ == 1 ? " warning" : " warnings") + " in all";
+        listed_.push_back({RunWarning::Kind::AbsoluteAfterG91, lineNumber, {}, {}});
 }
 
 } // namespace prelvan

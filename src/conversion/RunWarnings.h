@@ -1,8 +1,9 @@
 #pragma once
 
+#include "common/UserMessages.h"
+
 #include <cstddef>
 #include <cstdint>
-#include <string>
 #include <string_view>
 #include <vector>
 
@@ -10,32 +11,29 @@ namespace prelvan {
 
 // What a conversion run did exactly as written but not as a machinist would expect: a number
 // that lost digits to the ten-character cut, incremental coordinates read as absolute ones.
-// The run still succeeds. Only the first kListed are kept as text (UTF-8), the rest are counted,
-// so a program that warns on every line costs no memory; nothing is allocated while there is
-// nothing to say.
+// The run still succeeds. Only the first kListed are kept (as data; the catalog words them for
+// the window and the command line), the rest are counted, so a program that warns on every line
+// costs no memory; nothing is allocated while there is nothing to say.
 class RunWarnings {
 public:
     static constexpr std::size_t kListed = 20;
 
-    // "line N: number cut to ten characters: <full> -> <written>"
+    // A number cut to ten characters: <full> -> <written>.
     void numberCut(int64_t lineNumber, std::string_view full, std::string_view written);
-    // "line N: G91: incremental X and Y are converted as absolute coordinates"; the blocks after it
-    // are incremental when `staysIncremental` (its last distance word is G91).
+    // A block with G91; the blocks after it are incremental when `staysIncremental` (its last
+    // distance word is G91).
     void incrementalBlock(int64_t lineNumber, bool staysIncremental);
-    // "line N: G90 after G91: the conversion's current point is not the machine's", for a block
-    // with G90 while the blocks before it are incremental; nothing otherwise.
+    // A block with G90 while the blocks before it are incremental; nothing otherwise.
     void absoluteBlock(int64_t lineNumber);
 
-    const std::vector<std::string>& listed() const { return listed_; }
+    const std::vector<RunWarning>& listed() const { return listed_; }
     int64_t count() const { return count_; }
     bool empty() const { return count_ == 0; }
-    // "N warnings in all", for the line that follows the listed ones.
-    std::string countText() const;
 
 private:
     bool counted(); // true when the warning is to be listed
 
-    std::vector<std::string> listed_;
+    std::vector<RunWarning> listed_;
     int64_t count_ = 0;
     bool incremental_ = false; // the last distance word the run met was G91
 };

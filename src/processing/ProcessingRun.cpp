@@ -1,6 +1,7 @@
 #include "processing/ProcessingRun.h"
 
 #include "conversion/ConversionError.h"
+#include "conversion/MessageText.h"
 #include "processing/CleanedLines.h"
 
 #include <algorithm>
@@ -94,12 +95,11 @@ WorkLineList::Result ProcessingRun::run(std::string_view text, BufferHint hint, 
             }
         } catch (const ConversionError& error) {
             const int64_t lineNumber = LineIndex + removed_ + 1;
+            std::string number = numberForMessage(error.valueText());
             if (!error.inNextBlock())
-                throw ProcessingFailed(lineNumber, error.what());
+                throw ProcessingFailed(lineNumber, std::move(number), 0);
             // The lines after the current one are untouched, so the next block is the next line.
-            throw ProcessingFailed(lineNumber + 1, std::string(error.what()) +
-                                                       ", read by the block before it (line " +
-                                                       std::to_string(lineNumber) + ")");
+            throw ProcessingFailed(lineNumber + 1, std::move(number), lineNumber);
         }
         updateProgress();
         WorkLines.storeCurrent(line);

@@ -11,6 +11,7 @@
 #include <stdexcept>
 #include <string>
 #include <string_view>
+#include <utility>
 
 namespace prelvan {
 
@@ -36,18 +37,27 @@ public:
     virtual void setProgress(int32_t barPosition) = 0; // 0..100, also the " Выполнено N %" text
 };
 
-// A run that ended at a block it could not convert. The text it had stays untouched.
+// A run that ended at a number it could not read. The text it had stays untouched. what() is the
+// command line's reason; the windows word it with badNumberReason(number(), readByLine()).
 class ProcessingFailed : public std::runtime_error {
 public:
-    ProcessingFailed(int64_t lineNumber, const std::string& reason)
-        : std::runtime_error(reason), lineNumber_(lineNumber)
+    ProcessingFailed(int64_t lineNumber, std::string number, int64_t readByLine)
+        : std::runtime_error(badNumberCliReason(number, readByLine)), lineNumber_(lineNumber),
+          number_(std::move(number)), readByLine_(readByLine)
     {
     }
     // 1-based number of the failing line in the text the run was given.
     int64_t lineNumber() const { return lineNumber_; }
+    // The number as a message shows it.
+    const std::string& number() const { return number_; }
+    // The line of the compensation block that read the number in the line after it; 0 when the
+    // failing line's own block read it.
+    int64_t readByLine() const { return readByLine_; }
 
 private:
     int64_t lineNumber_;
+    std::string number_;
+    int64_t readByLine_;
 };
 
 // One processing run over the lines of a program text: per line the blank removal and the

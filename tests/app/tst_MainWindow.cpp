@@ -16,6 +16,8 @@
 #include <QToolButton>
 #include <QtTest>
 
+#include <unistd.h>
+
 namespace {
 
 QRect placeOf(TForm1& form, const char* name)
@@ -377,8 +379,69 @@ private slots:
         QVERIFY(f.dialogs.errors.isEmpty());
         QCOMPARE(QByteArray::fromStdString(f.text()), QByteArray("\r\nG91G1X1234567890(Y0)\r\n"));
         QCOMPARE(f.dialogs.messages,
-                 QStringList{"line 1: G91: incremental X and Y are converted as absolute coordinates\n"
-                             "(2 warnings in all)"});
+                 QStringList{"Строка 1: G91: приращения X и Y преобразованы как абсолютные координаты\n"
+                             "(всего предупреждений: 2)"});
+    }
+
+    // What the window says about a run or a file it cannot read, every word in Russian. %1 stands
+    // for the file's path.
+    void messagesAreRussian_data()
+    {
+        QTest::addColumn<QString>("conversion"); // the run's; none for an open
+        QTest::addColumn<QByteArray>("text");
+        QTest::addColumn<QString>("file"); // what is opened: an unreadable file or a folder
+        QTest::addColumn<bool>("error");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("run fails at a bad number")
+            << "PC_VM" << QByteArray("%\r\nN10 G1 X1\r\nN20 G1 X- Y5\r\n") << QString() << true
+            << "Строка 3: «-» не является числом";
+        QTest::newRow("bad number read by the compensation block before it")
+            << "PC_MAYAK" << QByteArray("G1X1\r\n\r\nG41X1Y1\r\nG2I+J1\r\n") << QString() << true
+            << "Строка 4: «+» не является числом (его читает кадр коррекции в строке 3)";
+        QTest::newRow("no number after the letter")
+            << "PC_VM" << QByteArray("G42\r\nG1X\r\n") << QString() << true
+            << "Строка 2: нет числа после буквы (его читает кадр коррекции в строке 1)";
+        QTest::newRow("G91 and the G90 after it")
+            << "PC_VM" << QByteArray("G91G1X1\r\nG90G1X2\r\n") << QString() << false
+            << "Строка 1: G91: приращения X и Y преобразованы как абсолютные координаты\n"
+               "(всего предупреждений: 2)";
+        QTest::newRow("number cut to ten characters")
+            << "PC_VM" << QByteArray("G1X12345678.9\r\n") << QString() << false
+            << "Строка 1: число обрезано до десяти символов: 12345678900 → 1234567890";
+        QTest::newRow("open without read permission")
+            << QString() << QByteArray() << "unreadable" << true << "Не удалось открыть файл %1: нет доступа";
+        QTest::newRow("open a folder")
+            << QString() << QByteArray() << "folder" << true << "Не удалось прочитать файл %1: это папка";
+    }
+    void messagesAreRussian()
+    {
+        QFETCH(QString, conversion);
+        QFETCH(QByteArray, text);
+        QFETCH(QString, file);
+        QFETCH(bool, error);
+        QFETCH(QString, message);
+        if (file == "unreadable" && ::geteuid() == 0)
+            QSKIP("root reads any file");
+        GuiFixture f;
+        QString path;
+        if (file == "unreadable") {
+            path = f.dir.filePath("locked.nc");
+            writeFile(path, "G1X1\r\n");
+            QVERIFY(QFile::setPermissions(path, QFileDevice::WriteOwner));
+        } else if (file == "folder") {
+            path = f.dir.filePath("parts");
+        }
+        if (!path.isEmpty()) {
+            f.dialogs.openNames = {path};
+            f.form().ToolButton1Click();
+        } else {
+            f.app->Form2->findChild<QRadioButton*>(conversion)->setChecked(true);
+            f.setText(text.toStdString());
+            f.form().ObrabotkaClick();
+        }
+        const QStringList expected{message.contains("%1") ? message.arg(path) : message};
+        QCOMPARE(error ? f.dialogs.errors : f.dialogs.messages, expected);
+        QVERIFY((error ? f.dialogs.messages : f.dialogs.errors).isEmpty());
     }
 };
 

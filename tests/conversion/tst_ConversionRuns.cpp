@@ -32,8 +32,8 @@ std::pair<QStringList, QStringList> runProgram(ConversionKind kind, bool keepSpa
     for (std::size_t i = 1; i < result.size(); ++i)
         output << QString::fromStdString(result[i]);
     QStringList warnings;
-    for (const std::string& warning : run.warnings().listed())
-        warnings << QString::fromStdString(warning);
+    for (const RunWarning& warning : run.warnings().listed())
+        warnings << QString::fromStdString(runWarningCliText(warning));
     return {output, warnings};
 }
 
@@ -213,9 +213,10 @@ private slots:
         run.run(joinProgramLines(lines));
         QCOMPARE(run.warnings().count(), 25);
         QCOMPARE(run.warnings().listed().size(), RunWarnings::kListed);
-        QCOMPARE(QString::fromStdString(run.warnings().listed().back()),
+        QCOMPARE(QString::fromStdString(runWarningCliText(run.warnings().listed().back())),
                  QStringLiteral("line 20: G91: incremental X and Y are converted as absolute coordinates"));
-        QCOMPARE(QString::fromStdString(run.warnings().countText()), QStringLiteral("25 warnings in all"));
+        QCOMPARE(QString::fromStdString(runWarningCountCliText(run.warnings().count())),
+                 QStringLiteral("25 warnings in all"));
     }
 };
 
