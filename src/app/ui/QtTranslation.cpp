@@ -8,24 +8,37 @@ namespace prelvan {
 
 namespace {
 
-// The kinds of entry the file dialog lists: Qt's own Russian file has no texts for them.
-class FileTypeTranslator : public QTranslator {
+// Texts of the toolkits that have no Russian of their own: the kinds of entry the file dialog lists
+// (Qt's Russian file leaves them out) and the editor's context menu (QScintilla ships no Russian).
+class MissingTextsTranslator : public QTranslator {
 public:
     using QTranslator::QTranslator;
 
     QString translate(const char* context, const char* sourceText, const char* = nullptr,
                       int = -1) const override
     {
-        if (qstrcmp(context, "QAbstractFileIconProvider") != 0)
-            return {};
         static const struct {
+            const char* context;
             const char* english;
             const char* russian;
-        } kTypes[] = {{"Folder", "Папка"},   {"File Folder", "Папка"}, {"Drive", "Диск"},
-                      {"Shortcut", "Ярлык"}, {"Alias", "Ярлык"},       {"Unknown", "Неизвестно"}};
-        for (const auto& type : kTypes)
-            if (qstrcmp(sourceText, type.english) == 0)
-                return QString::fromUtf8(type.russian);
+        } kTexts[] = {
+            {"QAbstractFileIconProvider", "Folder", "Папка"},
+            {"QAbstractFileIconProvider", "File Folder", "Папка"},
+            {"QAbstractFileIconProvider", "Drive", "Диск"},
+            {"QAbstractFileIconProvider", "Shortcut", "Ярлык"},
+            {"QAbstractFileIconProvider", "Alias", "Ярлык"},
+            {"QAbstractFileIconProvider", "Unknown", "Неизвестно"},
+            {"QsciScintilla", "&Undo", "&Отменить"},
+            {"QsciScintilla", "&Redo", "&Повторить"},
+            {"QsciScintilla", "Cu&t", "&Вырезать"},
+            {"QsciScintilla", "&Copy", "&Копировать"},
+            {"QsciScintilla", "&Paste", "Вст&авить"},
+            {"QsciScintilla", "Delete", "&Удалить"},
+            {"QsciScintilla", "Select All", "Выделить в&сё"},
+        };
+        for (const auto& text : kTexts)
+            if (qstrcmp(context, text.context) == 0 && qstrcmp(sourceText, text.english) == 0)
+                return QString::fromUtf8(text.russian);
         return {};
     }
     bool isEmpty() const override { return false; }
@@ -35,7 +48,7 @@ public:
 
 bool installQtTranslation(QCoreApplication& application)
 {
-    QCoreApplication::installTranslator(new FileTypeTranslator(&application));
+    QCoreApplication::installTranslator(new MissingTextsTranslator(&application));
     auto* translator = new QTranslator(&application);
     if (!translator->load(QStringLiteral("qtbase_ru"), QLibraryInfo::path(QLibraryInfo::TranslationsPath))) {
         delete translator;

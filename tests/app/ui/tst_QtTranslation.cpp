@@ -1,9 +1,15 @@
 #include "app/ui/QtTranslation.h"
 
+#include <Qsci/qsciscintilla.h>
+
 #include <QAbstractFileIconProvider>
 #include <QCoreApplication>
+#include <QMenu>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QtTest>
+
+#include <memory>
 
 namespace {
 
@@ -48,6 +54,22 @@ private slots:
         install();
         const QTemporaryDir dir;
         QCOMPARE(QAbstractFileIconProvider().type(QFileInfo(dir.path())), QStringLiteral("Папка"));
+    }
+
+    // The editor's context menu, for which QScintilla ships no Russian.
+    void editorMenuSpeaksRussian()
+    {
+        install();
+        QsciScintilla editor;
+        const std::unique_ptr<QMenu> menu(editor.createStandardContextMenu());
+        QVERIFY(menu);
+        QStringList texts;
+        for (const QAction* action : menu->actions())
+            if (!action->isSeparator())
+                texts << action->text();
+        QVERIFY(!texts.isEmpty());
+        for (const QString& text : texts)
+            QVERIFY2(!text.contains(QRegularExpression(QStringLiteral("[A-Za-z]"))), qPrintable(text));
     }
 };
 
