@@ -8,8 +8,9 @@ namespace prelvan {
 
 namespace {
 
-// Texts of the toolkits that have no Russian of their own: the kinds of entry the file dialog lists
-// (Qt's Russian file leaves them out) and the editor's context menu (QScintilla ships no Russian).
+// Texts of the toolkits that have no Russian of their own: the button OK and the kinds of entry the
+// file dialog lists (Qt's Russian file leaves them in Latin letters) and the editor's context menu
+// (QScintilla ships no Russian).
 class MissingTextsTranslator : public QTranslator {
 public:
     using QTranslator::QTranslator;
@@ -22,6 +23,7 @@ public:
             const char* english;
             const char* russian;
         } kTexts[] = {
+            {"QPlatformTheme", "OK", "ОК"},
             {"QAbstractFileIconProvider", "Folder", "Папка"},
             {"QAbstractFileIconProvider", "File Folder", "Папка"},
             {"QAbstractFileIconProvider", "Drive", "Диск"},
@@ -48,13 +50,15 @@ public:
 
 bool installQtTranslation(QCoreApplication& application)
 {
-    QCoreApplication::installTranslator(new MissingTextsTranslator(&application));
     auto* translator = new QTranslator(&application);
-    if (!translator->load(QStringLiteral("qtbase_ru"), QLibraryInfo::path(QLibraryInfo::TranslationsPath))) {
+    const bool loaded =
+        translator->load(QStringLiteral("qtbase_ru"), QLibraryInfo::path(QLibraryInfo::TranslationsPath)) &&
+        QCoreApplication::installTranslator(translator);
+    if (!loaded)
         delete translator;
-        return false;
-    }
-    return QCoreApplication::installTranslator(translator);
+    // Installed last, so asked first: Qt's file keeps "OK" as it is.
+    QCoreApplication::installTranslator(new MissingTextsTranslator(&application));
+    return loaded;
 }
 
 } // namespace prelvan

@@ -32,6 +32,7 @@ private slots:
         QTest::addColumn<QString>("russian");
         QTest::newRow("message box button")
             << QByteArray("QPlatformTheme") << QByteArray("Cancel") << "Отмена";
+        QTest::newRow("OK in Cyrillic letters") << QByteArray("QPlatformTheme") << QByteArray("OK") << "ОК";
         QTest::newRow("open dialog") << QByteArray("QFileDialog") << QByteArray("Open") << "Открыть";
         QTest::newRow("print dialog") << QByteArray("QPrintDialog") << QByteArray("Print") << "Печать";
         QTest::newRow("font dialog") << QByteArray("QFontDialog") << QByteArray("Select Font")
