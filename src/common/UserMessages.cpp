@@ -103,6 +103,17 @@ std::string runWarningCountCliText(int64_t count)
     return std::to_string(count) + (count == 1 ? " warning" : " warnings") + " in all";
 }
 
+std::string dataTooLargeReason(uint64_t limit)
+{
+    return "данные больше предела в " + std::to_string(limit) + " байт";
+}
+
+std::string fileTooLargeReason(uint64_t size, uint64_t limit)
+{
+    return "файл размером " + std::to_string(size) + " байт больше предела в " + std::to_string(limit) +
+           " байт";
+}
+
 std::optional<std::string_view> russianSystemReason(int error)
 {
     switch (error) {

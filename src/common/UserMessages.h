@@ -94,6 +94,25 @@ std::string splitDoneMessage(std::string_view folder); // the done message and w
 std::string partSizeNotWholeMessage(std::string_view typed);
 std::string partSizeOutOfRangeMessage(int64_t maxKb);
 
+// A file command that failed: "<what> <path>: <reason>".
+inline constexpr std::string_view kCannotOpenFile = "Не удалось открыть файл";
+inline constexpr std::string_view kCannotReadFile = "Не удалось прочитать файл";
+inline constexpr std::string_view kCannotWriteFile = "Не удалось записать файл";
+// Reasons of the program's own: a file or a stream larger than the limit a text may have, an
+// existing target that is a device or a pipe (refused by the windows).
+std::string fileTooLargeReason(uint64_t size, uint64_t limit);
+std::string dataTooLargeReason(uint64_t limit);
+inline constexpr std::string_view kNotARegularFileReason =
+    "это не обычный файл, а устройство или канал; выберите другое имя";
+
+// Printing that cannot start or fails on the way.
+inline constexpr std::string_view kNoPrinterMessage = "Печать невозможна: принтер не выбран";
+inline constexpr std::string_view kPrinterBusyMessage =
+    "Печать невозможна: принтер не готов или уже печатает";
+inline constexpr std::string_view kPrintFailedMessage = "Ошибка вывода на принтер";
+inline constexpr std::string_view kNewPageFailedMessage =
+    "Ошибка вывода на принтер: новая страница не начата";
+
 // Why a file command failed, for the windows: the system's common reasons (an errno) in Russian;
 // nothing for the others, which keep the system's own text.
 inline constexpr std::string_view kNoAccessReason = "нет доступа";

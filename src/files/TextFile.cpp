@@ -22,25 +22,20 @@ namespace prelvan {
 
 namespace {
 
-constexpr const char* kCannotOpen = "Не удалось открыть файл";
-constexpr const char* kCannotRead = "Не удалось прочитать файл";
-constexpr const char* kCannotWrite = "Не удалось записать файл";
+constexpr std::string_view kCannotOpen = kCannotOpenFile;
+constexpr std::string_view kCannotRead = kCannotReadFile;
+constexpr std::string_view kCannotWrite = kCannotWriteFile;
 
-FileResult systemFailure(const char* action, const FilePath& path, int error)
+FileResult systemFailure(std::string_view action, const FilePath& path, int error)
 {
-    FileResult failed{false, action, path, std::system_category().message(error), true};
+    FileResult failed{false, std::string(action), path, std::system_category().message(error), true};
     failed.error = error;
     return failed;
 }
 
-FileResult ownFailure(const char* action, const FilePath& path, std::string reason)
+FileResult ownFailure(std::string_view action, const FilePath& path, std::string reason)
 {
-    return {false, action, path, std::move(reason), false};
-}
-
-std::string tooLarge(std::uint64_t limit)
-{
-    return "больше предела в " + std::to_string(limit) + " байт";
+    return {false, std::string(action), path, std::move(reason), false};
 }
 
 // Closes on every path; close() errors matter only after a write and are checked there.
@@ -174,8 +169,7 @@ FileResult readBytes(const FilePath& path, std::string& bytes)
     const std::uint64_t limit = maxTextBytes();
     if (S_ISREG(st.st_mode)) {
         if (std::uint64_t(st.st_size) > limit)
-            return ownFailure(kCannotRead, path,
-                              "файл размером " + std::to_string(st.st_size) + " байт " + tooLarge(limit));
+            return ownFailure(kCannotRead, path, fileTooLargeReason(std::uint64_t(st.st_size), limit));
         // One more byte than the size, so that a file read whole needs no second allocation.
         bytes.reserve(std::size_t(st.st_size) + 1);
         adviseLargeBuffer(bytes.data(), bytes.capacity());
@@ -183,7 +177,7 @@ FileResult readBytes(const FilePath& path, std::string& bytes)
     const int error = readToEnd(file.fd, bytes, limit);
     if (error == EFBIG) {
         bytes.clear();
-        return ownFailure(kCannotRead, path, "данные " + tooLarge(limit));
+        return ownFailure(kCannotRead, path, dataTooLargeReason(limit));
     }
     if (error != 0) {
         bytes.clear();
@@ -204,7 +198,7 @@ FileResult readDescriptor(int fd, const FilePath& name, std::string& bytes)
     const int error = readToEnd(fd, bytes, limit);
     if (error == EFBIG) {
         bytes.clear();
-        return ownFailure(kCannotRead, name, "данные " + tooLarge(limit));
+        return ownFailure(kCannotRead, name, dataTooLargeReason(limit));
     }
     if (error != 0) {
         bytes.clear();
@@ -327,8 +321,7 @@ FileResult writeBytes(const FilePath& path, std::string_view bytes, SpecialTarge
         return written;
     }
     if (special == SpecialTarget::Refuse)
-        return ownFailure(kCannotWrite, path,
-                          "это не обычный файл, а устройство или канал; выберите другое имя");
+        return ownFailure(kCannotWrite, path, std::string(kNotARegularFileReason));
     Descriptor file(::open(replacement.target().c_str(), O_WRONLY | O_NOCTTY | O_CLOEXEC));
     if (file.fd < 0)
         return systemFailure(kCannotWrite, path, errno);

@@ -1,5 +1,7 @@
 #include "app/ui/PrinterChannel.h"
 
+#include "common/UserMessages.h"
+
 #include <QFontMetricsF>
 #include <QGuiApplication>
 #include <QPageRanges>
@@ -37,9 +39,9 @@ PrinterChannel::~PrinterChannel()
 void PrinterChannel::begin()
 {
     if (printer_ && !printer_->isValid())
-        throw PrintError("Печать невозможна: принтер не выбран");
+        throw PrintError(std::string(kNoPrinterMessage));
     if (!painter_.begin(&device_))
-        throw PrintError("Печать невозможна: принтер не готов или уже печатает");
+        throw PrintError(std::string(kPrinterBusyMessage));
     painter_.setPen(Qt::black);
 }
 
@@ -73,14 +75,14 @@ void PrinterChannel::close()
     closed_ = true;
     const bool ended = painter_.end();
     if (!ended || (printer_ && printer_->printerState() == QPrinter::Error))
-        throw PrintError("Ошибка вывода на принтер");
+        throw PrintError(std::string(kPrintFailedMessage));
 }
 
 void PrinterChannel::startPageIfFull(qreal lineHeight)
 {
     if (y_ > 0 && y_ + lineHeight > device_.height()) {
         if (!newPage_())
-            throw PrintError("Ошибка вывода на принтер: новая страница не начата");
+            throw PrintError(std::string(kNewPageFailedMessage));
         y_ = 0;
     }
 }
