@@ -91,13 +91,14 @@ FileResult FileBatch::add(const FilePath& path, std::string_view bytes, SpecialT
     return result;
 }
 
-FileResult FileBatch::commit()
+FileResult FileBatch::commit(const CancelCheck& cancelled)
 {
     if (pending_.empty())
         return {};
     const std::vector<FilePath> folders = foldersOf(pending_);
     if (FileResult flushed = flushFileSystems(folders); !flushed.ok)
         return flushed;
+    stopIfCancelled(cancelled);
     std::size_t done = 0;
     FileResult result;
     for (; done < pending_.size() && result.ok; ++done)
