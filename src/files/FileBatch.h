@@ -30,8 +30,9 @@ public:
     FileResult add(const QString& path, std::string_view bytes, SpecialTarget special);
     FileResult add(const FilePath& path, std::string_view bytes, SpecialTarget special);
     // Puts every file added so far in place. On a failure the files before the one named stand.
-    // `cancelled` is asked once the files are on the disk, before the first is put in place:
-    // Cancelled then leaves every target as it was (the destructor removes the temporaries).
+    // `cancelled` is asked while the files go to the disk (the flush then ends on its own) and
+    // before the first is put in place: Cancelled leaves every target as it was (the destructor
+    // removes the temporaries).
     FileResult commit(const CancelCheck& cancelled = {});
 
 private:

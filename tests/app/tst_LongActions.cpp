@@ -626,6 +626,7 @@ private slots:
         if (long_.isRunning())
             QVERIFY(finished.wait(60000));
         long_.setCancelQuestionHook({});
+        long_.waitForDroppedWork(); // a split removes its temporary files after the window is free
 
         const Untouched after = untouchedOf(f);
         QCOMPARE(after.text, before.text);

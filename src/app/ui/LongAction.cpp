@@ -51,6 +51,13 @@ void ActionProgress::setDroppable()
     stopIfCancelled(check_);
 }
 
+void ActionProgress::cleaningUp()
+{
+    droppable_.store(true);
+    if (dropNow_)
+        dropNow_();
+}
+
 void ActionProgress::requestCancel()
 {
     cancelRequested_.store(true);
@@ -74,13 +81,18 @@ LongAction::LongAction(MemoEditor& editor, QObject* parent) : QObject(parent), e
 
 LongAction::~LongAction()
 {
-    for (QFuture<void>& work : works_)
-        work.waitForFinished();
+    waitForDroppedWork();
     if (running_) {
         QApplication::restoreOverrideCursor();
         if (editor_)
             editor_->unlockText();
     }
+}
+
+void LongAction::waitForDroppedWork()
+{
+    for (QFuture<void>& work : works_)
+        work.waitForFinished();
 }
 
 void LongAction::setIndicators(QProgressBar* bar, std::function<void(const QString&)> statusText)
@@ -158,6 +170,16 @@ bool LongAction::start(QObject* context, std::size_t size, const QString& phase,
     poll_.start();
     std::erase_if(works_, [](const QFuture<void>& work) { return work.isFinished(); });
     const std::shared_ptr<Step> step = step_;
+    step->progress.dropNow_ = [this, weak = std::weak_ptr<Step>(step)] {
+        QMetaObject::invokeMethod(
+            this,
+            [this, weak] {
+                if (const std::shared_ptr<Step> dropped = weak.lock();
+                    dropped && dropped == step_ && running_)
+                    finish(true);
+            },
+            Qt::QueuedConnection);
+    };
     works_.push_back(QtConcurrent::run([step, text, work = std::move(work)] { runWork(*step, text, work); }));
     auto* watcher = new QFutureWatcher<void>(this);
     connect(watcher, &QFutureWatcher<void>::finished, this, [this, watcher, step] {

@@ -49,6 +49,9 @@ public:
     // `done` would apply (e.g. it is filling the document to show): a cancel then ends the action
     // at once, and the work, which still stops at its next question, ends unseen.
     void setDroppable();
+    // The work has stopped on request and only cleans up now (removes its temporary files): the
+    // action ends at once instead of waiting for it. Called while Cancelled is on its way out.
+    void cleaningUp();
 
 private:
     friend class LongAction;
@@ -59,11 +62,12 @@ private:
     QString phase_;
     std::atomic<bool> showsBar_{true};
     std::atomic<int> percent_{-1};
-    // Sequentially consistent, both: setDroppable() and requestCancel() each set one and then
-    // read the other, so at least one side sees that the work is to be dropped.
+    // Sequentially consistent, both: setDroppable() and LongAction::cancel() each set one and
+    // then read the other, so at least one side sees that the work is to be dropped.
     std::atomic<bool> cancelRequested_{false};
     std::atomic<bool> droppable_{false};
     CancelCheck check_;
+    std::function<void()> dropNow_; // asks the window to end the action without the work
 };
 
 // The one way the editor's text goes to a worker, one long action at a time (open, run, replace,
@@ -88,6 +92,9 @@ public:
     explicit LongAction(MemoEditor& editor, QObject* parent = nullptr);
     // Waits for work still running; its `done` is then dropped.
     ~LongAction() override;
+    // Waits until the works of cancelled actions that the window did not wait for have ended
+    // too (their clean-up done).
+    void waitForDroppedWork();
 
     // Where the phase and its percentage are shown; the bar gets back its range and value when
     // the action ends, and the status text is emptied.

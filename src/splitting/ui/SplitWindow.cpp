@@ -176,11 +176,17 @@ void TForm5::ButtonObpabotkaClick()
         Q_UNUSED(makeFolder);
 #endif
         FolderPartSink sink(folder, text.bytes.size(), progress);
-        outcome->result = prelvan::splitProgram(text.bytes, sizeKb, sink, progress.cancelled());
-        // The parts written before a failure stand, as they would had each been put in place at
-        // once.
-        if (!sink.commit() && outcome->result.status == prelvan::SplitResult::Done)
-            outcome->result.status = prelvan::SplitResult::WriteFailed;
+        try {
+            outcome->result = prelvan::splitProgram(text.bytes, sizeKb, sink, progress.cancelled());
+            // The parts written before a failure stand, as they would had each been put in place
+            // at once.
+            if (!sink.commit() && outcome->result.status == prelvan::SplitResult::Done)
+                outcome->result.status = prelvan::SplitResult::WriteFailed;
+        } catch (const prelvan::Cancelled&) {
+            // Removing the parts' temporary files waits for the disk: the window need not.
+            progress.cleaningUp();
+            throw;
+        }
         outcome->error = sink.error();
     };
     auto done = [this, folder, outcome] {
