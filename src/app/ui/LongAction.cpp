@@ -65,8 +65,8 @@ void ActionProgress::requestCancel()
 
 LongAction::Step::Step(const QuestionHook& askHook, int number)
     : progress(askHook ? std::function<void(const ActionProgress&)>(
-                             [askHook, number, asked = 0](const ActionProgress& progress) mutable {
-                                 askHook(progress, number, ++asked);
+                             [askHook, number, asked = 0](const ActionProgress& asking) mutable {
+                                 askHook(asking, number, ++asked);
                              })
                        : nullptr)
 {
@@ -168,7 +168,7 @@ bool LongAction::start(QObject* context, std::size_t size, const QString& phase,
     announce(true);
     showProgress();
     poll_.start();
-    std::erase_if(works_, [](const QFuture<void>& work) { return work.isFinished(); });
+    std::erase_if(works_, [](const QFuture<void>& started) { return started.isFinished(); });
     const std::shared_ptr<Step> step = step_;
     step->progress.dropNow_ = [this, weak = std::weak_ptr<Step>(step)] {
         QMetaObject::invokeMethod(
