@@ -256,6 +256,8 @@ void TForm1::createControls()
     actionCancelKey = new QAction(QStringLiteral("Отмена"), this);
     actionCancelKey->setObjectName(QStringLiteral("actionCancelKey"));
     actionCancelKey->setShortcut(QKeySequence(Qt::Key_Escape));
+    // Only in this window: Esc in the replace dialog is its own "Отмена".
+    actionCancelKey->setShortcutContext(Qt::WidgetWithChildrenShortcut);
     actionCancelKey->setEnabled(false);
     addAction(actionCancelKey);
     connect(actionCancelKey, &QAction::triggered, this, &TForm1::cancelLongAction);
