@@ -11,7 +11,10 @@
 // file, untimed, and times its saving. With --view a round opens the file and scrolls through it,
 // once in the plain editor and once with line numbers and NC colouring, and the rows compare the
 // two, by median and by fastest round ("action|plain|decorated|plain fastest|decorated fastest" in
-// seconds with --raw).
+// seconds with --raw). Unless --save-only or --view, each round then starts each of those actions
+// on the PC program again and presses "Отмена" halfway through (at half its shortest time):
+// the "Cancel ..." rows give the time from the press until the window is idle again, and the
+// action's longest stall.
 #include "Controls.h"
 #include "ScriptedDialogs.h"
 #include "app/MainWindow.h"
@@ -36,6 +39,7 @@
 #include <QElapsedTimer>
 #include <QFileInfo>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QRadioButton>
 #include <QTemporaryDir>
 #include <QTimer>
@@ -327,6 +331,66 @@ int main(int argc, char** argv)
             return 1;
         }
     }
+
+#ifdef PRELVAN_BENCH_LONG_ACTIONS
+    // Cancel halfway: the action runs for half its shortest time, then "Отмена" is pressed.
+    auto shortestSeconds = [&](const std::string& action) {
+        double shortest = times[action].front().seconds;
+        for (const Timing& t : times[action])
+            shortest = std::min(shortest, t.seconds);
+        return shortest;
+    };
+    auto cancelHalfway = [&](const std::string& action, const std::function<void()>& start) {
+        const qint64 after = qint64(shortestSeconds(action) / 2 * 1e9);
+        heartbeat.reset();
+        QElapsedTimer clock;
+        clock.start();
+        start();
+        while (form.longAction().isRunning() && clock.nsecsElapsed() < after)
+            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+        if (!form.longAction().isRunning()) {
+            std::fprintf(stderr, "prelvan-gui-bench: %s ended before it could be cancelled\n",
+                         action.c_str());
+            std::exit(1);
+        }
+        QElapsedTimer latency;
+        latency.start();
+        ui<QPushButton>(form, "actionCancel")->click();
+        waitIdle();
+        Timing t;
+        t.seconds = double(latency.nsecsElapsed()) / 1e9;
+        heartbeat.closeGap();
+        t.stall = heartbeat.longestSeconds();
+        if (form.statusPanelText(1) != QStringLiteral(" Отменено")) {
+            std::fprintf(stderr, "prelvan-gui-bench: %s was not cancelled\n", action.c_str());
+            std::exit(1);
+        }
+        // Each row on its own: the work of a cancelled action may still end unseen (a document
+        // filled for nothing, a split's temporary files removed) and would share the machine.
+        form.longAction().waitForDroppedWork();
+        const std::string row = "Cancel " + action;
+        if (!times.count(row))
+            order.push_back(row);
+        times[row].push_back(t);
+    };
+    if (!saveOnly) {
+        for (int round = 0; round < rounds; ++round) {
+            open(input);
+            cancelHalfway("Run with PC-MAYAK conversion", [&] { runWith(app.Form2->PC_MAYAK); });
+#ifdef PRELVAN_BENCH_EDITOR_TOOLS
+            form.ToolButton9Click();
+            cancelHalfway("Replace All G1 -> G01", [&] { form.ReplaceDialog1Replace(); });
+            ui<ReplaceDialog>(form, "ReplaceDialog1")->hide();
+            cancelHalfway("Upper case", [&] { form.ToolButton5Click(); });
+#endif
+            dialogs.saveNames = {dir.filePath("saved.nc")};
+            dialogs.answers = {true};
+            cancelHalfway("Save", [&] { form.ToolButton2Click(); });
+            cancelHalfway("Split 700 KB", [&] { app.Form5->ButtonObpabotkaClick(); });
+            cancelHalfway("Open", [&] { startOpen(input); });
+        }
+    }
+#endif
 
     auto medianOf = [&](const std::string& action, double Timing::*field) {
         std::vector<double> values;

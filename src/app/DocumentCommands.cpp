@@ -82,15 +82,18 @@ void DocumentCommands::loadFile(const QString& path)
     auto opened = std::make_shared<Opened>();
     opened->document = prelvan::PreparedDocument(view_.memo);
     auto work = [path, opened](std::string_view, prelvan::ActionProgress& progress) {
+        // The editor's text is not read here, and nothing changes before `done`.
+        progress.setDroppable();
         std::string bytes;
-        const prelvan::FileResult read = prelvan::readBytes(path, bytes);
+        const prelvan::FileResult read = prelvan::readBytes(path, bytes, progress.cancelled());
         if (!read.ok) {
             opened->error = read.message();
             return;
         }
-        const std::string text = prelvan::normalizeLineBreaks(bytes);
+        const std::string text = prelvan::normalizeLineBreaks(bytes, progress.cancelled());
         bytes = std::string();
-        opened->document.appendCp1251(text, [&](int percent) { progress.setPercent(percent); });
+        opened->document.appendCp1251(
+            text, [&](int percent) { progress.setPercent(percent); }, progress.cancelled());
     };
     auto done = [this, path, opened] {
         if (!opened->error.isEmpty()) {
@@ -152,8 +155,8 @@ void DocumentCommands::save(std::function<void()> whenSaved)
         int64_t unmappableLine = 0;
     };
     auto converted = std::make_shared<Converted>();
-    auto work = [converted](std::string_view utf8, prelvan::ActionProgress&) {
-        converted->text = prelvan::utf8ToCp1251(utf8);
+    auto work = [converted](std::string_view utf8, prelvan::ActionProgress& progress) {
+        converted->text = prelvan::utf8ToCp1251(utf8, progress.cancelled());
         if (converted->text.firstUnmappable)
             converted->unmappableLine = prelvan::lineNumberAt(utf8, *converted->text.firstUnmappable);
     };
@@ -173,10 +176,11 @@ void DocumentCommands::writeDocument(const QString& fileName, std::shared_ptr<pr
                                      std::function<void()> whenSaved)
 {
     auto failure = std::make_shared<QString>(); // empty when the file is written
-    auto work = [fileName, text, failure](std::string_view, prelvan::ActionProgress&) {
-        // A device or a FIFO under the chosen name is refused, not fed and not replaced.
+    auto work = [fileName, text, failure](std::string_view, prelvan::ActionProgress& progress) {
+        // A device or a FIFO under the chosen name is refused, not fed and not replaced. Stopped,
+        // the file stays as it was and the text unsaved.
         const prelvan::FileResult written =
-            prelvan::writeBytes(fileName, text->bytes, prelvan::SpecialTarget::Refuse);
+            prelvan::writeBytes(fileName, text->bytes, prelvan::SpecialTarget::Refuse, progress.cancelled());
         if (!written.ok)
             *failure = written.message();
     };

@@ -15,6 +15,7 @@
 #include <QFileInfo>
 #include <QPrinter>
 #include <QPrinterInfo>
+#include <QPushButton>
 
 #include <algorithm>
 #include <optional>
@@ -35,6 +36,7 @@ EditorTools::EditorTools(QWidget& window, MemoEditor& memo, prelvan::Dialogs& di
     : QObject(parent), window_(window), memo_(memo), dialogs_(dialogs), longAction_(longAction),
       documents_(documents)
 {
+    connect(&longAction_, &prelvan::LongAction::finished, this, [this] { replacing_ = false; });
 }
 
 void EditorTools::showReplaceDialog()
@@ -45,15 +47,23 @@ void EditorTools::showReplaceDialog()
         connect(replaceDialog_, &ReplaceDialog::replace, this, &EditorTools::replaceAll);
         connect(replaceDialog_, &ReplaceDialog::replaceAll, this, &EditorTools::replaceAll);
         connect(replaceDialog_, &ReplaceDialog::find, this, &EditorTools::find);
-        replaceDialog_->setEnabled(!longAction_.isRunning());
+        // Closing the dialog, by its "Отмена" or Esc, stops its Replace All.
+        connect(replaceDialog_, &QDialog::rejected, this, [this] {
+            if (replacing_)
+                longAction_.cancel();
+        });
+        setReplaceEnabled(!longAction_.isRunning());
     }
     replaceDialog_->showBesideOwner();
 }
 
+// The dialog itself stays usable: its texts can be typed and it can be closed.
 void EditorTools::setReplaceEnabled(bool enabled)
 {
-    if (replaceDialog_)
-        replaceDialog_->setEnabled(enabled);
+    if (!replaceDialog_)
+        return;
+    replaceDialog_->ReplaceButton->setEnabled(enabled);
+    replaceDialog_->ReplaceAllButton->setEnabled(enabled);
 }
 
 // The editor's UTF-8 text is searched directly: a UTF-8 search text can only match whole characters,
@@ -69,13 +79,17 @@ void EditorTools::replaceAll()
     struct Replaced {
         prelvan::PreparedDocument document;
         std::optional<std::size_t> caret;
+        std::size_t count = 0;
     };
     auto replaced = std::make_shared<Replaced>();
     replaced->document = prelvan::PreparedDocument(memo_);
     auto work = [find, replacement, replaced](std::string_view text, prelvan::ActionProgress& progress) {
-        const prelvan::ReplaceOutcome outcome = prelvan::replaceAll(text, find, replacement);
+        const prelvan::ReplaceOutcome outcome =
+            prelvan::replaceAll(text, find, replacement, 0, progress.cancelled());
+        replaced->count = outcome.replacements;
         if (outcome.replacements == 0)
             return;
+        progress.setDroppable();
         progress.setPhase(messageText(prelvan::kLoadingPhase));
         replaced->document.append(outcome.text, [&](int percent) { progress.setPercent(percent); });
         replaced->caret = outcome.caret;
@@ -86,8 +100,12 @@ void EditorTools::replaceAll()
             memo_.selectRange(*replaced->caret, *replaced->caret);
         }
         memo_.setHideSelection(false);
+        emit statusText(messageText(prelvan::replacedStatus(replaced->count)));
     };
-    longAction_.start(this, messageText(prelvan::kReplacePhase), work, done);
+    emit statusText(messageText(prelvan::kReplacingStatus));
+    replacing_ = longAction_.start(this, messageText(prelvan::kReplacePhase), work, done, {}, [this] {
+        memo_.setHideSelection(false);
+    }) && longAction_.isRunning();
 }
 
 void EditorTools::find()
@@ -139,14 +157,22 @@ void EditorTools::upperCase()
     auto work = [raised](std::string_view text, prelvan::ActionProgress& progress) {
         std::string upper(text);
         bool changed = false;
-        for (char& c : upper) {
-            if (c >= 'a' && c <= 'z') {
-                c = char(c - ('a' - 'A'));
-                changed = true;
+        // In pieces, asking between them whether to stop.
+        constexpr std::size_t kPiece = std::size_t(1) << 20;
+        for (std::size_t from = 0; from < upper.size(); from += kPiece) {
+            prelvan::stopIfCancelled(progress.cancelled());
+            const std::size_t end = std::min(upper.size(), from + kPiece);
+            for (std::size_t i = from; i < end; ++i) {
+                char& c = upper[i];
+                if (c >= 'a' && c <= 'z') {
+                    c = char(c - ('a' - 'A'));
+                    changed = true;
+                }
             }
         }
         if (!changed)
             return;
+        progress.setDroppable();
         progress.setPhase(messageText(prelvan::kLoadingPhase));
         raised->document.append(upper, [&](int percent) { progress.setPercent(percent); });
         raised->changed = true;

@@ -43,8 +43,12 @@ public:
     QPrinter& printer();
     // Writes the listing (the editor's font, every line indented) into an open channel.
     void printListing(prelvan::PrinterChannel& channel);
-    // Whether the replace dialog takes input: not while a long action runs.
+    // Whether the replace dialog's Replace buttons work: not while a long action runs.
     void setReplaceEnabled(bool enabled);
+
+signals:
+    // What Replace All is doing, and what it did, for the status bar.
+    void statusText(const QString& text);
 
 private:
     QWidget& window_;
@@ -53,6 +57,7 @@ private:
     prelvan::LongAction& longAction_;
     const DocumentCommands& documents_;
     ReplaceDialog* replaceDialog_ = nullptr;
+    bool replacing_ = false; // a Replace All runs as a long action
     // Shared, not unique: QPrinter stays an incomplete type for the users of this header.
     std::shared_ptr<QPrinter> printer_;
 };

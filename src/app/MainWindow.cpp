@@ -12,9 +12,11 @@
 #include "app/ui/MemoEditor.h"
 #include "common/UserMessages.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QCheckBox>
 #include <QCloseEvent>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QMenuBar>
 #include <QProgressBar>
@@ -81,6 +83,8 @@ TForm1::TForm1(prelvan::Dialogs& dialogs, prelvan::ConversionMemory& conversionM
     connect(longAction_, &prelvan::LongAction::runningChanged, this,
             [this](bool running) { setCommandsEnabled(!running); });
     connect(longAction_, &prelvan::LongAction::finished, this, &TForm1::longActionFinished);
+    connect(longAction_, &prelvan::LongAction::actionCancelled, this,
+            [this] { setStatusPanelText(1, prelvan::messageText(prelvan::kCancelledStatus)); });
     createRoles(conversionMemory, std::move(chosenConversion));
     createKeys();
     resize(kDesignWidth, kDesignHeight + menuBar()->sizeHint().height());
@@ -118,6 +122,8 @@ void TForm1::createRoles(prelvan::ConversionMemory& conversionMemory,
     connect(run_, &ProcessingCommand::runStarted, this, [this] { TextChanged = true; });
     connect(run_, &ProcessingCommand::conversionApplied, this, &TForm1::conversionApplied);
     connect(run_, &ProcessingCommand::conversionUndone, this, &TForm1::conversionUndone);
+    connect(tools_, &EditorTools::statusText, this,
+            [this](const QString& text) { setStatusPanelText(1, text); });
 }
 
 QToolButton* TForm1::addToolButton(const char* name, const QString& hint, const char* icon, int standardIcon)
@@ -174,6 +180,7 @@ void TForm1::createControls()
     memo1->setGeometry(-1, 80, 450, 185);
     connect(memo1, &MemoEditor::keyDown, this, &TForm1::memo1KeyDown);
     memo1->viewport()->installEventFilter(this);
+    memo1->installEventFilter(this);
 
     auto checkBox = [this](const char* name, const QString& caption, int top) {
         auto* box = named(new QCheckBox(caption, client_), name);
@@ -239,6 +246,21 @@ void TForm1::createControls()
     Indikator->setTextVisible(false);
     Indikator->setGeometry(280, 441, 225, 17);
     Indikator->raise();
+
+    actionCancel = named(new QPushButton(QStringLiteral("Отмена"), client_), "actionCancel");
+    actionCancel->setGeometry(509, 438, 75, 23);
+    actionCancel->setToolTip(QStringLiteral("Esc"));
+    actionCancel->setFocusPolicy(Qt::NoFocus); // the editor keeps the focus it had
+    actionCancel->hide();
+    connect(actionCancel, &QPushButton::clicked, this, &TForm1::cancelLongAction);
+    actionCancelKey = new QAction(QStringLiteral("Отмена"), this);
+    actionCancelKey->setObjectName(QStringLiteral("actionCancelKey"));
+    actionCancelKey->setShortcut(QKeySequence(Qt::Key_Escape));
+    // Only in this window: Esc in the replace dialog is its own "Отмена".
+    actionCancelKey->setShortcutContext(Qt::WidgetWithChildrenShortcut);
+    actionCancelKey->setEnabled(false);
+    addAction(actionCancelKey);
+    connect(actionCancelKey, &QAction::triggered, this, &TForm1::cancelLongAction);
 }
 
 void TForm1::createMenu()
@@ -296,6 +318,7 @@ void TForm1::FormResize()
     ToolBar1->setGeometry(0, 0, W, 30);
     PanelSostoyaniya->setGeometry(0, H - 35, W, 35);
     Indikator->move(Indikator->x(), H - (kDesignHeight - 441));
+    actionCancel->move(actionCancel->x(), H - (kDesignHeight - 438));
 
     Label1->resize(W - 16, Label1->height());
     memo1->setGeometry(10, 60, W - 130, H - 100);
@@ -315,6 +338,12 @@ bool TForm1::eventFilter(QObject* watched, QEvent* event)
         FormResize();
     if (watched == memo1->viewport() && fileDragFilter(event))
         return true;
+    // The editor takes Esc as a key of its own before the window's shortcut sees it.
+    if (watched == memo1 && event->type() == QEvent::KeyPress && actionCancelKey &&
+        actionCancelKey->isEnabled() && static_cast<QKeyEvent*>(event)->key() == Qt::Key_Escape) {
+        cancelLongAction();
+        return true;
+    }
     return QMainWindow::eventFilter(watched, event);
 }
 
@@ -402,6 +431,14 @@ void TForm1::setCommandsEnabled(bool enabled)
     for (QAction* command : {Open, Save, Print, Parametry})
         command->setEnabled(enabled);
     tools_->setReplaceEnabled(enabled);
+    actionCancel->setVisible(!enabled);
+    actionCancel->raise();
+    actionCancelKey->setEnabled(!enabled);
+}
+
+void TForm1::cancelLongAction()
+{
+    longAction_->cancel();
 }
 
 void TForm1::longActionFinished()

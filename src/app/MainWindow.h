@@ -142,6 +142,7 @@ private:
     void addViewCommand(QAction* command);
     void setCommandsEnabled(bool enabled);
     void longActionFinished();
+    void cancelLongAction();
     // Takes a drag of a file over the editor away from it: the window opens the file instead of
     // the editor inserting its name. true when the event was a file drag and has been handled.
     bool fileDragFilter(QEvent* event);
@@ -168,6 +169,9 @@ private:
     QLabel* Panel1;
     QStatusBar* PanelSostoyaniya;
     QProgressBar* Indikator;
+    // "Отмена" beside the bar, and Esc: shown and working only while a long action runs.
+    QPushButton* actionCancel = nullptr;
+    QAction* actionCancelKey = nullptr;
 
     QMenu* fayl;
     QAction* Vyhod;

@@ -114,13 +114,15 @@ void ProcessingCommand::run(bool dialectConfirmed)
 
     auto outcome = std::make_shared<RunOutcome>();
     outcome->document = prelvan::PreparedDocument(view_.memo);
+    // A run stopped on request leaves everything as it was: the conversion memory too.
+    auto memoryBefore = std::make_shared<prelvan::ConversionMemory>(conversionMemory_);
     prelvan::ConversionState& state = conversionMemory_.forRun(options.conversion);
 
     const auto dialects = prelvan::conversionDialects(options.conversion);
     const bool checkDialect = dialects && !dialectConfirmed;
     auto work = [options, &state, outcome, checkDialect, dialects](std::string_view utf8,
                                                                    prelvan::ActionProgress& progress) {
-        prelvan::Cp1251Text text = prelvan::utf8ToCp1251(utf8);
+        prelvan::Cp1251Text text = prelvan::utf8ToCp1251(utf8, progress.cancelled());
         if (text.firstUnmappable) {
             outcome->unmappableLine = prelvan::lineNumberAt(utf8, *text.firstUnmappable);
             return;
@@ -136,10 +138,13 @@ void ProcessingCommand::run(bool dialectConfirmed)
         progress.setPhase(messageText(prelvan::kRunPhase), false);
         prelvan::ProcessingRun run(options, state, outcome->counters);
         try {
-            const prelvan::WorkLineList::Result result = run.run(text.bytes, &prelvan::adviseLargeBuffer);
+            const prelvan::WorkLineList::Result result =
+                run.run(text.bytes, &prelvan::adviseLargeBuffer, nullptr, progress.cancelled());
             outcome->warnings = run.warnings();
+            progress.setDroppable();
             progress.setPhase(messageText(prelvan::kLoadingPhase));
-            outcome->document.appendCp1251(result.text, [&](int percent) { progress.setPercent(percent); });
+            outcome->document.appendCp1251(
+                result.text, [&](int percent) { progress.setPercent(percent); }, progress.cancelled());
         } catch (const prelvan::ProcessingFailed& failure) {
             outcome->failedLine = failure.lineNumber();
             outcome->failure = prelvan::badNumberReason(failure.number(), failure.readByLine());
@@ -172,6 +177,9 @@ void ProcessingCommand::run(bool dialectConfirmed)
         // A failed run leaves the editor holding the text it had, shown at the bad line whatever
         // the answer: the next thing the user does is look for it.
         if (outcome->failedLine) {
+            // The progress of a run that did not end is no progress: the bar starts again.
+            view_.bar.setValue(0);
+            view_.progressText.clear();
             const QString message =
                 messageText(prelvan::failedAtLine(*outcome->failedLine, outcome->failure));
             dialogs_.reportAtLine(&view_.window, message, true);
@@ -195,6 +203,14 @@ void ProcessingCommand::run(bool dialectConfirmed)
         }
     };
 
-    longAction_.start(this, messageText(prelvan::kRunPhase), work, done,
-                      [this, outcome] { outcome->counters.paint(view_); });
+    // The counters go back to what they showed before a run stopped on request.
+    auto cancelled = [this, memoryBefore, totalBefore = view_.totalLines.text(),
+                      processedBefore = view_.processedLines.text()] {
+        conversionMemory_ = *memoryBefore;
+        view_.totalLines.setText(totalBefore);
+        view_.processedLines.setText(processedBefore);
+    };
+    longAction_.start(
+        this, messageText(prelvan::kRunPhase), work, done,
+        [this, outcome] { outcome->counters.paint(view_); }, cancelled);
 }

@@ -6,6 +6,9 @@ namespace prelvan {
 
 namespace {
 
+// Characters between two questions whether to stop: a few milliseconds of work.
+constexpr unsigned kCancelInterval = 1u << 18;
+
 // Knuth-Morris-Pratt matcher of one search text. A state is the length of the longest prefix of the
 // search text that ends the characters fed so far; it reaches size() on a match.
 class Matcher {
@@ -42,11 +45,13 @@ public:
         return false;
     }
 
-    std::size_t countOnce(std::string_view text) const
+    std::size_t countOnce(std::string_view text, const CancelCheck& cancelled) const
     {
+        CancelPoll cancelPoll(cancelled, kCancelInterval);
         std::size_t count = 0;
         std::size_t state = 0;
         for (char c : text) {
+            cancelPoll.step();
             state = step(state, c);
             if (state == size()) {
                 ++count;
@@ -61,13 +66,16 @@ private:
     std::vector<std::size_t> border_;
 };
 
-ReplaceOutcome eachOnce(std::string_view text, const Matcher& matcher, std::string_view replacement)
+ReplaceOutcome eachOnce(std::string_view text, const Matcher& matcher, std::string_view replacement,
+                        const CancelCheck& cancelled = {})
 {
+    CancelPoll cancelPoll(cancelled, kCancelInterval);
     ReplaceOutcome outcome;
     outcome.text.reserve(text.size());
     const std::size_t m = matcher.size();
     std::size_t state = 0;
     for (char c : text) {
+        cancelPoll.step();
         outcome.text.push_back(c);
         state = matcher.step(state, c);
         if (state == m) {
@@ -106,7 +114,7 @@ ReplaceOutcome replaceEachOnce(std::string_view text, std::string_view find, std
 }
 
 ReplaceOutcome replaceAll(std::string_view text, std::string_view find, std::string_view replacement,
-                          std::size_t workLimit)
+                          std::size_t workLimit, const CancelCheck& cancelled)
 {
     const std::size_t m = find.size();
     if (m == 0 || m > text.size())
@@ -114,7 +122,7 @@ ReplaceOutcome replaceAll(std::string_view text, std::string_view find, std::str
 
     const Matcher matcher(find);
     const auto endless = [&] {
-        ReplaceOutcome outcome = eachOnce(text, matcher, replacement);
+        ReplaceOutcome outcome = eachOnce(text, matcher, replacement, cancelled);
         outcome.singlePass = outcome.replacements > 0;
         return outcome;
     };
@@ -125,7 +133,7 @@ ReplaceOutcome replaceAll(std::string_view text, std::string_view find, std::str
     // A shorter replacement shortens the text each time, so the rule ends; otherwise it may not.
     const bool mayNotEnd = replacement.size() >= m;
     if (mayNotEnd && workLimit == 0) {
-        const std::size_t once = text.size() + matcher.countOnce(text) * replacement.size();
+        const std::size_t once = text.size() + matcher.countOnce(text, cancelled) * replacement.size();
         workLimit = 4 * once + (std::size_t(1) << 20);
     }
 
@@ -140,7 +148,9 @@ ReplaceOutcome replaceAll(std::string_view text, std::string_view find, std::str
     std::size_t next = 0;
     std::size_t state = 0;
     std::size_t work = 0;
+    CancelPoll cancelPoll(cancelled, kCancelInterval);
     for (;;) {
+        cancelPoll.step();
         char c;
         if (!pending.empty()) {
             c = pending.back();

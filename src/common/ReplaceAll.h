@@ -1,5 +1,7 @@
 #pragma once
 
+#include "common/Cancel.h"
+
 #include <cstddef>
 #include <optional>
 #include <string>
@@ -32,8 +34,10 @@ struct ReplaceOutcome {
 // `workLimit` bounds the characters scanned while replacements grow or keep the text length; past
 // it the rule counts as endless. Zero chooses a bound proportional to the text and the single-pass
 // result, generous enough for every pair whose rule ends after a reasonable number of steps.
+//
+// `cancelled` is asked every few hundred thousand characters; once it says yes, Cancelled is thrown.
 ReplaceOutcome replaceAll(std::string_view text, std::string_view find, std::string_view replacement,
-                          std::size_t workLimit = 0);
+                          std::size_t workLimit = 0, const CancelCheck& cancelled = {});
 
 // Every non-overlapping occurrence of `find`, taken left to right in `text`, replaced once.
 ReplaceOutcome replaceEachOnce(std::string_view text, std::string_view find, std::string_view replacement);

@@ -154,6 +154,11 @@ std::string progressText(int percent)
     return " Выполнено " + std::to_string(percent) + " %";
 }
 
+std::string replacedStatus(std::size_t count)
+{
+    return " Заменено: " + std::to_string(count);
+}
+
 std::string settingNotTextMessage(std::string_view name, std::string_view place)
 {
     return "Значение \"" + std::string(name) + "\" в " + std::string(place) + " не является строкой";

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -82,6 +83,11 @@ inline constexpr std::string_view kWritingPhase = "Запись…";
 inline constexpr std::string_view kRunPhase = "Обработка…";
 inline constexpr std::string_view kReplacePhase = "Замена…";
 inline constexpr std::string_view kSplitPhase = "Разбивка…";
+// The status bar after a long action the user stopped: nothing was changed.
+inline constexpr std::string_view kCancelledStatus = " Отменено";
+// The status bar during Replace All, and after it.
+inline constexpr std::string_view kReplacingStatus = " Замена…";
+std::string replacedStatus(std::size_t count);
 
 // The stored settings: a value that is not a path, and a store that cannot be written.
 std::string settingNotTextMessage(std::string_view name, std::string_view place);

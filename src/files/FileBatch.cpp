@@ -2,7 +2,14 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <chrono>
+#include <condition_variable>
 #include <filesystem>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <system_error>
+#include <thread>
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -62,6 +69,38 @@ FileResult flushFileSystems(const std::vector<FilePath>& folders)
     return {};
 }
 
+// flushFileSystems, asking `cancelled` every few milliseconds while it waits for the disk: a
+// flush cannot be stopped, so once it is asked to stop it is left to end on a thread of its own.
+FileResult flushWhileAsking(const std::vector<FilePath>& folders, const CancelCheck& cancelled)
+{
+    if (!cancelled)
+        return flushFileSystems(folders);
+    struct Flush {
+        std::mutex mutex;
+        std::condition_variable ended;
+        std::optional<FileResult> result;
+    };
+    auto flush = std::make_shared<Flush>();
+    try {
+        std::thread([flush, folders] {
+            FileResult result = flushFileSystems(folders);
+            const std::lock_guard lock(flush->mutex);
+            flush->result = std::move(result);
+            flush->ended.notify_all();
+        }).detach();
+    } catch (const std::system_error&) {
+        return flushFileSystems(folders);
+    }
+    std::unique_lock lock(flush->mutex);
+    while (!flush->ended.wait_for(lock, std::chrono::milliseconds(5),
+                                  [&] { return flush->result.has_value(); })) {
+        lock.unlock();
+        stopIfCancelled(cancelled);
+        lock.lock();
+    }
+    return *flush->result;
+}
+
 } // namespace
 
 FileBatch::~FileBatch() = default;
@@ -91,13 +130,15 @@ FileResult FileBatch::add(const FilePath& path, std::string_view bytes, SpecialT
     return result;
 }
 
-FileResult FileBatch::commit()
+FileResult FileBatch::commit(const CancelCheck& cancelled)
 {
     if (pending_.empty())
         return {};
     const std::vector<FilePath> folders = foldersOf(pending_);
-    if (FileResult flushed = flushFileSystems(folders); !flushed.ok)
+    stopIfCancelled(cancelled);
+    if (FileResult flushed = flushWhileAsking(folders, cancelled); !flushed.ok)
         return flushed;
+    stopIfCancelled(cancelled);
     std::size_t done = 0;
     FileResult result;
     for (; done < pending_.size() && result.ok; ++done)

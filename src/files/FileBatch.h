@@ -30,7 +30,10 @@ public:
     FileResult add(const QString& path, std::string_view bytes, SpecialTarget special);
     FileResult add(const FilePath& path, std::string_view bytes, SpecialTarget special);
     // Puts every file added so far in place. On a failure the files before the one named stand.
-    FileResult commit();
+    // `cancelled` is asked while the files go to the disk (the flush then ends on its own) and
+    // before the first is put in place: Cancelled leaves every target as it was (the destructor
+    // removes the temporaries).
+    FileResult commit(const CancelCheck& cancelled = {});
 
 private:
     std::vector<std::unique_ptr<FileReplacement>> pending_;

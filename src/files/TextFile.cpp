@@ -52,19 +52,25 @@ struct Descriptor {
     int release() { return std::exchange(fd, -1); }
 };
 
-// Reads into bytes from size() on until the end, in steps of at most `step` bytes, never beyond
-// limit. Returns 0, or the errno of a failed read, or EFBIG when the data passes the limit.
-int readToEnd(int fd, std::string& bytes, std::uint64_t limit)
+// Bytes read or written between two questions whether to stop: a few milliseconds of work.
+constexpr std::size_t kCancelStep = std::size_t(4) << 20;
+
+// Reads into bytes from size() on until the end, never beyond limit, asking `cancelled` between
+// steps. Returns 0, or the errno of a failed read, or EFBIG when the data passes the limit.
+int readToEnd(int fd, std::string& bytes, std::uint64_t limit, const CancelCheck& cancelled = {})
 {
     constexpr std::size_t kStep = std::size_t(1) << 20;
     for (;;) {
+        stopIfCancelled(cancelled);
         if (bytes.size() > limit)
             return EFBIG;
         const std::size_t done = bytes.size();
         // Room already reserved is used first: a buffer reserved one byte past a file's size
         // reads the file and then its end without growing (growing would copy the whole text).
-        const std::size_t room = bytes.capacity() > done ? bytes.capacity() - done
-                                                         : std::min<std::size_t>(kStep, limit + 1 - done);
+        std::size_t room = bytes.capacity() > done ? bytes.capacity() - done
+                                                   : std::min<std::size_t>(kStep, limit + 1 - done);
+        if (cancelled)
+            room = std::min(room, kCancelStep);
         bytes.resize(done + room);
         const ssize_t got = ::read(fd, bytes.data() + done, room);
         if (got < 0) {
@@ -157,7 +163,7 @@ std::uint64_t maxTextBytes()
     return std::min<std::uint64_t>(memory / 4, std::string().max_size());
 }
 
-FileResult readBytes(const FilePath& path, std::string& bytes)
+FileResult readBytes(const FilePath& path, std::string& bytes, const CancelCheck& cancelled)
 {
     bytes.clear();
     Descriptor file(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
@@ -174,7 +180,7 @@ FileResult readBytes(const FilePath& path, std::string& bytes)
         bytes.reserve(std::size_t(st.st_size) + 1);
         adviseLargeBuffer(bytes.data(), bytes.capacity());
     }
-    const int error = readToEnd(file.fd, bytes, limit);
+    const int error = readToEnd(file.fd, bytes, limit, cancelled);
     if (error == EFBIG) {
         bytes.clear();
         return ownFailure(kCannotRead, path, dataTooLargeReason(limit));
@@ -186,9 +192,9 @@ FileResult readBytes(const FilePath& path, std::string& bytes)
     return {};
 }
 
-FileResult readBytes(const QString& path, std::string& bytes)
+FileResult readBytes(const QString& path, std::string& bytes, const CancelCheck& cancelled)
 {
-    return readBytes(filePathFromQt(path), bytes);
+    return readBytes(filePathFromQt(path), bytes, cancelled);
 }
 
 FileResult readDescriptor(int fd, const FilePath& name, std::string& bytes)
@@ -230,6 +236,7 @@ FileResult FileReplacement::begin(const FilePath& path, bool& notAFile, StaleTem
 {
     drop();
     notAFile = false;
+    written_ = 0;
     int error = 0;
     target_ = followLinks(path, error);
     if (error != 0)
@@ -262,10 +269,35 @@ FileResult FileReplacement::begin(const FilePath& path, bool& notAFile, StaleTem
     return begun;
 }
 
-FileResult FileReplacement::write(std::string_view bytes)
+FileResult FileReplacement::write(std::string_view bytes, const CancelCheck& cancelled)
 {
-    if (const int error = writeAll(fd_, bytes))
-        return fail(error);
+    if (!cancelled) {
+        if (const int error = writeAll(fd_, bytes))
+            return fail(error);
+        return {};
+    }
+    try {
+        for (std::size_t done = 0; done < bytes.size();) {
+            stopIfCancelled(cancelled);
+            const std::size_t step = std::min(kCancelStep, bytes.size() - done);
+            if (const int error = writeAll(fd_, bytes.substr(done, step)))
+                return fail(error);
+#if defined(__linux__)
+            // Only a hint: the flush at the end then has little left to wait for, so a stop asked
+            // during it is answered soon.
+            ::sync_file_range(fd_, off64_t(written_), off64_t(step), SYNC_FILE_RANGE_WRITE);
+            if (written_ >= kCancelStep)
+                ::sync_file_range(fd_, off64_t(written_ - kCancelStep), off64_t(kCancelStep),
+                                  SYNC_FILE_RANGE_WAIT_BEFORE | SYNC_FILE_RANGE_WRITE |
+                                      SYNC_FILE_RANGE_WAIT_AFTER);
+#endif
+            written_ += step;
+            done += step;
+        }
+    } catch (const Cancelled&) {
+        drop();
+        throw;
+    }
     return {};
 }
 
@@ -299,14 +331,19 @@ FileResult FileReplacement::putInPlace()
     return {};
 }
 
-FileResult FileReplacement::finish()
+FileResult FileReplacement::finish(const CancelCheck& cancelled)
 {
     if (FileResult sealed = seal(Flush::Now); !sealed.ok)
         return sealed;
+    if (cancelled && cancelled()) {
+        drop();
+        throw Cancelled();
+    }
     return putInPlace();
 }
 
-FileResult writeBytes(const FilePath& path, std::string_view bytes, SpecialTarget special)
+FileResult writeBytes(const FilePath& path, std::string_view bytes, SpecialTarget special,
+                      const CancelCheck& cancelled)
 {
     FileReplacement replacement;
     bool notAFile = false;
@@ -314,9 +351,9 @@ FileResult writeBytes(const FilePath& path, std::string_view bytes, SpecialTarge
     if (!begun.ok)
         return begun;
     if (!notAFile) {
-        FileResult written = replacement.write(bytes);
+        FileResult written = replacement.write(bytes, cancelled);
         if (written.ok)
-            written = replacement.finish();
+            written = replacement.finish(cancelled);
         written.staleRemoved = begun.staleRemoved;
         return written;
     }
@@ -331,9 +368,10 @@ FileResult writeBytes(const FilePath& path, std::string_view bytes, SpecialTarge
     return error == 0 ? FileResult{} : systemFailure(kCannotWrite, path, error);
 }
 
-FileResult writeBytes(const QString& path, std::string_view bytes, SpecialTarget special)
+FileResult writeBytes(const QString& path, std::string_view bytes, SpecialTarget special,
+                      const CancelCheck& cancelled)
 {
-    return writeBytes(filePathFromQt(path), bytes, special);
+    return writeBytes(filePathFromQt(path), bytes, special, cancelled);
 }
 
 FileResult writeDescriptor(int fd, const FilePath& name, std::string_view bytes)
@@ -367,12 +405,14 @@ std::optional<FileIdentity> identityOf(int fd)
     return identityFrom(st);
 }
 
-std::string normalizeLineBreaks(std::string_view bytes)
+std::string normalizeLineBreaks(std::string_view bytes, const CancelCheck& cancelled)
 {
     std::string out;
     out.reserve(bytes.size() + bytes.size() / 32);
     std::size_t start = 0;
+    CancelPoll cancelPoll(cancelled, 4096);
     while (start < bytes.size()) {
+        cancelPoll.step();
         const std::size_t brk = findLineBreak(bytes, start);
         out.append(bytes.substr(start, brk - start));
         if (brk == bytes.size())

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "common/Cancel.h"
+
 #include <QString>
 
 #include <cstddef>
@@ -48,9 +50,9 @@ std::uint64_t maxTextBytes();
 
 // Reads the whole file. A file larger than maxTextBytes() is refused with its size before anything
 // is read; a file without a size (a FIFO, a device, /proc) is read in steps and refused as soon as
-// it passes the limit.
-FileResult readBytes(const FilePath& path, std::string& bytes);
-FileResult readBytes(const QString& path, std::string& bytes);
+// it passes the limit. `cancelled` is asked between steps of a few megabytes (Cancelled).
+FileResult readBytes(const FilePath& path, std::string& bytes, const CancelCheck& cancelled = {});
+FileResult readBytes(const QString& path, std::string& bytes, const CancelCheck& cancelled = {});
 // The same from an open descriptor (standard input); name is used in messages.
 FileResult readDescriptor(int fd, const FilePath& name, std::string& bytes);
 
@@ -64,9 +66,13 @@ enum class SpecialTarget {
 // is written through a temporary file in its own folder and renamed over it, so the file that was
 // there is replaced only by a complete one (it keeps its permissions and, where it may, its
 // owner); an existing read-only file is refused. Other targets as `special` says; a folder is
-// refused.
-FileResult writeBytes(const FilePath& path, std::string_view bytes, SpecialTarget special);
-FileResult writeBytes(const QString& path, std::string_view bytes, SpecialTarget special);
+// refused. With `cancelled`, a regular file is written and flushed in steps of a few megabytes,
+// asking between them and once more before the file is put in place; Cancelled then leaves the
+// file as it was and no temporary file.
+FileResult writeBytes(const FilePath& path, std::string_view bytes, SpecialTarget special,
+                      const CancelCheck& cancelled = {});
+FileResult writeBytes(const QString& path, std::string_view bytes, SpecialTarget special,
+                      const CancelCheck& cancelled = {});
 
 class StaleTemporaries;
 
@@ -89,7 +95,10 @@ public:
     // is no regular file (a device, a FIFO) sets notAFile and creates nothing: such a target is
     // written into, not replaced.
     FileResult begin(const FilePath& path, bool& notAFile, StaleTemporaries* stale = nullptr);
-    FileResult write(std::string_view bytes);
+    // With `cancelled`, in steps of a few megabytes, each started on its way to the disk at once
+    // (so that the flush at the end waits for little), asking between them; Cancelled drops the
+    // temporary file.
+    FileResult write(std::string_view bytes, const CancelCheck& cancelled = {});
     // Gives the text the permissions and owner of the file it replaces and closes it. Now: flushes
     // it to disk first. Later: only starts the disk on it; the caller flushes the file system
     // before putInPlace().
@@ -97,8 +106,9 @@ public:
     FileResult seal(Flush flush);
     // Renames the sealed text over the target.
     FileResult putInPlace();
-    // seal(Flush::Now), then putInPlace().
-    FileResult finish();
+    // seal(Flush::Now), then putInPlace(); `cancelled` is asked in between (Cancelled drops the
+    // temporary file).
+    FileResult finish(const CancelCheck& cancelled = {});
     // The name the links led to.
     const FilePath& target() const { return target_; }
     const FilePath& temporary() const { return temporary_; }
@@ -111,6 +121,7 @@ private:
     FilePath temporary_; // empty once removed or put in place
     std::optional<struct stat> existing_;
     int fd_ = -1;
+    std::size_t written_ = 0; // bytes written in steps so far
 };
 
 // Writes all bytes to an open descriptor (standard output); name is used in messages.
@@ -132,6 +143,7 @@ std::optional<FileIdentity> identityOf(const FilePath& path);
 std::optional<FileIdentity> identityOf(int fd);
 
 // Turns every CR LF, lone CR and lone LF into CR LF: the line breaks of common/ProgramLines.h.
-std::string normalizeLineBreaks(std::string_view bytes);
+// `cancelled` is asked every few thousand lines (Cancelled).
+std::string normalizeLineBreaks(std::string_view bytes, const CancelCheck& cancelled = {});
 
 } // namespace prelvan

@@ -40,7 +40,8 @@ ProcessingRun::ProcessingRun(const ProcessingOptions& options, ConversionState& 
 {
 }
 
-WorkLineList::Result ProcessingRun::run(std::string_view text, BufferHint hint, ResultSink* sink)
+WorkLineList::Result ProcessingRun::run(std::string_view text, BufferHint hint, ResultSink* sink,
+                                        const CancelCheck& cancelled)
 {
     // Started first, so that its thread cleans the first lines while this one counts them all.
     std::optional<CleanedLines> cleaned;
@@ -74,7 +75,9 @@ WorkLineList::Result ProcessingRun::run(std::string_view text, BufferHint hint, 
     // moves of a fixed size where that needs no new buffer (a longer line takes the moves of the length
     // at hand).
     line.reserve(256);
+    CancelPoll cancelPoll(cancelled, 4096);
     while (LineIndex < LineCount) {
+        cancelPoll.step();
         if (cleaned) {
             line.assign(cleaned->next());
             BlockCounter = cleaned->blockCounter();

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "common/Cancel.h"
 #include "common/UserMessages.h"
 #include "common/WorkLineList.h"
 #include "conversion/Conversion.h"
@@ -77,8 +78,11 @@ public:
     // then keeps what the blocks before the failure left. A number that a compensation block reads
     // in the block after it fails at the line that holds it. hint, if given, prepares the result
     // buffer. With a sink the result text goes there in pieces as the run goes on (the Result
-    // then holds only the count); a run that fails has sent part of it.
-    WorkLineList::Result run(std::string_view text, BufferHint hint = nullptr, ResultSink* sink = nullptr);
+    // then holds only the count); a run that fails has sent part of it. A run asked to stop
+    // (`cancelled`, asked every few thousand lines) throws Cancelled; like a failed run, it leaves
+    // the conversion state as the blocks before it left it.
+    WorkLineList::Result run(std::string_view text, BufferHint hint = nullptr, ResultSink* sink = nullptr,
+                             const CancelCheck& cancelled = {});
 
     // What the last run's conversion has to say about a result that it still gives (lines
     // numbered as in the text the run was given).

@@ -33,7 +33,7 @@ PartSizeReading readPartSize(std::string_view text)
     return {PartSizeReading::Ok, static_cast<int32_t>(magnitude)};
 }
 
-SplitResult splitProgram(std::string_view text, int32_t sizeKb, PartSink& sink)
+SplitResult splitProgram(std::string_view text, int32_t sizeKb, PartSink& sink, const CancelCheck& cancelled)
 {
     // A negative threshold would never let a line in: the split would not end.
     if (sizeKb < 0 || sizeKb > kMaxPartSizeKb)
@@ -57,7 +57,9 @@ SplitResult splitProgram(std::string_view text, int32_t sizeKb, PartSink& sink)
         return inPlace ? text.substr(partStart, partEnd - partStart) : std::string_view(part);
     };
     std::size_t pos = 0;
+    CancelPoll cancelPoll(cancelled, 4096);
     while (pos < text.size()) {
+        cancelPoll.step();
         const std::size_t brk = findLineBreak(text, pos);
         const std::size_t next = afterLineBreak(text, brk);
         if (partChars > threshold) {

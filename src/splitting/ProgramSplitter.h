@@ -1,5 +1,7 @@
 #pragma once
 
+#include "common/Cancel.h"
+
 #include <cstdint>
 #include <string_view>
 
@@ -53,6 +55,9 @@ struct SplitResult {
 // of its own, and with size 0 empty lines join the part that follows them. The last part is
 // handed over when the lines run out; no empty part is ever handed over.
 // Example: size 1, lines of 955, 10 and 10 characters give parts [955, 10] and [10].
-SplitResult splitProgram(std::string_view text, int32_t sizeKb, PartSink& sink);
+// `cancelled` is asked every few thousand lines; once it says yes, Cancelled is thrown and the
+// parts already handed over are the sink's to drop.
+SplitResult splitProgram(std::string_view text, int32_t sizeKb, PartSink& sink,
+                         const CancelCheck& cancelled = {});
 
 } // namespace prelvan

@@ -17,10 +17,13 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScopeGuard>
+#include <QSemaphore>
 #include <QSignalSpy>
 #include <QToolButton>
 #include <QtTest>
 
+#include <atomic>
 #include <functional>
 #include <memory>
 #include <stdexcept>
@@ -118,9 +121,78 @@ std::string programFailingOnLine4()
     return program;
 }
 
+// A program of about 3 MB: long enough for every action to ask many times whether to stop.
+std::string largeProgram()
+{
+    std::string program;
+    for (int i = 0; i < 150000; ++i)
+        program += "N10 G1 X1.5 Y2 (a)\r\n";
+    return program;
+}
+
+// Where a work is held for the cancel: the step of the action, and the question in it or the
+// first question asked in a phase.
+struct HoldAt {
+    int step = 1;
+    int question = 0;
+    QString phase;
+    bool allWritten = false; // the first question once the work reports 100 %
+
+    bool operator()(const prelvan::ActionProgress& progress, int stepNow, int questionNow) const
+    {
+        if (stepNow != step)
+            return false;
+        if (allWritten)
+            return progress.percent() == 100;
+        return phase.isEmpty() ? questionNow == question : progress.phase() == phase;
+    }
+};
+
+enum class CancelBy { Button, Esc, ReplaceDialog };
+
+// What of the window and its files a cancelled action must leave as it was.
+struct Untouched {
+    QByteArray text;
+    bool unsaved = false;
+    QString file;
+    QString label;
+    QString panel1, panel2;
+    bool textChanged = false;
+    bool conversionsOffered = false;
+    QStringList folder; // the split folder's names and contents
+    QByteArray savedFile;
+};
+
+QStringList folderOf(const QString& path)
+{
+    QStringList entries;
+    const QDir dir(path);
+    for (const QString& name :
+         dir.entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDir::Name))
+        entries << name + '=' + QString::fromLatin1(readFile(dir.filePath(name)).left(40));
+    return entries;
+}
+
+Untouched untouchedOf(GuiFixture& f)
+{
+    TForm1& w = f.form();
+    return {textOf(f),
+            w.hasUnsavedChanges(),
+            w.currentFile(),
+            ui<prelvan::ElidedLabel>(w, "Label1")->text(),
+            ui<QLabel>(w, "Panel1")->text(),
+            ui<QLabel>(w, "Panel2")->text(),
+            w.TextChanged,
+            f.app->Form2->PC_VM->isEnabled(),
+            folderOf(f.splitFolder()),
+            readFile(f.dir.filePath("saved.nc"))};
+}
+
 } // namespace
 
 Q_DECLARE_METATYPE(Action)
+Q_DECLARE_METATYPE(HoldAt)
+Q_DECLARE_METATYPE(CancelBy)
 
 class tst_LongActions : public QObject {
     Q_OBJECT
@@ -286,7 +358,7 @@ private slots:
             ui<QToolButton>(w, "ToolButton3"), ui<QToolButton>(w, "ToolButton4"),
             ui<QToolButton>(w, "ToolButton6"), ui<QToolButton>(w, "ToolButton9"),
             ui<QToolButton>(w, "ToolButton5"), ui<QToolButton>(w, "ToolButton8"),
-            ui<QPushButton>(w, "Obrabotka"),   ui<ReplaceDialog>(w, "ReplaceDialog1"),
+            ui<QPushButton>(w, "Obrabotka"),   ui<ReplaceDialog>(w, "ReplaceDialog1")->ReplaceAllButton,
             f.app->Form5->ButtonObpabotka};
         for (QWidget* command : commands)
             QVERIFY2(!command->isEnabled(), qPrintable(command->objectName()));
@@ -446,6 +518,202 @@ private slots:
         QVERIFY(!f.form().hasUnsavedChanges());
         QVERIFY(ui<QPushButton>(f.form(), "Obrabotka")->isEnabled());
         QVERIFY(!f.memo().isReadOnly());
+    }
+
+    // Each long action stopped halfway, from the window, by Esc or by the replace dialog, leaves
+    // the text, its undo history and saved state, the file, the counters and the folder as they
+    // were, and says so without an error.
+    void cancelledHalfwayChangesNothing_data()
+    {
+        QTest::addColumn<Action>("action");
+        QTest::addColumn<HoldAt>("holdAt");
+        QTest::addColumn<CancelBy>("by");
+        const Action open = [](GuiFixture& f) {
+            f.dialogs.choices = {prelvan::Dialogs::Answer::No};
+            f.dialogs.openNames = {f.dir.filePath("other.nc")};
+            f.form().ToolButton1Click();
+        };
+        const Action runPcToMayak = [](GuiFixture& f) {
+            f.app->Form2->PC_MAYAK->setChecked(true);
+            f.form().ObrabotkaClick();
+        };
+        const Action replaceAll = [](GuiFixture& f) {
+            f.form().ToolButton9Click();
+            ui<ReplaceDialog>(f.form(), "ReplaceDialog1")->setFindText(QStringLiteral("G1"));
+            ui<ReplaceDialog>(f.form(), "ReplaceDialog1")->setReplaceText(QStringLiteral("G01"));
+            ui<ReplaceDialog>(f.form(), "ReplaceDialog1")->ReplaceAllButton->click();
+        };
+        const Action save = [](GuiFixture& f) {
+            f.dialogs.saveNames = {f.dir.filePath("saved.nc")};
+            f.dialogs.answers = {true}; // replace it
+            f.form().ToolButton2Click();
+        };
+        const Action split = [](GuiFixture& f) {
+            f.app->Form5->Edit1->setText(QStringLiteral("100"));
+            f.app->Form5->ButtonObpabotkaClick();
+        };
+        QTest::newRow("open, reading") << open << HoldAt{1, 10} << CancelBy::Button;
+        QTest::newRow("open, by Esc") << open << HoldAt{1, 10} << CancelBy::Esc;
+        QTest::newRow("run, converting") << runPcToMayak << HoldAt{1, 10} << CancelBy::Button;
+        QTest::newRow("run, loading its result")
+            << runPcToMayak << HoldAt{1, 0, QStringLiteral("Загрузка…")} << CancelBy::Esc;
+        QTest::newRow("replace all, replacing") << replaceAll << HoldAt{1, 3} << CancelBy::Button;
+        QTest::newRow("replace all, by the dialog's Отмена")
+            << replaceAll << HoldAt{1, 3} << CancelBy::ReplaceDialog;
+        QTest::newRow("upper case") << Action([](GuiFixture& f) { f.form().ToolButton5Click(); })
+                                    << HoldAt{1, 2} << CancelBy::Button;
+        QTest::newRow("save, converting") << save << HoldAt{1, 2} << CancelBy::Button;
+        QTest::newRow("save, written and flushed") << save << HoldAt{2, 2} << CancelBy::Button;
+        QTest::newRow("split, writing parts") << split << HoldAt{1, 20} << CancelBy::Button;
+        QTest::newRow("split, every part written") << split << HoldAt{1, 0, {}, true} << CancelBy::Button;
+    }
+    void cancelledHalfwayChangesNothing()
+    {
+        QFETCH(Action, action);
+        QFETCH(HoldAt, holdAt);
+        QFETCH(CancelBy, by);
+        GuiFixture f;
+        TForm1& w = f.form();
+        const std::string program = largeProgram();
+        const QString opened = f.dir.filePath("program.nc");
+        writeFile(opened, QByteArray::fromStdString(program));
+        writeFile(f.dir.filePath("other.nc"), QByteArray::fromStdString(program).toLower());
+        writeFile(f.dir.filePath("saved.nc"), "the old file\r\n");
+        writeFile(f.dir.filePath("parts/1.txt"), "an old part\r\n");
+        f.dialogs.openNames = {opened};
+        perform(f, false, [](GuiFixture& g) { g.form().ToolButton1Click(); });
+        f.memo().SendScintilla(QsciScintillaBase::SCI_DOCUMENTEND);
+        pressKey(f.memo(), Qt::Key_D, Qt::NoModifier, "D"); // an edit to undo
+        const Untouched before = untouchedOf(f);
+        QVERIFY(before.unsaved);
+
+        prelvan::LongAction& long_ = w.longAction();
+        long_.setSynchronousLimit(0);
+        QSemaphore held, resume;
+        std::atomic<bool> heldOnce{false};
+        long_.setCancelQuestionHook([&](const prelvan::ActionProgress& progress, int step, int question) {
+            if (holdAt(progress, step, question) && !heldOnce.exchange(true)) {
+                held.release();
+                resume.acquire();
+            }
+        });
+        // A failing check returns at once: the work must not stay held then.
+        const auto release = qScopeGuard([&] { resume.release(1000); });
+        QSignalSpy finished(&long_, &prelvan::LongAction::finished);
+        auto* cancel = ui<QPushButton>(w, "actionCancel");
+        QVERIFY(cancel->isHidden());
+        action(f);
+        // A Save goes on from its conversion to its writing through the event loop.
+        while (!held.tryAcquire(1, 10)) {
+            QVERIFY2(finished.isEmpty(), "the action ended before the point to cancel at");
+            QCoreApplication::processEvents();
+        }
+        QVERIFY(long_.isRunning());
+        QVERIFY(!cancel->isHidden());
+        switch (by) {
+        case CancelBy::Button:
+            cancel->click();
+            break;
+        case CancelBy::Esc:
+            pressKey(f.memo(), Qt::Key_Escape, Qt::NoModifier);
+            break;
+        case CancelBy::ReplaceDialog:
+            ui<ReplaceDialog>(w, "ReplaceDialog1")->CloseButton->click();
+            QVERIFY(ui<ReplaceDialog>(w, "ReplaceDialog1")->isHidden());
+            break;
+        }
+        resume.release(); // the work asks again and stops
+        if (long_.isRunning())
+            QVERIFY(finished.wait(60000));
+        long_.setCancelQuestionHook({});
+        long_.waitForDroppedWork(); // a split removes its temporary files after the window is free
+
+        const Untouched after = untouchedOf(f);
+        QCOMPARE(after.text, before.text);
+        QCOMPARE(after.unsaved, before.unsaved);
+        QCOMPARE(after.file, before.file);
+        QCOMPARE(after.label, before.label);
+        if (by != CancelBy::Esc) // a key in the editor counts its lines, whatever the key
+            QCOMPARE(after.panel1, before.panel1);
+        QCOMPARE(after.panel2, before.panel2);
+        QCOMPARE(after.textChanged, before.textChanged);
+        QCOMPARE(after.conversionsOffered, before.conversionsOffered);
+        QCOMPARE(after.folder, before.folder);
+        QCOMPARE(after.savedFile, before.savedFile);
+        QVERIFY(f.dialogs.errors.isEmpty());
+        QVERIFY(f.dialogs.messages.isEmpty());
+        QCOMPARE(w.statusPanelText(1), QStringLiteral(" Отменено"));
+        QVERIFY(cancel->isHidden());
+        QVERIFY(!f.memo().isReadOnly());
+        QVERIFY(ui<QPushButton>(w, "Obrabotka")->isEnabled());
+        // No undo step was added: the edit before is the first to go.
+        f.memo().undo();
+        QCOMPARE(f.text(), program);
+        QVERIFY(!f.memo().canUndo());
+    }
+
+    // After a run stopped on request the next run converts as if the stopped one had never been.
+    void aCancelledRunLeavesTheConversionMemory()
+    {
+        QByteArray results[2];
+        for (const bool cancelFirst : {false, true}) {
+            GuiFixture f;
+            f.setText(largeProgram());
+            prelvan::LongAction& long_ = f.form().longAction();
+            long_.setSynchronousLimit(0);
+            f.app->Form2->PC_MAYAK->setChecked(true);
+            if (cancelFirst) {
+                QSignalSpy finished(&long_, &prelvan::LongAction::finished);
+                long_.setCancelQuestionHook([&](const prelvan::ActionProgress&, int, int question) {
+                    if (question == 10)
+                        QMetaObject::invokeMethod(&long_, &prelvan::LongAction::cancel,
+                                                  Qt::BlockingQueuedConnection);
+                });
+                f.form().ObrabotkaClick();
+                QVERIFY(finished.wait(60000));
+                long_.setCancelQuestionHook({});
+                QCOMPARE(f.form().statusPanelText(1), QStringLiteral(" Отменено"));
+            }
+            f.setText("N1 G2 X1 Y1 I1 J0\r\n");
+            perform(f, true, [](GuiFixture& g) { g.form().ObrabotkaClick(); });
+            results[cancelFirst] = textOf(f);
+        }
+        QCOMPARE(results[1], results[0]);
+    }
+
+    // A run that fails does not leave its progress standing as if it were still on its way.
+    void aFailedRunResetsTheProgress()
+    {
+        GuiFixture f;
+        f.setText(programFailingOnLine4());
+        f.app->Form2->PC_VM->setChecked(true);
+        perform(f, true, [](GuiFixture& g) { g.form().ObrabotkaClick(); });
+        QCOMPARE(f.dialogs.errors.size(), 1);
+        QCOMPARE(ui<QProgressBar>(f.form(), "Indikator")->value(), 0);
+        QCOMPARE(f.form().statusPanelText(1), QString());
+    }
+
+    // Replace All says in the status bar what it is doing, and then what it did.
+    void replaceAllTellsTheStatusBar()
+    {
+        GuiFixture f;
+        f.setText(kProgram);
+        f.form().ToolButton9Click();
+        auto* dialog = ui<ReplaceDialog>(f.form(), "ReplaceDialog1");
+        dialog->setFindText(QStringLiteral("G1"));
+        dialog->setReplaceText(QStringLiteral("G01"));
+        prelvan::LongAction& long_ = f.form().longAction();
+        long_.setSynchronousLimit(0);
+        QSignalSpy finished(&long_, &prelvan::LongAction::finished);
+        f.form().ReplaceDialog1Replace();
+        QCOMPARE(f.form().statusPanelText(1), QStringLiteral(" Замена…"));
+        // The dialog stays usable meanwhile; only its replacing waits.
+        QVERIFY(dialog->isEnabled());
+        QVERIFY(!dialog->ReplaceAllButton->isEnabled());
+        QVERIFY(dialog->CloseButton->isEnabled());
+        QVERIFY(finished.wait(60000));
+        QCOMPARE(f.form().statusPanelText(1), QStringLiteral(" Заменено: 1"));
+        QVERIFY(dialog->ReplaceAllButton->isEnabled());
     }
 
     // A window gone while its split works is not called back, and the parts are written all the same.

@@ -224,6 +224,30 @@ private slots:
         QVERIFY(swapped.singlePass);
         QCOMPARE(swapped.text, eachOnceByFind(sorted, "ab", "ba"));
     }
+
+    // Each way the rule can go asks whether to stop as it works, and stops with nothing but
+    // Cancelled.
+    void aReplacementAskedToStopEnds_data()
+    {
+        QTest::addColumn<QByteArray>("find");
+        QTest::addColumn<QByteArray>("replacement");
+        QTest::newRow("shorter replacement") << QByteArray("X1") << QByteArray("X");
+        QTest::newRow("longer replacement, counted first") << QByteArray("G1") << QByteArray("G01");
+        QTest::newRow("endless rule, one pass") << QByteArray("G1") << QByteArray("G1G1");
+    }
+    void aReplacementAskedToStopEnds()
+    {
+        QFETCH(QByteArray, find);
+        QFETCH(QByteArray, replacement);
+        std::string program;
+        for (int i = 0; i < 200000; ++i)
+            program += "N1 G1 X1 Y2\r\n";
+        int asked = 0;
+        const CancelCheck stopOnSecond = [&] { return ++asked == 2; };
+        QVERIFY_THROWS_EXCEPTION(
+            Cancelled, replaceAll(program, find.toStdString(), replacement.toStdString(), 0, stopOnSecond));
+        QCOMPARE(asked, 2);
+    }
 };
 
 QTEST_APPLESS_MAIN(tst_ReplaceAll)

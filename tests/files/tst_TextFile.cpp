@@ -10,6 +10,7 @@
 
 #include <cerrno>
 #include <cstring>
+#include <memory>
 
 #include <fcntl.h>
 #include <sys/mount.h>
@@ -70,6 +71,13 @@ FileResult replaceFile(bool batch, const FilePath& path, std::string_view bytes)
     committed.staleRemoved = added.staleRemoved;
     return committed;
 }
+
+// Says yes from its `stopAt`-th question on, and counts the questions.
+struct StopAt {
+    int stopAt;
+    std::shared_ptr<int> asked = std::make_shared<int>(0);
+    bool operator()() const { return ++*asked >= stopAt; }
+};
 
 // Sets the read limit for the life of the object.
 struct TextLimit {
@@ -403,6 +411,70 @@ private slots:
         const FileResult read = readBytes(path, bytes);
         QVERIFY(!read.ok);
         QVERIFY2(read.message().contains(QString::number(size) + " байт"), qPrintable(read.message()));
+    }
+
+    // A write stopped at any of its questions leaves the old file byte for byte and no temporary
+    // file, whether the file is saved on its own or as one of a split's parts.
+    void aStoppedWriteLeavesTheOldFile_data()
+    {
+        QTest::addColumn<bool>("batch");
+        QTest::addColumn<int>("stopAt");
+        // 10 MB go in three steps: questions 1 to 3 come before them, the 4th after the flush.
+        QTest::newRow("save, before the first step") << false << 1;
+        QTest::newRow("save, halfway") << false << 2;
+        QTest::newRow("save, after the flush") << false << 4;
+        QTest::newRow("part of a split, before it is put in place") << true << 1;
+    }
+    void aStoppedWriteLeavesTheOldFile()
+    {
+        QFETCH(bool, batch);
+        QFETCH(int, stopAt);
+        QTemporaryDir dir;
+        const QString name = dir.filePath("program.nc");
+        writeFile(name, "the old text\r\n");
+        const std::string text(std::size_t(10) << 20, 'X');
+        const StopAt stop{stopAt};
+        if (batch) {
+            FileBatch files;
+            QVERIFY(files.add(name, text, SpecialTarget::Refuse).ok);
+            QVERIFY_THROWS_EXCEPTION(Cancelled, files.commit(stop));
+        } else {
+            QVERIFY_THROWS_EXCEPTION(Cancelled, writeBytes(name, text, SpecialTarget::Refuse, stop));
+        }
+        QCOMPARE(*stop.asked, stopAt);
+        QCOMPARE(readFile(name), QByteArray("the old text\r\n"));
+        QCOMPARE(entriesOf(dir.path()), QStringList{"program.nc"});
+    }
+
+    void aWriteNeverStoppedIsWhole()
+    {
+        QTemporaryDir dir;
+        const QString name = dir.filePath("program.nc");
+        std::string text;
+        for (int i = 0; text.size() < (std::size_t(9) << 20); ++i) {
+            text += 'N';
+            text += std::to_string(i);
+            text += " G1 X1\r\n";
+        }
+        const StopAt never{1 << 30};
+        QVERIFY(writeBytes(name, text, SpecialTarget::Refuse, never).ok);
+        QCOMPARE(readAll(pathOf(name)), text);
+        QCOMPARE(*never.asked, 4);
+    }
+
+    void aStoppedReadThrows()
+    {
+        QTemporaryDir dir;
+        const QString name = dir.filePath("program.nc");
+        writeFile(name, QByteArray(std::size_t(9) << 20, 'X'));
+        std::string bytes;
+        const StopAt stop{2};
+        QVERIFY_THROWS_EXCEPTION(Cancelled, readBytes(name, bytes, stop));
+        QCOMPARE(*stop.asked, 2);
+        const StopAt never{1 << 30};
+        QVERIFY(readBytes(name, bytes, never).ok);
+        QCOMPARE(bytes.size(), std::size_t(9) << 20);
+        QVERIFY_THROWS_EXCEPTION(Cancelled, normalizeLineBreaks(std::string(10000, '\n'), StopAt{2}));
     }
 };
 

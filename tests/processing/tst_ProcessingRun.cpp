@@ -299,6 +299,31 @@ private slots:
             QCOMPARE(QByteArray(failure.what()), message);
         }
     }
+
+    // A run asked to stop ends within a few thousand lines of the question, whichever passes it
+    // makes, with nothing but Cancelled.
+    void aRunAskedToStopEndsSoon_data()
+    {
+        QTest::addColumn<ProcessingOptions>("options");
+        QTest::newRow("clean-up only") << cleanupOnly(true, true, true);
+        ProcessingOptions conversion = cleanupOnly(false, false, false);
+        conversion.conversion = ConversionKind::PcToMayak;
+        QTest::newRow("conversion only") << conversion;
+    }
+    void aRunAskedToStopEndsSoon()
+    {
+        QFETCH(ProcessingOptions, options);
+        ConversionState state;
+        RecordingDisplay display;
+        ProcessingRun run(options, state, display);
+        int asked = 0;
+        const CancelCheck stopOnSecond = [&] { return ++asked == 2; };
+        QVERIFY_THROWS_EXCEPTION(
+            Cancelled, run.run(joinProgramLines(numberedLines(100000)), nullptr, nullptr, stopOnSecond));
+        QCOMPARE(asked, 2);
+        QVERIFY(display.processedLine > 0);
+        QVERIFY(display.processedLine <= 2 * 4096);
+    }
 };
 
 QTEST_APPLESS_MAIN(tst_ProcessingRun)

@@ -119,6 +119,19 @@ private slots:
         QCOMPARE(sink.parts[0].second, std::string("A\r\n"));
     }
 
+    void aSplitAskedToStopEnds()
+    {
+        CollectingSink sink;
+        std::string text;
+        for (int i = 0; i < 20000; ++i)
+            text += "N1 G1 X1\r\n";
+        int asked = 0;
+        QVERIFY_THROWS_EXCEPTION(Cancelled, splitProgram(text, 1, sink, [&] { return ++asked == 2; }));
+        QCOMPARE(asked, 2);
+        QVERIFY(!sink.parts.empty());
+        QVERIFY(sink.parts.size() < 20000 * 10 / 955);
+    }
+
     void partSizeReading_data()
     {
         QTest::addColumn<QByteArray>("text");

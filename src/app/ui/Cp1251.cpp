@@ -88,8 +88,9 @@ QByteArray cp1251ToUtf8(std::string_view bytes)
     return out;
 }
 
-Cp1251Text utf8ToCp1251(std::string_view utf8)
+Cp1251Text utf8ToCp1251(std::string_view utf8, const CancelCheck& cancelled)
 {
+    constexpr std::size_t kCancelStep = std::size_t(1) << 20;
     const auto& table = byteOfCharacter();
     Cp1251Text result;
     result.bytes.resize(utf8.size());
@@ -97,7 +98,12 @@ Cp1251Text utf8ToCp1251(std::string_view utf8)
     const auto* s = reinterpret_cast<const unsigned char*>(utf8.data());
     const std::size_t n = utf8.size();
     std::size_t i = 0;
+    std::size_t nextCancelCheck = cancelled ? 0 : n;
     while (i < n) {
+        if (i >= nextCancelCheck) {
+            stopIfCancelled(cancelled);
+            nextCancelCheck = i + kCancelStep;
+        }
         const unsigned char c = s[i];
         if (c < 0x80) {
             *out++ = char(c);

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "common/Cancel.h"
+
 #include <QByteArray>
 
 #include <optional>
@@ -20,6 +22,7 @@ struct Cp1251Text {
     // such characters are written as "?".
     std::optional<std::size_t> firstUnmappable;
 };
-Cp1251Text utf8ToCp1251(std::string_view utf8);
+// `cancelled` is asked every megabyte or so (Cancelled).
+Cp1251Text utf8ToCp1251(std::string_view utf8, const CancelCheck& cancelled = {});
 
 } // namespace prelvan

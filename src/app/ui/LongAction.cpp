@@ -4,6 +4,7 @@
 #include "common/UserMessages.h"
 
 #include <QApplication>
+#include <QFutureWatcher>
 #include <QProgressBar>
 #include <QtConcurrent/QtConcurrentRun>
 
@@ -12,6 +13,17 @@
 #include <utility>
 
 namespace prelvan {
+
+ActionProgress::ActionProgress(std::function<void(const ActionProgress&)> askHook)
+{
+    if (askHook)
+        check_ = [this, askHook = std::move(askHook)] {
+            askHook(*this);
+            return cancelRequested_.load();
+        };
+    else
+        check_ = [this] { return cancelRequested_.load(); };
+}
 
 void ActionProgress::setPhase(const QString& text, bool showsBar)
 {
@@ -32,10 +44,32 @@ QString ActionProgress::phase() const
     return phase_;
 }
 
-void ActionProgress::reset(const QString& phase)
+void ActionProgress::setDroppable()
 {
-    setPhase(phase);
-    cancelRequested_ = false;
+    droppable_.store(true);
+    // A cancel asked for just before is not missed: either it sees droppable_ or this sees it.
+    stopIfCancelled(check_);
+}
+
+void ActionProgress::cleaningUp()
+{
+    droppable_.store(true);
+    if (dropNow_)
+        dropNow_();
+}
+
+void ActionProgress::requestCancel()
+{
+    cancelRequested_.store(true);
+}
+
+LongAction::Step::Step(const QuestionHook& askHook, int number)
+    : progress(askHook ? std::function<void(const ActionProgress&)>(
+                             [askHook, number, asked = 0](const ActionProgress& asking) mutable {
+                                 askHook(asking, number, ++asked);
+                             })
+                       : nullptr)
+{
 }
 
 LongAction::LongAction(MemoEditor& editor, QObject* parent) : QObject(parent), editor_(&editor)
@@ -43,18 +77,22 @@ LongAction::LongAction(MemoEditor& editor, QObject* parent) : QObject(parent), e
     // Often enough to look alive, seldom enough to cost nothing.
     poll_.setInterval(50);
     connect(&poll_, &QTimer::timeout, this, &LongAction::showProgress);
-    connect(&watcher_, &QFutureWatcher<void>::finished, this, &LongAction::finish);
 }
 
 LongAction::~LongAction()
 {
-    watcher_.disconnect(this);
-    watcher_.waitForFinished();
+    waitForDroppedWork();
     if (running_) {
         QApplication::restoreOverrideCursor();
         if (editor_)
             editor_->unlockText();
     }
+}
+
+void LongAction::waitForDroppedWork()
+{
+    for (QFuture<void>& work : works_)
+        work.waitForFinished();
 }
 
 void LongAction::setIndicators(QProgressBar* bar, std::function<void(const QString&)> statusText)
@@ -65,8 +103,11 @@ void LongAction::setIndicators(QProgressBar* bar, std::function<void(const QStri
 
 void LongAction::cancel()
 {
-    if (running_)
-        progress_.cancelRequested_ = true;
+    if (!running_ || !step_)
+        return;
+    step_->progress.requestCancel();
+    if (step_->progress.droppable())
+        finish(true);
 }
 
 QString LongAction::failureText(const std::exception_ptr& failure)
@@ -83,27 +124,36 @@ QString LongAction::failureText(const std::exception_ptr& failure)
 }
 
 bool LongAction::start(QObject* context, const QString& phase, Work work, std::function<void()> done,
-                       std::function<void()> paint)
+                       std::function<void()> paint, std::function<void()> cancelled)
 {
     const std::size_t size = editor_ ? editor_->utf8Text().size() : 0;
-    return start(context, size, phase, std::move(work), std::move(done), std::move(paint));
+    return start(context, size, phase, std::move(work), std::move(done), std::move(paint),
+                 std::move(cancelled));
 }
 
 bool LongAction::start(QObject* context, std::size_t size, const QString& phase, Work work,
-                       std::function<void()> done, std::function<void()> paint)
+                       std::function<void()> done, std::function<void()> paint,
+                       std::function<void()> cancelled)
 {
     if (running_ || !editor_ || editor_->isTextLocked())
         return false;
     running_ = true;
-    progress_.reset(phase);
-    failure_ = nullptr;
+    // A step started by the `done` of the step before goes on with the same action.
+    const bool goesOn = finishing_ > 0 && step_;
+    const bool cancelAsked = goesOn && step_->progress.cancelRequested();
+    stepNumber_ = goesOn ? stepNumber_ + 1 : 1;
+    step_ = std::make_shared<Step>(askHook_, stepNumber_);
+    step_->progress.setPhase(phase);
+    if (cancelAsked)
+        step_->progress.requestCancel();
     context_ = context;
     done_ = std::move(done);
     paint_ = std::move(paint);
+    cancelled_ = std::move(cancelled);
     const std::string_view text = editor_->utf8Text();
     editor_->lockText();
     if (size <= synchronousLimit_) {
-        runWork(text, work);
+        runWork(*step_, text, work);
         finish();
         return true;
     }
@@ -118,17 +168,39 @@ bool LongAction::start(QObject* context, std::size_t size, const QString& phase,
     announce(true);
     showProgress();
     poll_.start();
-    watcher_.setFuture(QtConcurrent::run([this, text, work = std::move(work)] { runWork(text, work); }));
+    std::erase_if(works_, [](const QFuture<void>& started) { return started.isFinished(); });
+    const std::shared_ptr<Step> step = step_;
+    step->progress.dropNow_ = [this, weak = std::weak_ptr<Step>(step)] {
+        QMetaObject::invokeMethod(
+            this,
+            [this, weak] {
+                if (const std::shared_ptr<Step> dropped = weak.lock();
+                    dropped && dropped == step_ && running_)
+                    finish(true);
+            },
+            Qt::QueuedConnection);
+    };
+    works_.push_back(QtConcurrent::run([step, text, work = std::move(work)] { runWork(*step, text, work); }));
+    auto* watcher = new QFutureWatcher<void>(this);
+    connect(watcher, &QFutureWatcher<void>::finished, this, [this, watcher, step] {
+        watcher->deleteLater();
+        // A dropped step has ended already.
+        if (step == step_ && running_)
+            finish();
+    });
+    watcher->setFuture(works_.back());
     return true;
 }
 
 // Every exception is kept here, on whichever thread the work ran, for finish to report.
-void LongAction::runWork(std::string_view text, const Work& work)
+void LongAction::runWork(Step& step, std::string_view text, const Work& work)
 {
     try {
-        work(text, progress_);
+        work(text, step.progress);
+    } catch (const Cancelled&) {
+        step.cancelled = true;
     } catch (...) {
-        failure_ = std::current_exception();
+        step.failure = std::current_exception();
     }
 }
 
@@ -144,28 +216,30 @@ void LongAction::showProgress()
 {
     if (paint_)
         paint_();
-    const int percent = progress_.percent();
+    const ActionProgress& progress = step_->progress;
+    const int percent = progress.percent();
     if (statusText_) {
-        QString text = progress_.phase();
+        QString text = progress.phase();
         if (percent >= 0)
             text += QStringLiteral(" %1 %").arg(percent);
         statusText_(text);
     }
-    if (bar_ && progress_.showsBar()) {
+    if (bar_ && progress.showsBar()) {
         // The phase is written on the bar too: the status panel it also goes to may lie under it.
         bar_->setTextVisible(true);
         if (percent >= 0) {
             bar_->setRange(0, 100);
             bar_->setValue(percent);
-            bar_->setFormat(progress_.phase() + QStringLiteral(" %p %"));
+            bar_->setFormat(progress.phase() + QStringLiteral(" %p %"));
         } else {
             bar_->setRange(0, 0); // busy
-            bar_->setFormat(progress_.phase());
+            bar_->setFormat(progress.phase());
         }
     }
 }
 
-void LongAction::finish()
+// A dropped step's work may still be running: nothing of its own is read here.
+void LongAction::finish(bool dropped)
 {
     const bool threaded = poll_.isActive();
     poll_.stop();
@@ -186,9 +260,15 @@ void LongAction::finish()
     const std::function<void()> done = std::exchange(done_, nullptr);
     const QPointer<QObject> context = std::exchange(context_, nullptr);
     paint_ = nullptr;
-    const std::exception_ptr failure = std::exchange(failure_, nullptr);
+    const std::function<void()> cancelled = std::exchange(cancelled_, nullptr);
+    const bool stopped = dropped || step_->cancelled;
+    const std::exception_ptr failure = stopped ? nullptr : std::exchange(step_->failure, nullptr);
     ++finishing_;
-    if (failure) {
+    if (stopped) {
+        if (cancelled && context)
+            cancelled();
+        emit actionCancelled();
+    } else if (failure) {
         if (report_)
             report_(failureText(failure));
     } else if (context) {

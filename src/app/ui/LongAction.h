@@ -1,6 +1,8 @@
 #pragma once
 
-#include <QFutureWatcher>
+#include "common/Cancel.h"
+
+#include <QFuture>
 #include <QObject>
 #include <QPointer>
 #include <QString>
@@ -10,8 +12,10 @@
 #include <cstddef>
 #include <exception>
 #include <functional>
+#include <memory>
 #include <mutex>
 #include <string_view>
+#include <vector>
 
 class MemoEditor;
 class QProgressBar;
@@ -23,6 +27,9 @@ namespace prelvan {
 // asked it to stop. The window shows the phase at its own pace.
 class ActionProgress {
 public:
+    // askHook, if given, runs on the work's thread each time the work asks whether to stop.
+    explicit ActionProgress(std::function<void(const ActionProgress&)> askHook = {});
+
     // A new phase, e.g. "Загрузка…"; its percentage starts unknown (a busy bar). With
     // showsBar false the phase leaves the progress bar to whoever else reports there.
     void setPhase(const QString& text, bool showsBar = true);
@@ -32,19 +39,35 @@ public:
     bool showsBar() const { return showsBar_; }
     int percent() const { return percent_; }
 
-    // Set by LongAction::cancel. Work that can stop halfway looks at it now and then and leaves
-    // nothing behind for `done` to apply.
+    // Set by LongAction::cancel.
     bool cancelRequested() const { return cancelRequested_; }
+    // What the work hands to the core's loops: they ask it every few milliseconds and throw
+    // Cancelled once the user has asked to stop. A work that lets Cancelled out (or throws it)
+    // has stopped: `done` is skipped, and the text and the files must be as they were.
+    const CancelCheck& cancelled() const { return check_; }
+    // From here on the work reads no more of the editor's text and changes nothing but what only
+    // `done` would apply (e.g. it is filling the document to show): a cancel then ends the action
+    // at once, and the work, which still stops at its next question, ends unseen.
+    void setDroppable();
+    // The work has stopped on request and only cleans up now (removes its temporary files): the
+    // action ends at once instead of waiting for it. Called while Cancelled is on its way out.
+    void cleaningUp();
 
 private:
     friend class LongAction;
-    void reset(const QString& phase);
+    void requestCancel();
+    bool droppable() const { return droppable_; }
 
     mutable std::mutex mutex_;
     QString phase_;
     std::atomic<bool> showsBar_{true};
     std::atomic<int> percent_{-1};
+    // Sequentially consistent, both: setDroppable() and LongAction::cancel() each set one and
+    // then read the other, so at least one side sees that the work is to be dropped.
     std::atomic<bool> cancelRequested_{false};
+    std::atomic<bool> droppable_{false};
+    CancelCheck check_;
+    std::function<void()> dropNow_; // asks the window to end the action without the work
 };
 
 // The one way the editor's text goes to a worker, one long action at a time (open, run, replace,
@@ -56,7 +79,9 @@ private:
 //
 // `done` runs on the GUI thread, and only while the context object given to start still exists.
 // An exception thrown by the work, of any kind, skips `done` and goes to the failure report: the
-// text and the files stay as the work found them, unless the work wrote them itself.
+// text and the files stay as the work found them, unless the work wrote them itself. A work that
+// stopped on request (Cancelled) is no failure: `cancelled` runs instead of `done`, and the
+// window is told (actionCancelled).
 class LongAction : public QObject {
     Q_OBJECT
 public:
@@ -67,6 +92,9 @@ public:
     explicit LongAction(MemoEditor& editor, QObject* parent = nullptr);
     // Waits for work still running; its `done` is then dropped.
     ~LongAction() override;
+    // Waits until the works of cancelled actions that the window did not wait for have ended
+    // too (their clean-up done).
+    void waitForDroppedWork();
 
     // Where the phase and its percentage are shown; the bar gets back its range and value when
     // the action ends, and the status text is emptied.
@@ -77,18 +105,27 @@ public:
     void setSynchronousLimit(std::size_t bytes) { synchronousLimit_ = bytes; }
 
     bool isRunning() const { return running_; }
-    // Asks the running work to stop (ActionProgress::cancelRequested); it still ends as usual.
+    // Asks the running work to stop. A work that has made itself droppable ends at once;
+    // otherwise the action ends when the work next asks (within a few milliseconds), or as usual
+    // if the work is past its last question.
     void cancel();
+    // Runs on the work's thread each time the work asks whether to stop, with the step of the
+    // action (1, then 2 for a step its `done` started ...) and the question's number in it: tests
+    // hold the work there to cancel it at a known point.
+    using QuestionHook = std::function<void(const ActionProgress& progress, int step, int question)>;
+    void setCancelQuestionHook(QuestionHook hook) { askHook_ = std::move(hook); }
 
     // Runs `work` on the editor's text (on a worker thread when `size` is above the synchronous
     // limit), then `done` on the GUI thread if `context` still exists; `paint`, if given, shows the
-    // work's own counters on the GUI thread while it runs. Refused (false) while another action
-    // runs; `done` may start the next action, which then counts as part of this one. Without a
-    // size, the size is the text's.
+    // work's own counters on the GUI thread while it runs; `cancelled`, if given, runs on the GUI
+    // thread instead of `done` when the work stopped on request. Refused (false) while another
+    // action runs; `done` may start the next action, which then counts as part of this one (a
+    // cancel asked for during the first stops it too). Without a size, the size is the text's.
     bool start(QObject* context, std::size_t size, const QString& phase, Work work,
-               std::function<void()> done, std::function<void()> paint = {});
+               std::function<void()> done, std::function<void()> paint = {},
+               std::function<void()> cancelled = {});
     bool start(QObject* context, const QString& phase, Work work, std::function<void()> done,
-               std::function<void()> paint = {});
+               std::function<void()> paint = {}, std::function<void()> cancelled = {});
 
     // What the failure report says of an exception.
     static QString failureText(const std::exception_ptr& failure);
@@ -99,11 +136,22 @@ signals:
     void runningChanged(bool running);
     // After the last `done`, when nothing runs any more.
     void finished();
+    // The action stopped on request, before `finished`.
+    void actionCancelled();
 
 private:
-    void runWork(std::string_view text, const Work& work);
+    // One action step's own state, shared with its work: a work dropped by a cancel may still be
+    // ending while the next action runs.
+    struct Step {
+        Step(const QuestionHook& askHook, int number);
+        ActionProgress progress;
+        std::exception_ptr failure;
+        bool cancelled = false;
+    };
+
+    static void runWork(Step& step, std::string_view text, const Work& work);
     void showProgress();
-    void finish();
+    void finish(bool dropped = false);
     void announce(bool running);
 
     QPointer<MemoEditor> editor_;
@@ -117,13 +165,15 @@ private:
     int barMinimum_ = 0, barMaximum_ = 100, barValue_ = 0;
     QString barFormat_;
     bool barTextVisible_ = false;
-    ActionProgress progress_;
-    std::exception_ptr failure_;
+    std::shared_ptr<Step> step_; // the step running, or the last one
+    QuestionHook askHook_;
+    int stepNumber_ = 0; // of the step running in its action
     QPointer<QObject> context_;
     std::function<void()> done_;
     std::function<void()> paint_;
+    std::function<void()> cancelled_;
     QTimer poll_;
-    QFutureWatcher<void> watcher_;
+    std::vector<QFuture<void>> works_; // works on worker threads, dropped ones included
 };
 
 } // namespace prelvan

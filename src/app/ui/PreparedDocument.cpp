@@ -100,13 +100,15 @@ void PreparedDocument::append(std::string_view utf8, const std::function<void(in
         percent(100);
 }
 
-void PreparedDocument::appendCp1251(std::string_view cp1251, const std::function<void(int)>& percent)
+void PreparedDocument::appendCp1251(std::string_view cp1251, const std::function<void(int)>& percent,
+                                    const CancelCheck& cancelled)
 {
     // The conversion is reported as it goes; the text is then added at once (see append).
     QByteArray utf8;
     utf8.reserve(qsizetype(cp1251.size() + cp1251.size() / 8));
     std::size_t done = 0;
     while (done < cp1251.size()) {
+        stopIfCancelled(cancelled);
         const std::size_t end = pieceEnd(cp1251, done);
         utf8 += cp1251ToUtf8(cp1251.substr(done, end - done));
         done = end;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "common/Cancel.h"
+
 #include <cstddef>
 #include <functional>
 #include <string_view>
@@ -26,8 +28,10 @@ public:
     // Appends UTF-8 text (CR LF line ends) and reports 100 (per cent added) when it is in.
     // Throws std::bad_alloc when the text does not fit in memory.
     void append(std::string_view utf8, const std::function<void(int)>& percent = {});
-    // Appends code page 1251 text, reporting the conversion as it goes (0..90), then 100.
-    void appendCp1251(std::string_view cp1251, const std::function<void(int)>& percent = {});
+    // Appends code page 1251 text, reporting the conversion as it goes (0..90), then 100, and
+    // asking `cancelled` between its pieces (Cancelled).
+    void appendCp1251(std::string_view cp1251, const std::function<void(int)>& percent = {},
+                      const CancelCheck& cancelled = {});
 
     explicit operator bool() const { return loader_ != nullptr; }
 

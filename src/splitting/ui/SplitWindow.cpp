@@ -33,8 +33,11 @@ public:
     {
     }
 
+    // Dropped uncommitted (a split stopped on request), the sink leaves no part and no temporary
+    // file.
     bool writePart(int64_t number, std::string_view bytes) override
     {
+        prelvan::stopIfCancelled(progress_.cancelled());
         const QString path =
             QDir::toNativeSeparators(folder_ + QString::number(number) + QStringLiteral(".txt"));
         const bool ok = keep(files_.add(path, bytes, prelvan::SpecialTarget::Refuse));
@@ -43,7 +46,7 @@ public:
             progress_.setPercent(int(std::min<std::size_t>(100, written_ * 100 / textSize_)));
         return ok;
     }
-    bool commit() { return keep(files_.commit()); }
+    bool commit() { return keep(files_.commit(progress_.cancelled())); }
     const QString& error() const { return error_; }
 
 private:
@@ -159,7 +162,7 @@ void TForm5::ButtonObpabotkaClick()
     auto outcome = std::make_shared<SplitOutcome>();
     auto work = [folder, makeFolder, sizeKb, outcome](std::string_view utf8,
                                                       prelvan::ActionProgress& progress) {
-        const prelvan::Cp1251Text text = prelvan::utf8ToCp1251(utf8);
+        const prelvan::Cp1251Text text = prelvan::utf8ToCp1251(utf8, progress.cancelled());
         if (text.firstUnmappable) {
             outcome->unmappableLine = prelvan::lineNumberAt(utf8, *text.firstUnmappable);
             return;
@@ -173,11 +176,17 @@ void TForm5::ButtonObpabotkaClick()
         Q_UNUSED(makeFolder);
 #endif
         FolderPartSink sink(folder, text.bytes.size(), progress);
-        outcome->result = prelvan::splitProgram(text.bytes, sizeKb, sink);
-        // The parts written before a failure stand, as they would had each been put in place at
-        // once.
-        if (!sink.commit() && outcome->result.status == prelvan::SplitResult::Done)
-            outcome->result.status = prelvan::SplitResult::WriteFailed;
+        try {
+            outcome->result = prelvan::splitProgram(text.bytes, sizeKb, sink, progress.cancelled());
+            // The parts written before a failure stand, as they would had each been put in place
+            // at once.
+            if (!sink.commit() && outcome->result.status == prelvan::SplitResult::Done)
+                outcome->result.status = prelvan::SplitResult::WriteFailed;
+        } catch (const prelvan::Cancelled&) {
+            // Removing the parts' temporary files waits for the disk: the window need not.
+            progress.cleaningUp();
+            throw;
+        }
         outcome->error = sink.error();
     };
     auto done = [this, folder, outcome] {

@@ -208,6 +208,56 @@ private slots:
         b.waitForEnd();
         QVERIFY(cancelSeen);
     }
+
+    // Where the cancel meets the work decides what it does: a work that stops is no failure and
+    // gets `cancelled` instead of `done`; one past its last question applies its result, but the
+    // step its `done` starts stops at its first question; a droppable one ends the action at once.
+    void aCancelEndsTheActionWhereItMeetsTheWork()
+    {
+        enum Way { Stops, PastItsLastQuestion, Droppable };
+        for (const Way way : {Stops, PastItsLastQuestion, Droppable}) {
+            Bench b(true);
+            QSignalSpy cancelledSignal(&b.action, &prelvan::LongAction::actionCancelled);
+            QSemaphore workStarted, mayEnd;
+            QStringList ran;
+            auto secondStep = [&] {
+                b.action.start(
+                    &b.memo, QStringLiteral("Запись…"),
+                    [](std::string_view, prelvan::ActionProgress& progress) {
+                        prelvan::stopIfCancelled(progress.cancelled());
+                    },
+                    [&] { ran << "second done"; }, {}, [&] { ran << "second cancelled"; });
+            };
+            QVERIFY(b.action.start(
+                &b.memo, QStringLiteral("Обработка…"),
+                [&, way](std::string_view, prelvan::ActionProgress& progress) {
+                    if (way == Droppable)
+                        progress.setDroppable();
+                    workStarted.release();
+                    mayEnd.acquire();
+                    if (way != PastItsLastQuestion)
+                        prelvan::stopIfCancelled(progress.cancelled());
+                },
+                [&] {
+                    ran << "done";
+                    secondStep();
+                },
+                {}, [&] { ran << "cancelled"; }));
+            workStarted.acquire();
+            b.action.cancel();
+            QCOMPARE(b.action.isRunning(), way != Droppable);
+            mayEnd.release();
+            b.waitForEnd();
+            b.action.waitForDroppedWork();
+            const QStringList expected = way == PastItsLastQuestion ? QStringList{"done", "second cancelled"}
+                                                                    : QStringList{"cancelled"};
+            QCOMPARE(ran, expected);
+            QCOMPARE(cancelledSignal.size(), 1);
+            QCOMPARE(b.finished.size(), 1);
+            QVERIFY(b.reports.isEmpty());
+            QVERIFY(!b.memo.isReadOnly());
+        }
+    }
 };
 
 QTEST_MAIN(tst_LongAction)
