@@ -20,6 +20,16 @@ double arcSweep(const PathPoint& from, const Move& arc, bool fullCircle)
     return sweep;
 }
 
+double moveLength(const PathPoint& from, const Move& move, bool fullCircle)
+{
+    const double dz = move.end.z - from.z;
+    if (!isArc(move.kind))
+        return std::hypot(std::hypot(move.end.x - from.x, move.end.y - from.y), dz);
+    const double r0 = std::hypot(from.x - move.centreX, from.y - move.centreY);
+    const double r1 = std::hypot(move.end.x - move.centreX, move.end.y - move.centreY);
+    return std::hypot(arcSweep(from, move, fullCircle) * (r0 + r1) / 2, dz);
+}
+
 void addArcBounds(PathBounds& bounds, const PathPoint& from, const Move& arc, bool fullCircle)
 {
     bounds.add(arc.end.x, arc.end.y);

@@ -8,6 +8,11 @@ namespace prelvan {
 // 2 pi for a full circle.
 double arcSweep(const PathPoint& from, const Move& arc, bool fullCircle);
 
+// Length along a move: straight in X, Y and Z; an arc along its curve with its rise in Z. An arc
+// whose end is off its circle is taken as the spiral the picture draws (the radius changing
+// evenly from start to end).
+double moveLength(const PathPoint& from, const Move& move, bool fullCircle);
+
 // Adds the arc's end and the points where it crosses the axes through its centre.
 void addArcBounds(PathBounds& bounds, const PathPoint& from, const Move& arc, bool fullCircle);
 
