@@ -33,7 +33,11 @@ BackplotDock::BackplotDock(MemoEditor& editor, QString settingsFile, QMainWindow
         const auto* mainWindow = qobject_cast<const QMainWindow*>(static_cast<const QObject*>(&window_));
         const QSize before =
             mainWindow && mainWindow->centralWidget() ? mainWindow->centralWidget()->size() : QSize();
-        QTimer::singleShot(0, this, [this, shown, before] { makeRoom(shown, before); });
+        QTimer::singleShot(0, this, [this, shown, before] {
+            makeRoom(shown, before);
+            if (shown)
+                emit placed();
+        });
     });
     saveDelay_.setSingleShot(true);
     saveDelay_.setInterval(500);

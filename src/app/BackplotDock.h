@@ -19,6 +19,10 @@ public:
 
     BackplotPane* pane() const { return pane_; }
 
+signals:
+    // Shown and given its room: the window's geometry has settled.
+    void placed();
+
 protected:
     void resizeEvent(QResizeEvent* event) override;
     void moveEvent(QMoveEvent* event) override;

@@ -2,6 +2,7 @@
 #include "app/BackplotDock.h"
 #include "app/BackplotPane.h"
 #include "app/BackplotView.h"
+#include "app/ui/ReplaceDialog.h"
 #include "processing/ui/ParametersWindow.h"
 
 #include <QAction>
@@ -390,6 +391,27 @@ private slots:
             QVERIFY(!view.scaleBarRect().intersects(view.startRingRect()));
             QVERIFY(view.rect().contains(view.scaleBarRect().toRect()));
         }
+    }
+
+    // The replace dialog stands over the editor, and moves off the pane when the pane opens under
+    // it (the pane takes its room from the editor where the screen has none to give).
+    void replaceDialogStaysOffThePane()
+    {
+        PaneFixture f;
+        f.form().show();
+        f.form().ToolButton9Click();
+        auto* dialog = ui<ReplaceDialog>(f.form(), "ReplaceDialog1");
+        auto globalRect = [](const QWidget& w) { return QRect(w.mapToGlobal(QPoint()), w.size()); };
+        QVERIFY(dialog->isVisible());
+        QVERIFY(globalRect(f.memo()).contains(dialog->frameGeometry()));
+        QVERIFY(dialog->frameGeometry().right() > globalRect(f.memo()).center().x());
+
+        const QRect before = f.memo().geometry();
+        f.dock().toggleViewAction()->trigger();
+        QTRY_VERIFY(f.memo().geometry() != before);
+        QTRY_VERIFY(!dialog->frameGeometry().intersects(globalRect(f.dock())));
+        QVERIFY(!dialog->frameGeometry().intersects(globalRect(*f.pane().dialectBox)));
+        QVERIFY(globalRect(f.memo()).contains(dialog->frameGeometry().topLeft()));
     }
 
     void runOverlay_data()
