@@ -286,6 +286,7 @@ void BackplotPane::showFindings(const BackplotReading& reading)
     findingsHeading->setText(prelvan::messageText(prelvan::findingsHeading(total, reading.findings.size())));
     for (const BackplotReading::ListedFinding& finding : reading.findings) {
         auto* item = new QListWidgetItem(QString::fromStdString(finding.text), findingsList);
+        item->setToolTip(item->text()); // a narrow pane cuts the row
         item->setData(Qt::UserRole, finding.line);
     }
 }

@@ -66,7 +66,8 @@ inline constexpr std::string_view kNoMovesText = "Ходов нет";
 std::string pathExtentsText(std::string_view x, std::string_view y, std::string_view z);
 std::string feedLengthText(std::string_view millimetres);
 std::string rapidLengthText(std::string_view millimetres);
-std::string feedTimeText(std::string_view minutes);        // "≈ 12 мин"
+std::string feedTimeText(std::string_view minutes); // "≈ 12 мин"
+inline constexpr std::string_view kShortFeedTimeText = "< 0.1 мин";
 std::string untimedFeedText(std::string_view millimetres); // "без F 34 мм": feed moves not timed
 inline constexpr std::string_view kNoFeedRateText = "время: нет F";
 

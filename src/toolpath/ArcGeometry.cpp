@@ -20,14 +20,25 @@ double arcSweep(const PathPoint& from, const Move& arc, bool fullCircle)
     return sweep;
 }
 
+namespace {
+
+// hypot only where the squares overflow: it costs several times a square root
+double length(double dx, double dy, double dz = 0.0)
+{
+    const double squared = dx * dx + dy * dy + dz * dz;
+    return std::isfinite(squared) ? std::sqrt(squared) : std::hypot(std::hypot(dx, dy), dz);
+}
+
+} // namespace
+
 double moveLength(const PathPoint& from, const Move& move, bool fullCircle)
 {
     const double dz = move.end.z - from.z;
     if (!isArc(move.kind))
-        return std::hypot(std::hypot(move.end.x - from.x, move.end.y - from.y), dz);
-    const double r0 = std::hypot(from.x - move.centreX, from.y - move.centreY);
-    const double r1 = std::hypot(move.end.x - move.centreX, move.end.y - move.centreY);
-    return std::hypot(arcSweep(from, move, fullCircle) * (r0 + r1) / 2, dz);
+        return length(move.end.x - from.x, move.end.y - from.y, dz);
+    const double r0 = length(from.x - move.centreX, from.y - move.centreY);
+    const double r1 = length(move.end.x - move.centreX, move.end.y - move.centreY);
+    return length(arcSweep(from, move, fullCircle) * (r0 + r1) / 2, dz);
 }
 
 void addArcBounds(PathBounds& bounds, const PathPoint& from, const Move& arc, bool fullCircle)

@@ -31,12 +31,10 @@ std::string tenths(double value)
     return number(std::round(value * 10) / 10);
 }
 
-std::string minutes(double value)
+std::string feedTime(double minutes)
 {
-    if (value >= 10)
-        return number(std::round(value));
-    const double rounded = std::round(value * 10) / 10;
-    return rounded > 0 ? number(rounded) : "< 0.1";
+    const double rounded = minutes >= 10 ? std::round(minutes) : std::round(minutes * 10) / 10;
+    return rounded > 0 ? feedTimeText(number(rounded)) : std::string(kShortFeedTimeText);
 }
 
 } // namespace
@@ -57,10 +55,9 @@ std::string pathFiguresText(const Toolpath& path)
         if (t.untimedFeedLength >= t.feedLength)
             text += kNoFeedRateText;
         else if (t.untimedFeedLength > 0)
-            text += feedTimeText(minutes(t.feedMinutes)) + " (" +
-                    untimedFeedText(tenths(t.untimedFeedLength)) + ")";
+            text += feedTime(t.feedMinutes) + " (" + untimedFeedText(tenths(t.untimedFeedLength)) + ")";
         else
-            text += feedTimeText(minutes(t.feedMinutes));
+            text += feedTime(t.feedMinutes);
     }
     return text;
 }

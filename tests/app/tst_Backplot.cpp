@@ -289,6 +289,14 @@ private slots:
         QTRY_COMPARE_WITH_TIMEOUT(list.count(), 100, 20000);
         QCOMPARE(f.pane().findingsHeading->text(), QStringLiteral("Замечания: 250 (показаны первые 100)"));
         QVERIFY(list.item(99)->text().startsWith(QStringLiteral("Строка 100: ")));
+        // The line comes into view.
+        f.memo().goToLine(1);
+        list.scrollToItem(list.item(99));
+        QTest::mouseClick(list.viewport(), Qt::LeftButton, {}, list.visualItemRect(list.item(99)).center());
+        QCOMPARE(f.memo().caretLine(), 100);
+        const int first = f.memo().firstVisibleLine();
+        QVERIFY(first <= 99 &&
+                99 < first + int(f.memo().SendScintilla(QsciScintillaBase::SCI_LINESONSCREEN)));
 
         // A sound program: no list.
         f.setText(kProgram);

@@ -377,7 +377,7 @@ private slots:
         QTest::newRow("a moment of feed")
             << QByteArray("G1 X1 F1000")
             << QStringLiteral("Габариты X 0…1, Y 0…0, Z 0…0 · рабочий ход 1 мм · "
-                              "холостой 0 мм · ≈ < 0.1 мин");
+                              "холостой 0 мм · < 0.1 мин");
         QTest::newRow("rapids only: no time")
             << QByteArray("G0 X10 Y-0.00004")
             << QStringLiteral("Габариты X 0…10, Y 0…0, Z 0…0 · рабочий ход 0 "
