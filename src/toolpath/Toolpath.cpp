@@ -137,11 +137,13 @@ Toolpath readToolpath(std::string_view text, Dialect dialect, BufferHint hint)
             const double chord = std::hypot(dx, dy);
             const double half = chord / 2;
             const double radius = std::fabs(*r);
-            if (half - radius > radiusLimit)
-                finding(Finding::Kind::RadiusTooShort,
-                        "arc radius " + formatRadius(radius) + " is shorter than half its chord (" +
-                            formatRadius(half) + ")",
-                        formatRadius(radius), formatRadius(half));
+            if (half - radius > radiusLimit) {
+                std::string radiusText = formatRadius(radius), halfText = formatRadius(half);
+                std::string what =
+                    "arc radius " + radiusText + " is shorter than half its chord (" + halfText + ")";
+                finding(Finding::Kind::RadiusTooShort, std::move(what), std::move(radiusText),
+                        std::move(halfText));
+            }
             const double rise = radius > half ? std::sqrt((radius - half) * (radius + half)) : 0.0;
             // The centre lies left of the chord for a counter-clockwise arc of at most half a turn.
             const double side = (modal == MoveKind::ArcCcw ? 1.0 : -1.0) * (*r < 0 ? -1.0 : 1.0);
@@ -158,11 +160,13 @@ Toolpath readToolpath(std::string_view text, Dialect dialect, BufferHint hint)
             }
             const double r0 = std::hypot(at.x - move.centreX, at.y - move.centreY);
             const double r1 = std::hypot(move.end.x - move.centreX, move.end.y - move.centreY);
-            if (std::fabs(r0 - r1) > radiusLimit)
-                finding(Finding::Kind::ArcOffCircle,
-                        "arc end point is not on its circle (radius " + formatRadius(r0) + " at the start, " +
-                            formatRadius(r1) + " at the end)",
-                        formatRadius(r0), formatRadius(r1));
+            if (std::fabs(r0 - r1) > radiusLimit) {
+                std::string startText = formatRadius(r0), endText = formatRadius(r1);
+                std::string what = "arc end point is not on its circle (radius " + startText +
+                                   " at the start, " + endText + " at the end)";
+                finding(Finding::Kind::ArcOffCircle, std::move(what), std::move(startText),
+                        std::move(endText));
+            }
         } else if (hasPoint) {
             move.kind = straight ? modal : MoveKind::Feed;
         } else {
@@ -176,14 +180,17 @@ Toolpath readToolpath(std::string_view text, Dialect dialect, BufferHint hint)
         }
         if (path.moves.empty())
             path.bounds.add(0.0, 0.0);
-        const bool fullCircle = isArc(move.kind) && move.end.x == at.x && move.end.y == at.y;
-        if (isArc(move.kind))
-            addArcBounds(path.bounds, at, move, fullCircle);
-        else
+        double length = 0.0;
+        if (isArc(move.kind)) {
+            const double sweep = arcSweep(at, move, move.end.x == at.x && move.end.y == at.y);
+            addArcBounds(path.bounds, at, move, sweep);
+            length = arcLength(at, move, sweep);
+        } else {
             path.bounds.add(move.end.x, move.end.y);
+            length = straightLength(at, move.end);
+        }
         totals.minZ = std::min(totals.minZ, move.end.z);
         totals.maxZ = std::max(totals.maxZ, move.end.z);
-        const double length = moveLength(at, move, fullCircle);
         if (move.kind == MoveKind::Rapid) {
             totals.rapidLength += length;
         } else {
