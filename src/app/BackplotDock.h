@@ -38,5 +38,6 @@ private:
     QString settingsFile_;
     QTimer saveDelay_; // a drag of the splitter or of the floating dock is stored once it rests
     bool restoring_ = false;
-    QSize room_{0, 0}; // what the window grew by for the shown pane
+    QSize room_{0, 0};           // what the window grew by for the shown pane
+    bool restoredShown_ = false; // shown by the stored layout, not yet given its room
 };

@@ -117,9 +117,12 @@ private slots:
         f.form().addDockWidget(Qt::BottomDockWidgetArea, &f.dock());
 
         f.restart();
+        const QSize designSize = f.form().size();
         f.form().show();
         QVERIFY(!f.dock().isHidden());
         QCOMPARE(f.form().dockWidgetArea(&f.dock()), Qt::BottomDockWidgetArea);
+        // A pane shown from the start brings its own room too.
+        QTRY_VERIFY(f.form().height() > designSize.height() + f.dock().height() / 2);
 
         f.dock().toggleViewAction()->trigger();
         f.restart();
