@@ -139,6 +139,9 @@ int main(int argc, char** argv)
         times["show"].push_back(secondsOf([&] { dock.show(); }));
         loop.exec();
         times["reading"].push_back(double(clock.nsecsElapsed()) / 1e9);
+        // The pane shows the path (the picture, its figures and findings) on the GUI thread before
+        // it says so: that pause counts too.
+        longest = std::max(longest, double(tick.nsecsElapsed()) / 1e9);
         beat.stop();
         times["longest stall"].push_back(longest);
 

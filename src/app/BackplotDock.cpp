@@ -6,9 +6,11 @@
 #include <QAction>
 #include <QMainWindow>
 #include <QScreen>
+#include <QStyle>
 #include <QTimer>
 
 #include <algorithm>
+#include <utility>
 
 BackplotDock::BackplotDock(MemoEditor& editor, QString settingsFile, QMainWindow& window)
     : QDockWidget(QStringLiteral("Траектория"), &window), window_(window),
@@ -26,6 +28,8 @@ BackplotDock::BackplotDock(MemoEditor& editor, QString settingsFile, QMainWindow
     restoring_ = true;
     window_.restoreState(prelvan::SettingsStore(settingsFile_).readPaneLayout());
     restoring_ = false;
+    // Shown from the start: the window has no size yet to measure what the pane takes.
+    restoredShown_ = !isHidden();
 
     // After the dock has changed: the action says so before.
     connect(toggleViewAction(), &QAction::toggled, this, [this](bool shown) {
@@ -33,7 +37,11 @@ BackplotDock::BackplotDock(MemoEditor& editor, QString settingsFile, QMainWindow
         const auto* mainWindow = qobject_cast<const QMainWindow*>(static_cast<const QObject*>(&window_));
         const QSize before =
             mainWindow && mainWindow->centralWidget() ? mainWindow->centralWidget()->size() : QSize();
-        QTimer::singleShot(0, this, [this, shown, before] { makeRoom(shown, before); });
+        QTimer::singleShot(0, this, [this, shown, before] {
+            makeRoom(shown, before);
+            if (shown)
+                emit placed();
+        });
     });
     saveDelay_.setSingleShot(true);
     saveDelay_.setInterval(500);
@@ -52,10 +60,18 @@ void BackplotDock::makeRoom(bool shown, QSize centralBefore)
         room_ = QSize(0, 0);
         return;
     }
+    const bool restored = std::exchange(restoredShown_, false);
     if (isFloating() || isHidden() || !room_.isNull() || !window_.centralWidget())
         return;
     // What the editor's side lost to the pane and its splitter.
-    const QSize lost = centralBefore - window_.centralWidget()->size();
+    QSize lost = centralBefore - window_.centralWidget()->size();
+    if (restored) {
+        const int splitter = style()->pixelMetric(QStyle::PM_DockWidgetSeparatorExtent, nullptr, this);
+        const Qt::DockWidgetArea area = window_.dockWidgetArea(this);
+        lost = area == Qt::LeftDockWidgetArea || area == Qt::RightDockWidgetArea
+                   ? QSize(width() + splitter, 0)
+                   : QSize(0, height() + splitter);
+    }
     room_ = QSize(std::max(0, lost.width()), std::max(0, lost.height()));
     // Not beyond the screen: the window grows as far as it can and moves back onto it.
     if (const QScreen* screen = window_.screen()) {

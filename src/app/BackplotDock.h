@@ -19,6 +19,10 @@ public:
 
     BackplotPane* pane() const { return pane_; }
 
+signals:
+    // Shown and given its room: the window's geometry has settled.
+    void placed();
+
 protected:
     void resizeEvent(QResizeEvent* event) override;
     void moveEvent(QMoveEvent* event) override;
@@ -34,5 +38,6 @@ private:
     QString settingsFile_;
     QTimer saveDelay_; // a drag of the splitter or of the floating dock is stored once it rests
     bool restoring_ = false;
-    QSize room_{0, 0}; // what the window grew by for the shown pane
+    QSize room_{0, 0};           // what the window grew by for the shown pane
+    bool restoredShown_ = false; // shown by the stored layout, not yet given its room
 };

@@ -2,13 +2,16 @@
 
 #include "app/BackplotView.h"
 #include "app/ui/Cp1251.h"
+#include "app/ui/Dialogs.h"
 #include "app/ui/MemoEditor.h"
+#include "common/UserMessages.h"
 #include "files/LargeBuffer.h"
 #include "toolpath/PathCheck.h"
 
 #include <QComboBox>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QListWidget>
 #include <QPushButton>
 #include <QVBoxLayout>
 #include <QtConcurrent/QtConcurrentRun>
@@ -34,6 +37,19 @@ BackplotPane::BackplotPane(MemoEditor& editor, QWidget* parent) : QWidget(parent
     fitButton = new QPushButton(QStringLiteral("Вписать"), this);
     fitButton->setObjectName(QStringLiteral("fitButton"));
     view_ = new BackplotView(this);
+    figuresLabel = new QLabel(this);
+    figuresLabel->setObjectName(QStringLiteral("figuresLabel"));
+    figuresLabel->setWordWrap(true);
+    figuresLabel->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    findingsHeading = new QLabel(this);
+    findingsHeading->setObjectName(QStringLiteral("findingsHeading"));
+    findingsHeading->hide();
+    findingsList = new QListWidget(this);
+    findingsList->setObjectName(QStringLiteral("findingsList"));
+    findingsList->setUniformItemSizes(true);
+    // A few rows: the picture keeps the room.
+    findingsList->setMaximumHeight(6 * findingsList->fontMetrics().height() + 8);
+    findingsList->hide();
     checkLabel = new QLabel(this);
     checkLabel->setObjectName(QStringLiteral("checkLabel"));
     checkLabel->setWordWrap(true);
@@ -54,7 +70,10 @@ BackplotPane::BackplotPane(MemoEditor& editor, QWidget* parent) : QWidget(parent
     layout->setContentsMargins(4, 4, 4, 4);
     layout->addLayout(top);
     layout->addWidget(view_, 1);
+    layout->addWidget(figuresLabel);
     layout->addLayout(bottom);
+    layout->addWidget(findingsHeading);
+    layout->addWidget(findingsList);
 
     delay_.setSingleShot(true);
     delay_.setInterval(kReadDelayMs);
@@ -72,6 +91,9 @@ BackplotPane::BackplotPane(MemoEditor& editor, QWidget* parent) : QWidget(parent
     connect(fitButton, &QPushButton::clicked, view_, &BackplotView::fit);
     connect(view_, &BackplotView::moveClicked, this, [this](int line) { editor_.goToLine(line); });
     connect(divergenceButton, &QPushButton::clicked, this, &BackplotPane::goToDivergence);
+    // A click goes there, and so do Enter and a double click.
+    connect(findingsList, &QListWidget::itemClicked, this, &BackplotPane::goToFinding);
+    connect(findingsList, &QListWidget::itemActivated, this, &BackplotPane::goToFinding);
 }
 
 BackplotPane::~BackplotPane()
@@ -243,12 +265,36 @@ void BackplotPane::readingFinished()
         }
         view_->setPaths(reading.path, reading.before);
         view_->setHighlightLine(editor_.caretLine());
+        figuresLabel->setText(QString::fromStdString(reading.figures));
+        showFindings(reading);
         if (reading.check)
             showCheck(*reading.check);
         emit pathShown();
     }
     if (stale_ && !delay_.isActive())
         startReading();
+}
+
+void BackplotPane::showFindings(const BackplotReading& reading)
+{
+    findingsList->clear();
+    const std::size_t total = reading.path ? reading.path->findings.size() : 0;
+    findingsHeading->setVisible(total > 0);
+    findingsList->setVisible(total > 0);
+    if (total == 0)
+        return;
+    findingsHeading->setText(prelvan::messageText(prelvan::findingsHeading(total, reading.findings.size())));
+    for (const BackplotReading::ListedFinding& finding : reading.findings) {
+        auto* item = new QListWidgetItem(QString::fromStdString(finding.text), findingsList);
+        item->setToolTip(item->text()); // a narrow pane cuts the row
+        item->setData(Qt::UserRole, finding.line);
+    }
+}
+
+void BackplotPane::goToFinding(QListWidgetItem* item)
+{
+    if (item)
+        editor_.goToLine(item->data(Qt::UserRole).toInt());
 }
 
 void BackplotPane::showCheck(const prelvan::PathCheckResult& check)

@@ -16,6 +16,8 @@ class BackplotView;
 class MemoEditor;
 class QComboBox;
 class QLabel;
+class QListWidget;
+class QListWidgetItem;
 class QPushButton;
 
 // The backplot pane: the path of the editor's text in the dialect picked here, redrawn shortly
@@ -23,7 +25,8 @@ class QPushButton;
 // caret on that move's line. After a conversion run it lays the path before the run (grey) under
 // the path after it and says whether they are the same path, or where they first part, with a
 // button that goes to that line; any later change of the text (Undo of the run included) takes
-// that away.
+// that away. Under the picture: the path's extents, lengths and feed time, and what is wrong in
+// the program by itself, the first findings listed with their lines (a row goes to its line).
 //
 // The text is read off the GUI thread on a copy, only while the pane is visible; one reading at a
 // time, and a request made meanwhile replaces any other waiting one, so only the newest text's
@@ -50,6 +53,9 @@ public:
     QComboBox* dialectBox;
     QLabel* dialectNote; // which dialect is shown and why
     QPushButton* fitButton;
+    QLabel* figuresLabel;          // extents, lengths and feed time of the path
+    QLabel* findingsHeading;       // how many findings, and how many are listed
+    QListWidget* findingsList;     // a row per finding; its line in Qt::UserRole
     QLabel* checkLabel;            // the verdict after a conversion run
     QPushButton* divergenceButton; // goes to the first divergence's line
 
@@ -72,6 +78,8 @@ private:
     void invalidate();
     void startReading();
     void readingFinished();
+    void showFindings(const BackplotReading& reading);
+    void goToFinding(QListWidgetItem* item);
     void showCheck(const prelvan::PathCheckResult& check);
     void clearOverlay();
     void goToDivergence();

@@ -7,6 +7,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 // What the backplot pane reads off the GUI thread: the editor text's path, and after a conversion
 // run the path of the text the run started from and the check of the one against the other.
@@ -20,9 +21,19 @@ struct BackplotRequest {
     std::optional<prelvan::DialectPair> conversion;
 };
 
+// How many of a path's findings the pane lists.
+inline constexpr std::size_t kFindingsListed = 100;
+
 struct BackplotReading {
     std::optional<prelvan::Dialect> detected; // with `detect` only
     std::shared_ptr<const prelvan::Toolpath> path;
+    std::string figures; // the line under the picture (UTF-8)
+    // The first kFindingsListed findings of `path`, worded for the window with their lines.
+    struct ListedFinding {
+        int line;
+        std::string text;
+    };
+    std::vector<ListedFinding> findings;
     std::shared_ptr<const prelvan::Toolpath> before; // with a conversion only
     std::optional<prelvan::PathCheckResult> check;   // the same
 };

@@ -16,7 +16,13 @@
 
 namespace {
 
-constexpr double kMargin = 12.0;       // pixels kept free around a fitted path
+// Pixels kept free around a fitted path: a share of the view, at least this many.
+constexpr double kLeastMargin = 20.0;
+constexpr double kMarginShare = 0.06;
+// The scale bar's longest stretch, and the band below a fitted path that it sits in.
+constexpr double kScaleBarLength = 100.0;
+constexpr double kScaleBarBand = 22.0;
+constexpr double kStartRing = 5.0;     // radius of the start point's ring
 constexpr double kPickDistance = 6.0;  // pixels within which a click finds a move
 constexpr double kDragThreshold = 4.0; // pixels a press may move and still be a click
 // Above this many moves the image is drawn without antialiasing.
@@ -118,9 +124,11 @@ void BackplotView::fit()
         }
     const double w = std::max(bounds.maxX - bounds.minX, 1e-9);
     const double h = std::max(bounds.maxY - bounds.minY, 1e-9);
-    const double room = std::max(1.0, std::min(width(), height()) - 2 * kMargin);
-    const double roomX = std::max(1.0, width() - 2 * kMargin);
-    const double roomY = std::max(1.0, height() - 2 * kMargin);
+    // The path keeps a margin on every side, and the scale bar's band below it.
+    const double margin = this->margin();
+    const double room = std::max(1.0, std::min(width(), height()) - 2 * margin - kScaleBarBand);
+    const double roomX = std::max(1.0, width() - 2 * margin);
+    const double roomY = std::max(1.0, height() - 2 * margin - kScaleBarBand);
     double scale = std::min(roomX / w, roomY / h);
     // A single point or a path along one axis: show some room around it.
     if (!std::isfinite(scale) || scale > 1e6)
@@ -130,7 +138,8 @@ void BackplotView::fit()
         scale = 1e-300;
     scale_ = scale;
     centreX_ = (bounds.minX + bounds.maxX) / 2;
-    centreY_ = (bounds.minY + bounds.maxY) / 2;
+    // The path's middle half a band above the widget's.
+    centreY_ = (bounds.minY + bounds.maxY) / 2 - kScaleBarBand / 2 / scale;
     update();
 }
 
@@ -223,7 +232,7 @@ void BackplotView::drawOverlay(QPainter& painter)
     // The start point.
     painter.setPen(pen(QColor(0, 150, 0), 2));
     painter.setBrush(Qt::NoBrush);
-    painter.drawEllipse(view.toPixel(0, 0), 5, 5);
+    painter.drawEllipse(view.toPixel(0, 0), kStartRing, kStartRing);
 
     if (const auto first = highlightedMove()) {
         std::size_t last = *first;
@@ -244,25 +253,62 @@ void BackplotView::drawOverlay(QPainter& painter)
     drawScaleBar(painter);
 }
 
-void BackplotView::drawScaleBar(QPainter& painter)
+double BackplotView::margin() const
 {
-    // The longest round length (1, 2 or 5 times a power of ten) that fits in 100 pixels.
-    const double most = 100.0 / scale_;
+    return std::max(kLeastMargin, kMarginShare * std::min(width(), height()));
+}
+
+QRectF BackplotView::startRingRect() const
+{
+    const QPointF start = toPixel(0, 0);
+    return {start.x() - kStartRing, start.y() - kStartRing, 2 * kStartRing, 2 * kStartRing};
+}
+
+BackplotView::ScaleBar BackplotView::scaleBar() const
+{
+    ScaleBar bar;
+    // The longest round length (1, 2 or 5 times a power of ten) that fits: at most a third of the
+    // width, so that a corner stays free of it.
+    const double most = std::min(kScaleBarLength, std::max(10.0, (width() - 2 * kLeastMargin) / 3)) / scale_;
     if (!std::isfinite(most) || most <= 0.0)
-        return;
+        return bar;
     const double power = std::pow(10.0, std::floor(std::log10(most)));
-    double length = power;
+    bar.length = power;
     for (double step : {2.0, 5.0})
         if (power * step <= most)
-            length = power * step;
-    const double pixels = length * scale_;
-    const QPointF left(kMargin, height() - kMargin);
+            bar.length = power * step;
+    bar.label = QString::fromStdString(prelvan::formatPathNumber(bar.length));
+    const double pixels = bar.length * scale_;
+    const QFontMetricsF metrics(font());
+    const QSizeF size(pixels + 4 + metrics.horizontalAdvance(bar.label), std::max(6.0, metrics.height()));
+    // Bottom left, where a fitted path leaves it room; any other corner where the start ring lies.
+    const double inset = kLeastMargin / 2;
+    const QPointF corners[] = {{inset, height() - inset - size.height()},
+                               {width() - inset - size.width(), height() - inset - size.height()},
+                               {inset, inset},
+                               {width() - inset - size.width(), inset}};
+    const QRectF ring = startRingRect().adjusted(-3, -3, 3, 3);
+    bar.rect = QRectF(corners[0], size);
+    for (const QPointF& corner : corners)
+        if (!QRectF(corner, size).intersects(ring)) {
+            bar.rect = QRectF(corner, size);
+            break;
+        }
+    return bar;
+}
+
+void BackplotView::drawScaleBar(QPainter& painter)
+{
+    const ScaleBar bar = scaleBar();
+    if (bar.rect.isNull())
+        return;
+    const double pixels = bar.length * scale_;
+    const QPointF left(bar.rect.left(), bar.rect.bottom() - QFontMetricsF(font()).descent());
     painter.setPen(pen(Qt::black, 1));
     painter.drawLine(left, left + QPointF(pixels, 0));
     painter.drawLine(left, left - QPointF(0, 4));
     painter.drawLine(left + QPointF(pixels, 0), left + QPointF(pixels, -4));
-    painter.drawText(left + QPointF(pixels + 4, 0),
-                     QString::fromStdString(prelvan::formatPathNumber(length)));
+    painter.drawText(left + QPointF(pixels + 4, 0), bar.label);
 }
 
 bool BackplotView::event(QEvent* event)

@@ -7,6 +7,8 @@
 #include <QFutureWatcher>
 #include <QImage>
 #include <QPointF>
+#include <QRectF>
+#include <QString>
 #include <QWidget>
 
 #include <memory>
@@ -50,6 +52,11 @@ public:
     std::optional<std::size_t> moveNear(QPointF pixel) const;
     // Pixels per unit.
     double scale() const { return scale_; }
+    // Pixels kept free around a fitted path (below it also the scale bar's band).
+    double margin() const;
+    // Where the start ring and the scale bar (with its label) are drawn; the bar never covers the ring.
+    QRectF startRingRect() const;
+    QRectF scaleBarRect() const { return scaleBar().rect; }
 
     // The image on the screen shows the present paths through the present view.
     bool imageIsCurrent() const { return !image_.isNull() && imageKey_ == currentKey(); }
@@ -79,6 +86,12 @@ private:
     void requestImage();
     void imageReady();
     void drawOverlay(QPainter& painter);
+    struct ScaleBar {
+        double length = 0.0; // in the unit
+        QString label;
+        QRectF rect; // null when the scale cannot be shown
+    };
+    ScaleBar scaleBar() const;
     void drawScaleBar(QPainter& painter);
 
     std::shared_ptr<const prelvan::Toolpath> path_;

@@ -1,6 +1,7 @@
 #include "app/EditorTools.h"
 
 #include "app/DocumentCommands.h"
+#include "app/ui/DialogPlace.h"
 #include "app/ui/Dialogs.h"
 #include "app/ui/FontChoice.h"
 #include "app/ui/LongAction.h"
@@ -54,7 +55,13 @@ void EditorTools::showReplaceDialog()
         });
         setReplaceEnabled(!longAction_.isRunning());
     }
-    replaceDialog_->showBesideOwner();
+    replaceDialog_->showOver(memo_);
+}
+
+void EditorTools::keepReplaceDialogOff(const QRect& area)
+{
+    if (replaceDialog_ && replaceDialog_->isVisible() && replaceDialog_->frameGeometry().intersects(area))
+        prelvan::placeOver(*replaceDialog_, memo_);
 }
 
 // The dialog itself stays usable: its texts can be typed and it can be closed.
@@ -138,7 +145,8 @@ void EditorTools::goToLine()
 {
     // Every line of the editor, an empty last one included, can be reached.
     const int last = std::max(1, memo_.lines());
-    if (const std::optional<int> line = dialogs_.getLineNumber(&window_, memo_.caretLine(), last))
+    // Asked over the editor, so that it covers no pane beside it.
+    if (const std::optional<int> line = dialogs_.getLineNumber(&memo_, memo_.caretLine(), last))
         memo_.goToLine(*line);
 }
 

@@ -7,6 +7,7 @@
 class DocumentCommands;
 class MemoEditor;
 class QPrinter;
+class QRect;
 class QWidget;
 class ReplaceDialog;
 namespace prelvan {
@@ -25,8 +26,10 @@ public:
     EditorTools(QWidget& window, MemoEditor& memo, prelvan::Dialogs& dialogs, prelvan::LongAction& longAction,
                 const DocumentCommands& documents, QObject* parent = nullptr);
 
-    // The modeless replace dialog, made the first time it is asked for.
+    // The modeless replace dialog, made the first time it is asked for, shown over the editor.
     void showReplaceDialog();
+    // A shown replace dialog that covers any of this area (global pixels) moves over the editor.
+    void keepReplaceDialogOff(const QRect& area);
     // Replaces every occurrence of the dialog's search text, as one undo step.
     void replaceAll();
     // Selects the next occurrence of the dialog's search text after the selection, wrapping round.

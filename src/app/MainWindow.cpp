@@ -98,6 +98,10 @@ TForm1::TForm1(prelvan::Dialogs& dialogs, prelvan::ConversionMemory& conversionM
             &BackplotPane::conversionRunPassed);
     connect(documents_, &DocumentCommands::documentReplaced, backplot_->pane(),
             &BackplotPane::documentReplaced);
+    // The pane may open under the replace dialog: the dialog moves over the editor.
+    connect(backplot_, &BackplotDock::placed, tools_, [this] {
+        tools_->keepReplaceDialogOff(QRect(backplot_->mapToGlobal(QPoint()), backplot_->size()));
+    });
 }
 
 TForm1::~TForm1()

@@ -43,6 +43,11 @@ std::string unmappableSplitRefused(int64_t line)
     return unmappableAt(line) + " Части не записаны ";
 }
 
+std::string atLineText(int64_t line, std::string_view text)
+{
+    return atLine(line) + std::string(text);
+}
+
 std::string failedAtLine(int64_t line, std::string_view reason)
 {
     return atLine(line) + std::string(reason);
@@ -157,6 +162,57 @@ std::string progressText(int percent)
 std::string replacedStatus(std::size_t count)
 {
     return " Заменено: " + std::to_string(count);
+}
+
+std::string pathExtentsText(std::string_view x, std::string_view y, std::string_view z)
+{
+    return "Габариты X " + std::string(x) + ", Y " + std::string(y) + ", Z " + std::string(z);
+}
+
+std::string feedLengthText(std::string_view millimetres)
+{
+    return "рабочий ход " + std::string(millimetres) + " мм";
+}
+
+std::string rapidLengthText(std::string_view millimetres)
+{
+    return "холостой " + std::string(millimetres) + " мм";
+}
+
+std::string feedTimeText(std::string_view minutes)
+{
+    return "≈ " + std::string(minutes) + " мин";
+}
+
+std::string untimedFeedText(std::string_view millimetres)
+{
+    return "без F " + std::string(millimetres) + " мм";
+}
+
+std::string arcOffCircleText(std::string_view startRadius, std::string_view endRadius)
+{
+    return "конец дуги не на её окружности: радиус " + std::string(startRadius) + " в начале, " +
+           std::string(endRadius) + " в конце";
+}
+
+std::string radiusTooShortText(std::string_view radius, std::string_view halfChord)
+{
+    return "радиус дуги " + std::string(radius) + " меньше половины хорды (" + std::string(halfChord) +
+           "): нарисована полуокружность";
+}
+
+std::string unreadableNumberText(std::string_view letter, std::string_view number, bool outOfRange)
+{
+    return std::string(letter) + ": «" + std::string(number) + "» " +
+           (outOfRange ? "за пределами диапазона чисел" : "не является числом");
+}
+
+std::string findingsHeading(std::size_t total, std::size_t shown)
+{
+    std::string text = "Замечания: " + std::to_string(total);
+    if (shown < total)
+        text += " (показаны первые " + std::to_string(shown) + ")";
+    return text;
 }
 
 std::string settingNotTextMessage(std::string_view name, std::string_view place)

@@ -40,6 +40,8 @@ std::string unmappableBeforeSave(int64_t line); // asks to write it as "?"
 std::string unmappableRunRefused(int64_t line);
 std::string unmappableSplitRefused(int64_t line);
 
+// A text about one line of the editor: "Строка 8: ...".
+std::string atLineText(int64_t line, std::string_view text);
 // A run that failed at a line, with the reason.
 std::string failedAtLine(int64_t line, std::string_view reason);
 
@@ -88,6 +90,28 @@ inline constexpr std::string_view kCancelledStatus = " Отменено";
 // The status bar during Replace All, and after it.
 inline constexpr std::string_view kReplacingStatus = " Замена…";
 std::string replacedStatus(std::size_t count);
+
+// The line under the backplot's picture; numbers come written, a range as "from…to":
+// "Габариты X −12.5…140, Y 0…80, Z −5…50 · рабочий ход 1234 мм · холостой 456 мм · ≈ 12 мин".
+inline constexpr std::string_view kFiguresSeparator = " · ";
+inline constexpr std::string_view kNoMovesText = "Ходов нет";
+std::string pathExtentsText(std::string_view x, std::string_view y, std::string_view z);
+std::string feedLengthText(std::string_view millimetres);
+std::string rapidLengthText(std::string_view millimetres);
+std::string feedTimeText(std::string_view minutes); // "≈ 12 мин"
+inline constexpr std::string_view kShortFeedTimeText = "< 0.1 мин";
+std::string untimedFeedText(std::string_view millimetres); // "без F 34 мм": feed moves not timed
+inline constexpr std::string_view kNoFeedRateText = "время: нет F";
+
+// What the backplot finds wrong in a program by itself; numbers come written.
+std::string arcOffCircleText(std::string_view startRadius, std::string_view endRadius);
+std::string radiusTooShortText(std::string_view radius, std::string_view halfChord);
+inline constexpr std::string_view kIncrementalText = "G91: X, Y и Z отсюда — приращения";
+std::string unreadableNumberText(std::string_view letter, std::string_view number, bool outOfRange);
+inline constexpr std::string_view kUndrawableText =
+    "ход не нарисован: его значения выходят за пределы диапазона чисел";
+// The list of findings shows the first `shown` of them.
+std::string findingsHeading(std::size_t total, std::size_t shown);
 
 // The stored settings: a value that is not a path, and a store that cannot be written.
 std::string settingNotTextMessage(std::string_view name, std::string_view place);

@@ -20,14 +20,36 @@ double arcSweep(const PathPoint& from, const Move& arc, bool fullCircle)
     return sweep;
 }
 
-void addArcBounds(PathBounds& bounds, const PathPoint& from, const Move& arc, bool fullCircle)
+namespace {
+
+// hypot only where the squares overflow: it costs several times a square root
+double length(double dx, double dy, double dz = 0.0)
+{
+    const double squared = dx * dx + dy * dy + dz * dz;
+    return std::isfinite(squared) ? std::sqrt(squared) : std::hypot(std::hypot(dx, dy), dz);
+}
+
+} // namespace
+
+double straightLength(const PathPoint& from, const PathPoint& to)
+{
+    return length(to.x - from.x, to.y - from.y, to.z - from.z);
+}
+
+double arcLength(const PathPoint& from, const Move& arc, double sweep)
+{
+    const double r0 = length(from.x - arc.centreX, from.y - arc.centreY);
+    const double r1 = length(arc.end.x - arc.centreX, arc.end.y - arc.centreY);
+    return length(sweep * (r0 + r1) / 2, arc.end.z - from.z);
+}
+
+void addArcBounds(PathBounds& bounds, const PathPoint& from, const Move& arc, double sweep)
 {
     bounds.add(arc.end.x, arc.end.y);
     const double r = std::hypot(from.x - arc.centreX, from.y - arc.centreY);
     if (!std::isfinite(r))
         return;
     const double a0 = std::atan2(from.y - arc.centreY, from.x - arc.centreX);
-    const double sweep = arcSweep(from, arc, fullCircle);
     const double direction = arc.kind == MoveKind::ArcCcw ? 1.0 : -1.0;
     constexpr double quarter = std::numbers::pi / 2.0;
     for (int k = 0; k < 4; ++k) {

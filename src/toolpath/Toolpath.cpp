@@ -76,9 +76,12 @@ Toolpath readToolpath(std::string_view text, Dialect dialect, BufferHint hint)
     PathPoint at;
     MoveKind modal = MoveKind::Rapid;
     bool incremental = false;
+    double feedRate = 0.0; // F in force
+    PathTotals& totals = path.totals;
     int32_t lineNumber = 0;
-    auto finding = [&](Finding::Kind kind, std::string what) {
-        path.findings.push_back({kind, lineNumber, std::move(what)});
+    auto finding = [&](Finding::Kind kind, std::string what, std::string first = {},
+                       std::string second = {}) {
+        path.findings.push_back({kind, lineNumber, std::move(what), std::move(first), std::move(second)});
     };
     for (std::size_t pos = 0; pos < text.size();) {
         const std::size_t brk = findLineBreak(text, pos);
@@ -87,12 +90,18 @@ Toolpath readToolpath(std::string_view text, Dialect dialect, BufferHint hint)
         ++lineNumber;
         if (block.marker())
             continue;
-        for (const BlockWords::BadNumber& bad : block.badNumbers())
-            finding(Finding::Kind::UnreadableNumber,
-                    std::string(1, bad.letter) + ": '" + numberForMessage(bad.text) + "' " +
-                        (bad.outOfRange ? "is beyond the range of numbers" : "is not a valid number"));
+        for (const BlockWords::BadNumber& bad : block.badNumbers()) {
+            std::string number = numberForMessage(bad.text);
+            std::string what = std::string(1, bad.letter) + ": '" + number + "' " +
+                               (bad.outOfRange ? "is beyond the range of numbers" : "is not a valid number");
+            finding(Finding::Kind::UnreadableNumber, std::move(what), std::string(1, bad.letter),
+                    std::move(number));
+            path.findings.back().outOfRange = bad.outOfRange;
+        }
         if (block.motion() >= 0)
             modal = static_cast<MoveKind>(block.motion());
+        if (block.has('F'))
+            feedRate = block.word('F').value;
         if (block.distanceMode() != 0)
             incremental = block.distanceMode() == 91;
         if (block.distanceMode() == 91)
@@ -128,10 +137,13 @@ Toolpath readToolpath(std::string_view text, Dialect dialect, BufferHint hint)
             const double chord = std::hypot(dx, dy);
             const double half = chord / 2;
             const double radius = std::fabs(*r);
-            if (half - radius > radiusLimit)
-                finding(Finding::Kind::RadiusTooShort, "arc radius " + formatRadius(radius) +
-                                                           " is shorter than half its chord (" +
-                                                           formatRadius(half) + ")");
+            if (half - radius > radiusLimit) {
+                std::string radiusText = formatRadius(radius), halfText = formatRadius(half);
+                std::string what =
+                    "arc radius " + radiusText + " is shorter than half its chord (" + halfText + ")";
+                finding(Finding::Kind::RadiusTooShort, std::move(what), std::move(radiusText),
+                        std::move(halfText));
+            }
             const double rise = radius > half ? std::sqrt((radius - half) * (radius + half)) : 0.0;
             // The centre lies left of the chord for a counter-clockwise arc of at most half a turn.
             const double side = (modal == MoveKind::ArcCcw ? 1.0 : -1.0) * (*r < 0 ? -1.0 : 1.0);
@@ -148,10 +160,13 @@ Toolpath readToolpath(std::string_view text, Dialect dialect, BufferHint hint)
             }
             const double r0 = std::hypot(at.x - move.centreX, at.y - move.centreY);
             const double r1 = std::hypot(move.end.x - move.centreX, move.end.y - move.centreY);
-            if (std::fabs(r0 - r1) > radiusLimit)
-                finding(Finding::Kind::ArcOffCircle, "arc end point is not on its circle (radius " +
-                                                         formatRadius(r0) + " at the start, " +
-                                                         formatRadius(r1) + " at the end)");
+            if (std::fabs(r0 - r1) > radiusLimit) {
+                std::string startText = formatRadius(r0), endText = formatRadius(r1);
+                std::string what = "arc end point is not on its circle (radius " + startText +
+                                   " at the start, " + endText + " at the end)";
+                finding(Finding::Kind::ArcOffCircle, std::move(what), std::move(startText),
+                        std::move(endText));
+            }
         } else if (hasPoint) {
             move.kind = straight ? modal : MoveKind::Feed;
         } else {
@@ -165,10 +180,26 @@ Toolpath readToolpath(std::string_view text, Dialect dialect, BufferHint hint)
         }
         if (path.moves.empty())
             path.bounds.add(0.0, 0.0);
-        if (isArc(move.kind))
-            addArcBounds(path.bounds, at, move, move.end.x == at.x && move.end.y == at.y);
-        else
+        double length = 0.0;
+        if (isArc(move.kind)) {
+            const double sweep = arcSweep(at, move, move.end.x == at.x && move.end.y == at.y);
+            addArcBounds(path.bounds, at, move, sweep);
+            length = arcLength(at, move, sweep);
+        } else {
             path.bounds.add(move.end.x, move.end.y);
+            length = straightLength(at, move.end);
+        }
+        totals.minZ = std::min(totals.minZ, move.end.z);
+        totals.maxZ = std::max(totals.maxZ, move.end.z);
+        if (move.kind == MoveKind::Rapid) {
+            totals.rapidLength += length;
+        } else {
+            totals.feedLength += length;
+            if (feedRate > 0.0)
+                totals.feedMinutes += length / feedRate;
+            else
+                totals.untimedFeedLength += length;
+        }
         path.moves.push_back(move);
         at = move.end;
     }

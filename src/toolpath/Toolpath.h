@@ -55,6 +55,11 @@ struct Finding {
     Kind kind;
     int32_t line;
     std::string text;
+    // What the text quotes, as it writes it, for a window that words the finding itself: the radius
+    // at the start and at the end (ArcOffCircle), the radius and half the chord (RadiusTooShort),
+    // the letter and the number (UnreadableNumber).
+    std::string first, second;
+    bool outOfRange = false; // UnreadableNumber: a number beyond the range of numbers
 };
 
 // The I and J of a compensation block as written (in the unit), for the direction check.
@@ -72,11 +77,25 @@ struct PathBounds {
     void add(double x, double y);
 };
 
+// Depth and the lengths and time of the moves, gathered as the path is read. Lengths run along the
+// path, in the unit: a straight move in X, Y and Z, an arc along its curve (a helix with its rise).
+// F is modal and taken as written, the unit per minute, in every dialect (the conversions copy it
+// unchanged); a feed move is timed at the F in force, and one made before any F above 0 is not.
+// Rapids are not timed: their speed is the machine's.
+struct PathTotals {
+    double minZ = 0.0, maxZ = 0.0; // the start point included
+    double rapidLength = 0.0;
+    double feedLength = 0.0; // lines, arcs and compensation moves
+    double feedMinutes = 0.0;
+    double untimedFeedLength = 0.0; // the part of feedLength made without F
+};
+
 struct Toolpath {
     std::vector<Move> moves; // in the order of the text
     std::vector<Finding> findings;
     std::vector<CompensationWords> compensations;
     PathBounds bounds;
+    PathTotals totals;
 
     PathPoint start(std::size_t move) const { return move == 0 ? PathPoint{} : moves[move - 1].end; }
     bool fullCircle(std::size_t move) const;

@@ -2,11 +2,13 @@
 #include "app/BackplotDock.h"
 #include "app/BackplotPane.h"
 #include "app/BackplotView.h"
+#include "app/ui/ReplaceDialog.h"
 #include "processing/ui/ParametersWindow.h"
 
 #include <QAction>
 #include <QComboBox>
 #include <QLabel>
+#include <QListWidget>
 #include <QMenu>
 #include <QPushButton>
 #include <QRadioButton>
@@ -115,9 +117,12 @@ private slots:
         f.form().addDockWidget(Qt::BottomDockWidgetArea, &f.dock());
 
         f.restart();
+        const QSize designSize = f.form().size();
         f.form().show();
         QVERIFY(!f.dock().isHidden());
         QCOMPARE(f.form().dockWidgetArea(&f.dock()), Qt::BottomDockWidgetArea);
+        // A pane shown from the start brings its own room too.
+        QTRY_VERIFY(f.form().height() > designSize.height() + f.dock().height() / 2);
 
         f.dock().toggleViewAction()->trigger();
         f.restart();
@@ -255,6 +260,56 @@ private slots:
         QCOMPARE(f.memo().caretLine(), line);
     }
 
+    // The program's own findings, each with its line, a row going there; the figures under the picture.
+    void findingsAndFiguresOfTheText()
+    {
+        PaneFixture f;
+        QSignalSpy shown(&f.pane(), &BackplotPane::pathShown);
+        f.setText("G1 X10 F100\r\nG2 X20 Y0 I4 J0\r\nG1 X0\r\nG1 X- Y5\r\n");
+        f.showPane();
+        WAIT_FOR_PATHS(shown, 1);
+        QListWidget& list = *f.pane().findingsList;
+        QVERIFY(list.isVisible());
+        QCOMPARE(f.pane().findingsHeading->text(), QStringLiteral("Замечания: 2"));
+        QCOMPARE(list.count(), 2);
+        QVERIFY(list.item(0)->text().startsWith(QStringLiteral("Строка 2: конец дуги не на её окружности")));
+        QCOMPARE(list.item(1)->text(), QStringLiteral("Строка 4: X: «-» не является числом"));
+        QVERIFY(f.pane().figuresLabel->text().startsWith(QStringLiteral("Габариты X 0…20, Y ")));
+        QVERIFY(f.pane().figuresLabel->text().contains(QStringLiteral("≈ ")));
+
+        f.memo().goToLine(1);
+        QTest::mouseClick(list.viewport(), Qt::LeftButton, {}, list.visualItemRect(list.item(1)).center());
+        QCOMPARE(f.memo().caretLine(), 4);
+        list.setCurrentRow(0);
+        QTest::keyClick(&list, Qt::Key_Return);
+        QCOMPARE(f.memo().caretLine(), 2);
+
+        // Many findings: the first hundred are listed, the heading says how many there are.
+        std::string many;
+        for (int i = 0; i < 250; ++i)
+            many += "G1 X- Y" + std::to_string(i) + "\r\n";
+        f.setText(many);
+        QTRY_COMPARE_WITH_TIMEOUT(list.count(), 100, 20000);
+        QCOMPARE(f.pane().findingsHeading->text(), QStringLiteral("Замечания: 250 (показаны первые 100)"));
+        QVERIFY(list.item(99)->text().startsWith(QStringLiteral("Строка 100: ")));
+        // The line comes into view.
+        f.memo().goToLine(1);
+        list.scrollToItem(list.item(99));
+        QTest::mouseClick(list.viewport(), Qt::LeftButton, {}, list.visualItemRect(list.item(99)).center());
+        QCOMPARE(f.memo().caretLine(), 100);
+        const int first = f.memo().firstVisibleLine();
+        QVERIFY(first <= 99 &&
+                99 < first + int(f.memo().SendScintilla(QsciScintillaBase::SCI_LINESONSCREEN)));
+
+        // A sound program: no list.
+        f.setText(kProgram);
+        QTRY_VERIFY_WITH_TIMEOUT(list.isHidden(), 20000);
+        QVERIFY(f.pane().findingsHeading->isHidden());
+        QCOMPARE(f.pane().figuresLabel->text(),
+                 QStringLiteral(
+                     "Габариты X 0…20, Y 0…15, Z 0…0 · рабочий ход 48.1 мм · холостой 10 мм · время: нет F"));
+    }
+
     void toolTipNamesTheMoveWithItsDepth()
     {
         PaneFixture f;
@@ -293,6 +348,81 @@ private slots:
         QCOMPARE(f.view().toPixel(20, 10).toPoint(), mouse);
         f.pane().fitButton->click();
         QCOMPARE(f.view().scale(), fitted);
+    }
+
+    // "Вписать" keeps the path off the edges and the scale bar below it; wherever the start ring
+    // goes, the bar stays off it.
+    void fitLeavesAMarginAndTheBarClearsTheStartRing_data()
+    {
+        QTest::addColumn<QByteArray>("program");
+        QTest::newRow("start at the bottom left") << QByteArray("G1 X100 Y50\r\n");
+        QTest::newRow("start at the top right") << QByteArray("G1 X-100 Y-50\r\n");
+        QTest::newRow("start at the bottom right") << QByteArray("G1 X-100 Y50\r\n");
+        QTest::newRow("tall path") << QByteArray("G1 X5 Y200\r\n");
+        QTest::newRow("wide path") << QByteArray("G1 X500 Y2\r\n");
+    }
+    void fitLeavesAMarginAndTheBarClearsTheStartRing()
+    {
+        QFETCH(QByteArray, program);
+        PaneFixture f;
+        QSignalSpy shown(&f.pane(), &BackplotPane::pathShown);
+        f.setText(program.toStdString());
+        f.showPane();
+        WAIT_FOR_PATHS(shown, 1);
+        BackplotView& view = f.view();
+        view.fit();
+        const prelvan::PathBounds& b = view.path()->bounds;
+        const QRectF path = QRectF(view.toPixel(b.minX, b.maxY), view.toPixel(b.maxX, b.minY)).normalized();
+        const double margin = view.margin();
+        QVERIFY(margin >= 20);
+        QVERIFY2(QRectF(view.rect())
+                     .adjusted(margin - 0.5, margin - 0.5, 0.5 - margin, 0.5 - margin)
+                     .contains(path),
+                 qPrintable(QStringLiteral("%1 %2 %3 %4")
+                                .arg(path.left())
+                                .arg(path.top())
+                                .arg(path.right())
+                                .arg(path.bottom())));
+        QVERIFY(!view.scaleBarRect().isNull());
+        QVERIFY(view.rect().contains(view.scaleBarRect().toRect()));
+        QVERIFY(!view.scaleBarRect().intersects(path.adjusted(-2, -2, 2, 2)));
+        QVERIFY(!view.scaleBarRect().intersects(view.startRingRect()));
+
+        // The start ring dragged into each corner: the bar is elsewhere.
+        const QPoint corners[] = {{25, view.height() - 20},
+                                  {view.width() - 25, view.height() - 20},
+                                  {25, 20},
+                                  {view.width() - 25, 20}};
+        for (const QPoint& corner : corners) {
+            const QPoint from = view.toPixel(0, 0).toPoint() + QPoint(8, 8);
+            QTest::mousePress(&view, Qt::LeftButton, {}, from);
+            QTest::mouseMove(&view, from + (corner - view.toPixel(0, 0).toPoint()));
+            QTest::mouseRelease(&view, Qt::LeftButton, {}, from + (corner - view.toPixel(0, 0).toPoint()));
+            QCOMPARE(view.toPixel(0, 0).toPoint(), corner);
+            QVERIFY(!view.scaleBarRect().intersects(view.startRingRect()));
+            QVERIFY(view.rect().contains(view.scaleBarRect().toRect()));
+        }
+    }
+
+    // The replace dialog stands over the editor, and moves off the pane when the pane opens under
+    // it (the pane takes its room from the editor where the screen has none to give).
+    void replaceDialogStaysOffThePane()
+    {
+        PaneFixture f;
+        f.form().show();
+        f.form().ToolButton9Click();
+        auto* dialog = ui<ReplaceDialog>(f.form(), "ReplaceDialog1");
+        auto globalRect = [](const QWidget& w) { return QRect(w.mapToGlobal(QPoint()), w.size()); };
+        QVERIFY(dialog->isVisible());
+        QVERIFY(globalRect(f.memo()).contains(dialog->frameGeometry()));
+        QVERIFY(dialog->frameGeometry().right() > globalRect(f.memo()).center().x());
+
+        const QRect before = f.memo().geometry();
+        f.dock().toggleViewAction()->trigger();
+        QTRY_VERIFY(f.memo().geometry() != before);
+        QTRY_VERIFY(!dialog->frameGeometry().intersects(globalRect(f.dock())));
+        QVERIFY(!dialog->frameGeometry().intersects(globalRect(*f.pane().dialectBox)));
+        QVERIFY(globalRect(f.memo()).contains(dialog->frameGeometry().topLeft()));
     }
 
     void runOverlay_data()

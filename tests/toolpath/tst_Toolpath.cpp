@@ -1,6 +1,11 @@
 #include "toolpath/Toolpath.h"
 
+#include "common/UserMessages.h"
+#include "toolpath/PathTexts.h"
+
 #include <QtTest>
+
+#include <numbers>
 
 using namespace prelvan;
 
@@ -283,6 +288,141 @@ private slots:
         QFETCH(QRectF, bounds);
         const PathBounds b = readToolpath(text.toStdString(), Dialect::Pc).bounds;
         QCOMPARE(QRectF(b.minX, b.minY, b.maxX - b.minX, b.maxY - b.minY), bounds);
+    }
+
+    void totals_data()
+    {
+        QTest::addColumn<QString>("dialect");
+        QTest::addColumn<QByteArray>("text");
+        QTest::addColumn<double>("rapid");
+        QTest::addColumn<double>("feed");
+        QTest::addColumn<double>("minutes");
+        QTest::addColumn<double>("untimed"); // feed length made without F
+        QTest::addColumn<double>("minZ");
+        QTest::addColumn<double>("maxZ");
+        const double pi = std::numbers::pi;
+        QTest::newRow("straight move in three axes")
+            << "pc" << QByteArray("G1 X3 Y4 Z12 F100") << 0.0 << 13.0 << 0.13 << 0.0 << 0.0 << 12.0;
+        QTest::newRow("rapids are not timed")
+            << "pc" << QByteArray("G0 X10 F50\nG1 X20") << 10.0 << 10.0 << 0.2 << 0.0 << 0.0 << 0.0;
+        QTest::newRow("F is modal, also from a line without a move")
+            << "pc" << QByteArray("F200\nG1 X10\nX30 F100") << 0.0 << 30.0 << 0.25 << 0.0 << 0.0 << 0.0;
+        QTest::newRow("feed before any F is not timed")
+            << "pc" << QByteArray("G1 X10\nX20 F100\nF0\nX25") << 0.0 << 25.0 << 0.1 << 15.0 << 0.0 << 0.0;
+        QTest::newRow("F in a comment is no F")
+            << "pc" << QByteArray("G1 X10 (F100)") << 0.0 << 10.0 << 0.0 << 10.0 << 0.0 << 0.0;
+        QTest::newRow("half circle along its curve")
+            << "pc" << QByteArray("G1 X10 F10\nG3 X20 Y0 I5 J0") << 0.0 << 10 + 5 * pi << (10 + 5 * pi) / 10
+            << 0.0 << 0.0 << 0.0;
+        QTest::newRow("full circle") << "pc" << QByteArray("G1 X10 F10\nG2 I5") << 0.0 << 10 + 10 * pi
+                                     << (10 + 10 * pi) / 10 << 0.0 << 0.0 << 0.0;
+        QTest::newRow("helical full circle includes its rise")
+            << "pc" << QByteArray("G1 X10 F10\nG2 I5 Z-3") << 0.0 << 10 + std::hypot(10 * pi, 3.0)
+            << (10 + std::hypot(10 * pi, 3.0)) / 10 << 0.0 << -3.0 << 0.0;
+        QTest::newRow("three quarters by a negative R")
+            << "pc" << QByteArray("G1 X10 F10\nG2 X15 Y5 R-5") << 0.0 << 10 + 7.5 * pi << (10 + 7.5 * pi) / 10
+            << 0.0 << 0.0 << 0.0;
+        QTest::newRow("mayak centre is absolute")
+            << "mayak" << QByteArray("G1 X10. F10\nG3 X20. Y0 I15. J0") << 0.0 << 10 + 5 * pi
+            << (10 + 5 * pi) / 10 << 0.0 << 0.0 << 0.0;
+        QTest::newRow("vm lengths in the unit, F as written")
+            << "vm" << QByteArray("G0 Z50000\nG1 X10000 Z-5000 F100") << 50.0 << std::hypot(10.0, 55.0)
+            << std::hypot(10.0, 55.0) / 100 << 0.0 << -5.0 << 50.0;
+        QTest::newRow("compensation block as the move it is")
+            << "pc" << QByteArray("G1 F100\nG41 X10 I1 J0") << 0.0 << 10.0 << 0.1 << 0.0 << 0.0 << 0.0;
+        QTest::newRow("undrawable move counts nothing")
+            << "pc" << QByteArray("G1 X17" + QByteArray(307, '0') + "\nX-17" + QByteArray(307, '0')) << 0.0
+            << 1.7e308 << 0.0 << 1.7e308 << 0.0 << 0.0;
+    }
+    void totals()
+    {
+        QFETCH(QString, dialect);
+        QFETCH(QByteArray, text);
+        QFETCH(double, rapid);
+        QFETCH(double, feed);
+        QFETCH(double, minutes);
+        QFETCH(double, untimed);
+        QFETCH(double, minZ);
+        QFETCH(double, maxZ);
+        const PathTotals t = readToolpath(text.toStdString(), *dialectFromName(dialect.toStdString())).totals;
+        auto near = [](double a, double b) { return std::fabs(a - b) <= 1e-9 * std::max(1.0, std::fabs(b)); };
+        QVERIFY2(near(t.rapidLength, rapid), qPrintable(QString::number(t.rapidLength, 'g', 17)));
+        QVERIFY2(near(t.feedLength, feed), qPrintable(QString::number(t.feedLength, 'g', 17)));
+        QVERIFY2(near(t.feedMinutes, minutes), qPrintable(QString::number(t.feedMinutes, 'g', 17)));
+        QVERIFY2(near(t.untimedFeedLength, untimed),
+                 qPrintable(QString::number(t.untimedFeedLength, 'g', 17)));
+        QCOMPARE(t.minZ, minZ);
+        QCOMPARE(t.maxZ, maxZ);
+    }
+
+    void figuresText_data()
+    {
+        QTest::addColumn<QByteArray>("text");
+        QTest::addColumn<QString>("figures");
+        QTest::newRow("extents, lengths and time")
+            << QByteArray("G0 X-12.5 Z50\nG1 Z-5 F100\nX140 Y80")
+            << QStringLiteral("Габариты X −12.5…140, Y 0…80, Z −5…50 · рабочий ход 227.2 мм · холостой "
+                              "51.5 мм · ≈ 2.3 мин");
+        QTest::newRow("whole minutes from ten")
+            << QByteArray("G1 X12345 F1000")
+            << QStringLiteral("Габариты X 0…12345, Y 0…0, Z 0…0 · рабочий "
+                              "ход 12345 мм · холостой 0 мм · ≈ 12 мин");
+        QTest::newRow("no F at all") << QByteArray("G1 X10")
+                                     << QStringLiteral("Габариты X 0…10, Y 0…0, Z 0…0 · рабочий ход 10 мм · "
+                                                       "холостой 0 мм · время: нет F");
+        QTest::newRow("some feed without F")
+            << QByteArray("G1 X10\nX20 F100")
+            << QStringLiteral("Габариты X 0…20, Y 0…0, Z 0…0 · рабочий ход 20 мм · холостой 0 мм · ≈ 0.1 мин "
+                              "(без F 10 мм)");
+        QTest::newRow("a moment of feed")
+            << QByteArray("G1 X1 F1000")
+            << QStringLiteral("Габариты X 0…1, Y 0…0, Z 0…0 · рабочий ход 1 мм · "
+                              "холостой 0 мм · < 0.1 мин");
+        QTest::newRow("rapids only: no time")
+            << QByteArray("G0 X10 Y-0.00004")
+            << QStringLiteral("Габариты X 0…10, Y 0…0, Z 0…0 · рабочий ход 0 "
+                              "мм · холостой 10 мм");
+        QTest::newRow("no moves") << QByteArray("%\n(nothing)") << QStringLiteral("Ходов нет");
+    }
+    void figuresText()
+    {
+        QFETCH(QByteArray, text);
+        QFETCH(QString, figures);
+        QCOMPARE(QString::fromStdString(pathFiguresText(readToolpath(text.toStdString(), Dialect::Pc))),
+                 figures);
+    }
+
+    void findingsInTheWindowsWords_data()
+    {
+        QTest::addColumn<QByteArray>("text");
+        QTest::addColumn<QString>("finding");
+        QTest::newRow("arc end off its circle")
+            << QByteArray("G1 X10\nG2 X20 Y0 I4 J0")
+            << QStringLiteral(
+                   "Строка 2: конец дуги не на её окружности: радиус 4.0000 в начале, 6.0000 в конце");
+        QTest::newRow("R shorter than half the chord")
+            << QByteArray("G2 X10 Y0 R4")
+            << QStringLiteral("Строка 1: радиус дуги 4.0000 меньше половины хорды (5.0000): нарисована "
+                              "полуокружность");
+        QTest::newRow("G91") << QByteArray("G91 X1")
+                             << QStringLiteral("Строка 1: G91: X, Y и Z отсюда — приращения");
+        QTest::newRow("lone sign") << QByteArray("G1 X5\nG1 X- Y5")
+                                   << QStringLiteral("Строка 2: X: «-» не является числом");
+        QTest::newRow("number beyond the range")
+            << QByteArray("Y-" + QByteArray(400, '9'))
+            << "Строка 1: Y: «-" + QString(39, '9') + QStringLiteral("…» за пределами диапазона чисел");
+        QTest::newRow("move beyond the range")
+            << QByteArray("G1 X17" + QByteArray(307, '0') + "\nX-17" + QByteArray(307, '0'))
+            << QStringLiteral("Строка 2: ход не нарисован: его значения выходят за пределы диапазона чисел");
+    }
+    void findingsInTheWindowsWords()
+    {
+        QFETCH(QByteArray, text);
+        QFETCH(QString, finding);
+        const Toolpath path = readToolpath(text.toStdString(), Dialect::Pc);
+        QCOMPARE(path.findings.size(), std::size_t(1));
+        QCOMPARE(QString::fromStdString(atLineText(path.findings[0].line, findingText(path.findings[0]))),
+                 finding);
     }
 
     void movesOfALine()

@@ -1,5 +1,7 @@
 #include "app/ui/Dialogs.h"
 
+#include "app/ui/DialogPlace.h"
+
 #include <QAbstractButton>
 #include <QApplication>
 #include <QFileDialog>
@@ -84,11 +86,17 @@ bool QtDialogs::reportAtLine(QWidget* parent, const QString& text, bool error)
 
 std::optional<int> QtDialogs::getLineNumber(QWidget* parent, int current, int last)
 {
-    bool ok = false;
-    const int line =
-        QInputDialog::getInt(parent, QStringLiteral("Перейти к строке"),
-                             QStringLiteral("Номер строки (1 - %1):").arg(last), current, 1, last, 1, &ok);
-    return ok ? std::optional<int>(line) : std::nullopt;
+    QInputDialog dialog(parent);
+    dialog.setWindowTitle(QStringLiteral("Перейти к строке"));
+    dialog.setLabelText(QStringLiteral("Номер строки (1 - %1):").arg(last));
+    dialog.setInputMode(QInputDialog::IntInput);
+    dialog.setIntRange(1, last);
+    dialog.setIntValue(current);
+    if (parent && !parent->isWindow())
+        placeOver(dialog, *parent);
+    if (dialog.exec() != QDialog::Accepted)
+        return std::nullopt;
+    return dialog.intValue();
 }
 
 QString QtDialogs::getOpenFileName(QWidget* parent, const QString& folder)

@@ -36,7 +36,8 @@ public:
     // A message (error true: the general error report) that names a line of the editor, with a
     // button "Перейти к строке" beside OK; true when that button was pressed.
     virtual bool reportAtLine(QWidget* parent, const QString& text, bool error) = 0;
-    // Asks for a line number from 1 to last, offering current; nothing when cancelled.
+    // Asks for a line number from 1 to last, offering current; nothing when cancelled. A parent
+    // inside a window (the editor) has the question over it rather than centred on the window.
     virtual std::optional<int> getLineNumber(QWidget* parent, int current, int last) = 0;
 
     // File dialogs without filters; an empty name when cancelled. The open dialog starts in

@@ -1,13 +1,12 @@
 #include "app/ui/ReplaceDialog.h"
 
+#include "app/ui/DialogPlace.h"
+
 #include <QGridLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QScreen>
 #include <QVBoxLayout>
-
-#include <algorithm>
 
 ReplaceDialog::ReplaceDialog(QWidget* owner) : QDialog(owner, Qt::Tool)
 {
@@ -71,25 +70,12 @@ void ReplaceDialog::setReplaceText(const QString& text)
     ReplaceEdit->setText(text);
 }
 
-void ReplaceDialog::showBesideOwner()
+void ReplaceDialog::showOver(const QWidget& area)
 {
-    if (isVisible()) {
+    if (isVisible())
         raise();
-    } else {
-        adjustSize();
-        if (const QWidget* owner = parentWidget()) {
-            const QRect frame = owner->window()->frameGeometry();
-            QPoint place(frame.right() + 1, frame.top());
-            if (const QScreen* screen = owner->screen()) {
-                const QRect room = screen->availableGeometry();
-                // No room to the right: overlap the owner's right edge instead of leaving the screen.
-                if (place.x() + width() > room.right())
-                    place.setX(std::max(room.left(), room.right() - width()));
-                place.setY(std::clamp(place.y(), room.top(), std::max(room.top(), room.bottom() - height())));
-            }
-            move(place);
-        }
-    }
+    else
+        prelvan::placeOver(*this, area);
     show();
     activateWindow();
     FindEdit->setFocus();

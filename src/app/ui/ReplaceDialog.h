@@ -5,7 +5,7 @@
 class QLineEdit;
 class QPushButton;
 
-// A small modeless find-and-replace window, shown beside its owner. It only gathers the two texts
+// A small modeless find-and-replace window, shown over the owner's editor. It only gathers the two texts
 // and reports which button was pressed; the owner does the searching. There are no case or
 // whole-word options: search is always exact and case-sensitive.
 class ReplaceDialog : public QDialog {
@@ -18,8 +18,9 @@ public:
     void setFindText(const QString& text);
     void setReplaceText(const QString& text);
 
-    // Shows the window next to its owner's frame (within the owner's screen) and gives it the focus.
-    void showBesideOwner();
+    // Shows the window and gives it the focus; the first time, and whenever it was closed, at the
+    // top-right corner of `area` (see placeOver).
+    void showOver(const QWidget& area);
 
     QLineEdit* FindEdit;
     QLineEdit* ReplaceEdit;
