@@ -6,6 +6,15 @@ namespace prelvan {
 
 namespace {
 
+// Written as appends: GCC 12 warns falsely (-Wrestrict) on a short literal + std::string.
+std::string quoted(std::string_view text, std::string_view open, std::string_view close)
+{
+    std::string result(open);
+    result += text;
+    result += close;
+    return result;
+}
+
 std::string atLine(int64_t line)
 {
     return "Строка " + std::to_string(line) + ": ";
@@ -55,8 +64,9 @@ std::string failedAtLine(int64_t line, std::string_view reason)
 
 std::string badNumberReason(std::string_view shown, int64_t readByLine)
 {
-    std::string reason = shown.empty() ? std::string("нет числа после буквы")
-                                       : "«" + std::string(shown) + "» не является числом";
+    std::string reason = shown.empty() ? std::string("нет числа после буквы") : quoted(shown, "«", "»");
+    if (!shown.empty())
+        reason += " не является числом";
     if (readByLine != 0)
         reason += " (его читает кадр коррекции в строке " + std::to_string(readByLine) + ")";
     return reason;
@@ -64,7 +74,7 @@ std::string badNumberReason(std::string_view shown, int64_t readByLine)
 
 std::string badNumberCliReason(std::string_view shown, int64_t readByLine)
 {
-    std::string reason = "'" + std::string(shown) + "' is not a valid number";
+    std::string reason = quoted(shown, "'", "'") + " is not a valid number";
     if (readByLine != 0)
         reason += ", read by the block before it (line " + std::to_string(readByLine) + ")";
     return reason;
@@ -203,7 +213,7 @@ std::string radiusTooShortText(std::string_view radius, std::string_view halfCho
 
 std::string unreadableNumberText(std::string_view letter, std::string_view number, bool outOfRange)
 {
-    return std::string(letter) + ": «" + std::string(number) + "» " +
+    return std::string(letter) + ": " + quoted(number, "«", "» ") +
            (outOfRange ? "за пределами диапазона чисел" : "не является числом");
 }
 

@@ -135,7 +135,7 @@ std::string largeProgram()
 struct HoldAt {
     int step = 1;
     int question = 0;
-    QString phase;
+    QString phase = {};
     bool allWritten = false; // the first question once the work reports 100 %
 
     bool operator()(const prelvan::ActionProgress& progress, int stepNow, int questionNow) const
