@@ -1,6 +1,7 @@
 #include "app/BackplotPane.h"
 
 #include "app/BackplotView.h"
+#include "app/PathVerdict.h"
 #include "app/ui/Cp1251.h"
 #include "app/ui/MemoEditor.h"
 #include "files/LargeBuffer.h"
@@ -253,25 +254,22 @@ void BackplotPane::readingFinished()
 
 void BackplotPane::showCheck(const prelvan::PathCheckResult& check)
 {
-    const QString details = QString::fromStdString(prelvan::describeCheck(check, 20));
-    checkLabel->setToolTip(details);
+    // The window's own verdict on the run, word for word.
+    const PathVerdict verdict = pathVerdict(check, editor_.lineCount());
+    checkLabel->setText(verdict.text);
+    checkLabel->setToolTip(verdict.details.isEmpty() ? verdict.text : verdict.details);
     checkLabel->show();
-    if (!check.divergence) {
-        checkLabel->setText(QStringLiteral("Траектория совпадает"));
-        checkLabel->setStyleSheet(QStringLiteral("color: #007000;"));
+    if (verdict.kind != PathVerdict::Kind::Changed) {
+        checkLabel->setStyleSheet(verdict.kind == PathVerdict::Kind::Kept
+                                      ? QStringLiteral("color: #007000;")
+                                      : QStringLiteral("color: #a06000;"));
         divergenceButton->hide();
         view_->setMarker(std::nullopt);
         return;
     }
     const prelvan::Divergence& d = *check.divergence;
-    QString text = QStringLiteral("Траектория расходится: строка %1 (до обработки строка %2), на %3")
-                       .arg(d.convertedLine)
-                       .arg(d.sourceLine)
-                       .arg(QString::fromStdString(prelvan::formatPathNumber(d.distance)));
-    checkLabel->setText(text);
     checkLabel->setStyleSheet(QStringLiteral("color: #c00000;"));
-    // Where the converted program has run out, its last line.
-    divergenceLine_ = d.convertedLine > 0 ? d.convertedLine : std::max(1, editor_.lineCount());
+    divergenceLine_ = verdict.line;
     divergenceButton->setText(QStringLiteral("К строке %1").arg(divergenceLine_));
     divergenceButton->show();
     const prelvan::Toolpath* path = view_->path();

@@ -4,6 +4,18 @@
 #include "files/LargeBuffer.h"
 #include "toolpath/DetectDialect.h"
 
+std::shared_ptr<const prelvan::Toolpath> readPath(std::string_view cp1251, prelvan::Dialect dialect)
+{
+    return std::make_shared<const prelvan::Toolpath>(
+        prelvan::readToolpath(cp1251, dialect, &prelvan::adviseLargeBuffer));
+}
+
+prelvan::PathCheckResult checkConversion(const prelvan::Toolpath& before, const prelvan::Toolpath& after,
+                                         prelvan::DialectPair conversion)
+{
+    return prelvan::checkPath(before, after, conversion.to, prelvan::defaultTolerance(conversion.to));
+}
+
 BackplotReading readBackplot(const BackplotRequest& request)
 {
     BackplotReading reading;
@@ -11,13 +23,10 @@ BackplotReading readBackplot(const BackplotRequest& request)
     const prelvan::Cp1251Text text = prelvan::utf8ToCp1251(request.editorText);
     if (request.detect)
         reading.detected = prelvan::detectDialect(text.bytes);
-    reading.path = std::make_shared<const prelvan::Toolpath>(prelvan::readToolpath(
-        text.bytes, reading.detected.value_or(request.dialect), &prelvan::adviseLargeBuffer));
+    reading.path = readPath(text.bytes, reading.detected.value_or(request.dialect));
     if (request.conversion && request.sourceText) {
-        reading.before = std::make_shared<const prelvan::Toolpath>(prelvan::readToolpath(
-            *request.sourceText, request.conversion->from, &prelvan::adviseLargeBuffer));
-        reading.check = prelvan::checkPath(*reading.before, *reading.path, request.conversion->to,
-                                           prelvan::defaultTolerance(request.conversion->to));
+        reading.before = readPath(*request.sourceText, request.conversion->from);
+        reading.check = checkConversion(*reading.before, *reading.path, *request.conversion);
     }
     return reading;
 }

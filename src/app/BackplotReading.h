@@ -7,6 +7,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 
 // What the backplot pane reads off the GUI thread: the editor text's path, and after a conversion
 // run the path of the text the run started from and the check of the one against the other.
@@ -27,5 +28,10 @@ struct BackplotReading {
     std::optional<prelvan::PathCheckResult> check;   // the same
 };
 
-// Linear in the texts; safe to run on any thread (it touches nothing but its argument).
+// Each linear in the texts; safe to run on any thread (they touch nothing but their arguments).
 BackplotReading readBackplot(const BackplotRequest& request);
+// A text (code page 1251) as the machine reads it, with the toolpath's own reader.
+std::shared_ptr<const prelvan::Toolpath> readPath(std::string_view cp1251, prelvan::Dialect dialect);
+// A conversion run's result against the text it started from, at the target's resolution.
+prelvan::PathCheckResult checkConversion(const prelvan::Toolpath& before, const prelvan::Toolpath& after,
+                                         prelvan::DialectPair conversion);

@@ -2,6 +2,7 @@
 
 #include "app/BackplotDock.h"
 #include "app/BackplotPane.h"
+#include "app/ConversionCheck.h"
 #include "app/DocumentCommands.h"
 #include "app/EditorTools.h"
 #include "app/ProcessingCommand.h"
@@ -112,10 +113,17 @@ void TForm1::createRoles(prelvan::ConversionMemory& conversionMemory,
                                          *Indikator, *statusPanels_[1]},
                                  dialogs_, *longAction_, conversionMemory, std::move(chosenConversion), this);
     tools_ = new EditorTools(*this, *memo1, dialogs_, *longAction_, *documents_, this);
+    check_ = named(new ConversionCheck(*this, *memo1, *pathStatus_, dialogs_, *longAction_, this),
+                   "conversionCheck");
 
     connect(documents_, &DocumentCommands::documentReplaced, run_, &ProcessingCommand::documentReplaced);
     connect(documents_, &DocumentCommands::documentReplaced, this, &TForm1::documentReplaced);
     connect(run_, &ProcessingCommand::runStarted, this, [this] { TextChanged = true; });
+    connect(run_, &ProcessingCommand::conversionShown, check_,
+            [this](std::shared_ptr<const std::string> source, prelvan::ConversionKind kind,
+                   std::shared_ptr<const std::string> converted) {
+                check_->start(std::move(source), std::move(converted), kind);
+            });
     connect(run_, &ProcessingCommand::conversionApplied, this, &TForm1::conversionApplied);
     connect(run_, &ProcessingCommand::conversionUndone, this, &TForm1::conversionUndone);
 }
@@ -232,6 +240,10 @@ void TForm1::createControls()
         statusPanels_[i]->setFrameShadow(QFrame::Sunken);
         PanelSostoyaniya->addWidget(statusPanels_[i]);
     }
+    pathStatus_ = named(new QLabel(PanelSostoyaniya), "PathStatus");
+    // Takes the room the panels leave; a long verdict is cut, not a reason to widen the window.
+    pathStatus_->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+    PanelSostoyaniya->addWidget(pathStatus_, 1);
 
     Indikator = named(new QProgressBar(client_), "Indikator");
     Indikator->setRange(0, 100);

@@ -7,6 +7,7 @@
 #include <functional>
 
 class BackplotDock;
+class ConversionCheck;
 class DocumentCommands;
 class EditorTools;
 class MemoEditor;
@@ -200,11 +201,13 @@ private:
     QString settingsFile_;
     QWidget* client_;
     QLabel* statusPanels_[3];
+    QLabel* pathStatus_; // the verdict of the last conversion run's path check
     bool centred_ = false;
     prelvan::LongAction* longAction_;
     DocumentCommands* documents_ = nullptr;
     ProcessingCommand* run_ = nullptr;
     EditorTools* tools_ = nullptr;
+    ConversionCheck* check_ = nullptr;
     bool closeAfterAction_ = false; // a close came while a long action ran
     bool closeAnswered_ = false;    // the save question on the way out is answered: close now
 };

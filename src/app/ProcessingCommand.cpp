@@ -62,6 +62,7 @@ struct RunOutcome {
     QString failure;
     prelvan::RunWarnings warnings;
     std::shared_ptr<const std::string> source;    // the text before a conversion, code page 1251
+    std::shared_ptr<const std::string> converted; // and after it
     std::optional<prelvan::Dialect> otherDialect; // the text reads as it, not as the conversion's source
 };
 
@@ -135,8 +136,9 @@ void ProcessingCommand::run(bool dialectConfirmed)
         // The run paints its own progress on the bar.
         progress.setPhase(messageText(prelvan::kRunPhase), false);
         prelvan::ProcessingRun run(options, state, outcome->counters);
+        prelvan::WorkLineList::Result result;
         try {
-            const prelvan::WorkLineList::Result result = run.run(text.bytes, &prelvan::adviseLargeBuffer);
+            result = run.run(text.bytes, &prelvan::adviseLargeBuffer);
             outcome->warnings = run.warnings();
             progress.setPhase(messageText(prelvan::kLoadingPhase));
             outcome->document.appendCp1251(result.text, [&](int percent) { progress.setPercent(percent); });
@@ -145,9 +147,11 @@ void ProcessingCommand::run(bool dialectConfirmed)
             outcome->failure = QString::fromUtf8(failure.what());
             return;
         }
-        // The text the run started from, for the backplot's before/after check.
-        if (options.conversion != prelvan::ConversionKind::None)
+        // The texts before and after a conversion, for the check of its path.
+        if (options.conversion != prelvan::ConversionKind::None) {
             outcome->source = std::make_shared<const std::string>(std::move(text.bytes));
+            outcome->converted = std::make_shared<const std::string>(std::move(result.text));
+        }
     };
 
     auto done = [this, options, outcome, dialects] {
@@ -183,7 +187,8 @@ void ProcessingCommand::run(bool dialectConfirmed)
             setConvertedShown(true);
         view_.memo.showDocument(std::move(outcome->document), true, converted ? kConversionRunMarker : 0);
         if (converted)
-            emit conversionShown(std::move(outcome->source), options.conversion);
+            emit conversionShown(std::move(outcome->source), options.conversion,
+                                 std::move(outcome->converted));
 
         // Digits lost to a cut, comments read as words: the result stands, but the user must know.
         const prelvan::RunWarnings& warnings = outcome->warnings;

@@ -63,8 +63,10 @@ signals:
     void conversionUndone();
     // The undo step of a conversion run was undone or redone.
     void conversionRunPassed(bool undone);
-    // The editor now shows the run's conversion of sourceCp1251, the text the run started from.
-    void conversionShown(std::shared_ptr<const std::string> sourceCp1251, prelvan::ConversionKind kind);
+    // The editor now shows convertedCp1251, the run's conversion of sourceCp1251 (the text the
+    // run started from).
+    void conversionShown(std::shared_ptr<const std::string> sourceCp1251, prelvan::ConversionKind kind,
+                         std::shared_ptr<const std::string> convertedCp1251);
 
 private:
     void setConvertedShown(bool converted);

@@ -91,28 +91,13 @@ public:
     int32_t line(std::size_t v) const { return v < size() ? move(v).line : 0; }
     std::size_t moveIndex(std::size_t v) const { return v < size() ? pieces_[v].first : path_.moves.size(); }
 
-    std::string describe(std::size_t v) const
+    std::optional<DivergentPiece> piece(std::size_t v) const
     {
         if (v >= size())
-            return "nothing: the program ends";
+            return std::nullopt;
         const Move& m = move(v);
-        std::string text = m.compensation ? "compensation block, " : "";
-        const PathPoint& end = to(v);
-        const std::string endWords = word('X', end.x) + " " + word('Y', end.y) + " " + word('Z', end.z);
-        switch (kind(v)) {
-        case MoveKind::Rapid:
-            return text + "rapid to " + endWords;
-        case MoveKind::Feed:
-            return text + "line to " + endWords;
-        case MoveKind::ArcCw:
-        case MoveKind::ArcCcw:
-            break;
-        }
-        const PathPoint start = from(v);
-        text += kind(v) == MoveKind::ArcCw ? "clockwise " : "counter-clockwise ";
-        text += fullCircle(v) ? "full circle at "
-                              : "arc from " + word('X', start.x) + " " + word('Y', start.y) + " to ";
-        return text + endWords + ", centre " + word('X', m.centreX) + " " + word('Y', m.centreY);
+        return DivergentPiece{kind(v),   m.compensation, isArc(kind(v)) && fullCircle(v), from(v), to(v),
+                              m.centreX, m.centreY};
     }
 
 private:
@@ -141,6 +126,28 @@ private:
     PathPoint direction_;
     double reached_ = 0.0;
 };
+
+std::string describe(const std::optional<DivergentPiece>& piece)
+{
+    if (!piece)
+        return "nothing: the program ends";
+    const DivergentPiece& p = *piece;
+    std::string text = p.compensation ? "compensation block, " : "";
+    const std::string endWords = word('X', p.end.x) + " " + word('Y', p.end.y) + " " + word('Z', p.end.z);
+    switch (p.kind) {
+    case MoveKind::Rapid:
+        return text + "rapid to " + endWords;
+    case MoveKind::Feed:
+        return text + "line to " + endWords;
+    case MoveKind::ArcCw:
+    case MoveKind::ArcCcw:
+        break;
+    }
+    text += p.kind == MoveKind::ArcCw ? "clockwise " : "counter-clockwise ";
+    text += p.fullCircle ? "full circle at "
+                         : "arc from " + word('X', p.start.x) + " " + word('Y', p.start.y) + " to ";
+    return text + endWords + ", centre " + word('X', p.centreX) + " " + word('Y', p.centreY);
+}
 
 bool samePiece(const Pieces& s, std::size_t a, const Pieces& c, std::size_t b, const PathTolerance& tolerance)
 {
@@ -231,8 +238,10 @@ PathCheckResult checkPath(const Toolpath& source, const Toolpath& converted, Dia
         d.convertedLine = c.line(k);
         d.sourceMove = s.moveIndex(k);
         d.convertedMove = c.moveIndex(k);
-        d.source = s.describe(k);
-        d.converted = c.describe(k);
+        d.sourcePiece = s.piece(k);
+        d.convertedPiece = c.piece(k);
+        d.source = describe(d.sourcePiece);
+        d.converted = describe(d.convertedPiece);
         d.distance = pieceDistance(s, k, c, k);
         result.divergence = std::move(d);
     }
