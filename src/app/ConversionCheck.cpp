@@ -41,20 +41,22 @@ void ConversionCheck::start(std::shared_ptr<const std::string> sourceCp1251,
     status_.setText(messageText(prelvan::kPathCheckRunning));
     ++running_;
     const quint64 generation = generation_;
-    // The texts are the check's own: nothing it reads belongs to the editor.
-    auto* watcher = new QFutureWatcher<prelvan::PathCheckResult>(this);
-    connect(watcher, &QFutureWatcher<prelvan::PathCheckResult>::finished, this, [this, watcher, generation] {
+    // The texts are the check's own: nothing it reads belongs to the editor. Only the verdict comes
+    // back: the source's findings may run to hundreds of thousands, too many to copy and free here.
+    auto* watcher = new QFutureWatcher<PathVerdict>(this);
+    connect(watcher, &QFutureWatcher<PathVerdict>::finished, this, [this, watcher, generation] {
         watcher->deleteLater();
         --running_;
         if (generation == generation_)
-            show(pathVerdict(watcher->result(), memo_.lineCount()));
+            show(watcher->result());
         emit finished();
     });
-    watcher->setFuture(QtConcurrent::run(
-        [source = std::move(sourceCp1251), converted = std::move(convertedCp1251), pair = *dialects] {
+    watcher->setFuture(
+        QtConcurrent::run([source = std::move(sourceCp1251), converted = std::move(convertedCp1251),
+                           pair = *dialects, lastLine = memo_.lineCount()] {
             const auto before = readPath(*source, pair.from);
             const auto after = readPath(*converted, pair.to);
-            return checkConversion(*before, *after, pair);
+            return pathVerdict(checkConversion(*before, *after, pair), lastLine);
         }));
 }
 
