@@ -6,6 +6,7 @@
 #include "app/DocumentCommands.h"
 #include "app/EditorTools.h"
 #include "app/ProcessingCommand.h"
+#include "app/UndoSteps.h"
 #include "app/ui/DesignFont.h"
 #include "app/ui/Dialogs.h"
 #include "app/ui/ElidedLabel.h"
@@ -106,12 +107,14 @@ TForm1::~TForm1()
 void TForm1::createRoles(prelvan::ConversionMemory& conversionMemory,
                          std::function<prelvan::ConversionKind()> chosenConversion)
 {
+    undoSteps_ = new UndoSteps(*memo1, this);
     documents_ = new DocumentCommands(
         DocumentView{*this, *memo1, *Label1, *Panel1, *Panel2, *Indikator, *statusPanels_[1], *RecentFiles},
-        dialogs_, *longAction_, title_, settingsFile_, this);
+        dialogs_, *longAction_, *undoSteps_, title_, settingsFile_, this);
     run_ = new ProcessingCommand(RunView{*this, *memo1, *NomerKadra, *Probel, *Pustostr, *Panel1, *Panel2,
                                          *Indikator, *statusPanels_[1]},
-                                 dialogs_, *longAction_, conversionMemory, std::move(chosenConversion), this);
+                                 dialogs_, *longAction_, conversionMemory, *undoSteps_,
+                                 std::move(chosenConversion), this);
     tools_ = new EditorTools(*this, *memo1, dialogs_, *longAction_, *documents_, this);
     check_ = named(new ConversionCheck(*this, *memo1, *pathStatus_, dialogs_, *longAction_, this),
                    "conversionCheck");
@@ -487,7 +490,7 @@ void TForm1::SaveClick()
 
 void TForm1::ToolButton6Click()
 {
-    documents_->clear(run_->clearMarker());
+    documents_->clear(run_->clearStep());
 }
 
 void TForm1::memo1KeyDown(int, Qt::KeyboardModifiers)

@@ -8,6 +8,7 @@
 
 class BackplotDock;
 class ConversionCheck;
+class UndoSteps;
 class DocumentCommands;
 class EditorTools;
 class MemoEditor;
@@ -208,6 +209,7 @@ private:
     ProcessingCommand* run_ = nullptr;
     EditorTools* tools_ = nullptr;
     ConversionCheck* check_ = nullptr;
+    UndoSteps* undoSteps_ = nullptr;
     bool closeAfterAction_ = false; // a close came while a long action ran
     bool closeAnswered_ = false;    // the save question on the way out is answered: close now
 };

@@ -1,5 +1,6 @@
 #include "app/ProcessingCommand.h"
 
+#include "app/UndoSteps.h"
 #include "app/ui/Cp1251.h"
 #include "app/ui/Dialogs.h"
 #include "app/ui/LongAction.h"
@@ -53,6 +54,22 @@ private:
     int64_t paintedTotal_ = -1;
 };
 
+// What the two counters show, kept with a run's undo step for either side of it.
+struct CounterTexts {
+    QString total;
+    QString processed;
+
+    static CounterTexts of(const RunView& view)
+    {
+        return {view.totalLines.text(), view.processedLines.text()};
+    }
+    void show(RunView& view) const
+    {
+        view.totalLines.setText(total);
+        view.processedLines.setText(processed);
+    }
+};
+
 // What the run's work leaves for the window.
 struct RunOutcome {
     RunCounters counters;
@@ -69,24 +86,20 @@ struct RunOutcome {
 } // namespace
 
 ProcessingCommand::ProcessingCommand(RunView view, prelvan::Dialogs& dialogs, prelvan::LongAction& longAction,
-                                     prelvan::ConversionMemory& conversionMemory,
+                                     prelvan::ConversionMemory& conversionMemory, UndoSteps& undoSteps,
                                      std::function<prelvan::ConversionKind()> chosenConversion,
                                      QObject* parent)
     : QObject(parent), view_(view), dialogs_(dialogs), longAction_(longAction),
-      conversionMemory_(conversionMemory), chosenConversion_(std::move(chosenConversion))
+      conversionMemory_(conversionMemory), undoSteps_(undoSteps),
+      chosenConversion_(std::move(chosenConversion))
 {
-    connect(&view_.memo, &MemoEditor::undoMarkerPassed, this, [this](int marker, bool undone) {
-        if (marker == kConversionRunMarker) {
-            setConvertedShown(!undone);
-            emit conversionRunPassed(undone);
-        } else if (marker == kClearOfConvertedMarker)
-            setConvertedShown(undone);
-    });
 }
 
-int ProcessingCommand::clearMarker() const
+std::function<void(bool undone)> ProcessingCommand::clearStep()
 {
-    return convertedShown_ ? kClearOfConvertedMarker : 0;
+    if (!convertedShown_)
+        return {};
+    return [this](bool undone) { setConvertedShown(undone); };
 }
 
 void ProcessingCommand::setConvertedShown(bool converted)
@@ -113,6 +126,8 @@ void ProcessingCommand::run(bool dialectConfirmed)
         return;
     }
 
+    // What the counters say of the text before the run, for the Undo of the run.
+    const CounterTexts countersBefore = CounterTexts::of(view_);
     auto outcome = std::make_shared<RunOutcome>();
     outcome->document = prelvan::PreparedDocument(view_.memo);
     prelvan::ConversionState& state = conversionMemory_.forRun(options.conversion);
@@ -154,7 +169,7 @@ void ProcessingCommand::run(bool dialectConfirmed)
         }
     };
 
-    auto done = [this, options, outcome, dialects] {
+    auto done = [this, options, outcome, dialects, countersBefore] {
         if (outcome->unmappableLine > 0) {
             if (dialogs_.reportAtLine(&view_.window,
                                       messageText(prelvan::unmappableRunRefused(outcome->unmappableLine)),
@@ -183,9 +198,17 @@ void ProcessingCommand::run(bool dialectConfirmed)
             return;
         }
         const bool converted = options.conversion != prelvan::ConversionKind::None;
+        const CounterTexts countersAfter = CounterTexts::of(view_);
+        const int step = undoSteps_.add([this, converted, countersBefore, countersAfter](bool undone) {
+            (undone ? countersBefore : countersAfter).show(view_);
+            if (converted) {
+                setConvertedShown(!undone);
+                emit conversionRunPassed(undone);
+            }
+        });
         if (converted)
             setConvertedShown(true);
-        view_.memo.showDocument(std::move(outcome->document), true, converted ? kConversionRunMarker : 0);
+        view_.memo.showDocument(std::move(outcome->document), true, step);
         if (converted)
             emit conversionShown(std::move(outcome->source), options.conversion,
                                  std::move(outcome->converted));

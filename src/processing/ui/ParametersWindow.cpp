@@ -63,6 +63,8 @@ void TForm2::conversionRunDone()
     for (QRadioButton* button : {PC_VM, PC_MAYAK, VM_MAYAK, MAYAK_VM})
         button->setEnabled(false);
     Ne_obrabatyvat->setChecked(true);
+    // The status bar names the choice in force, not the conversion just applied.
+    ShowParameters();
 }
 
 void TForm2::enableConversions()

@@ -18,8 +18,8 @@ public:
 
     // The checked conversion, as the processing run reads it.
     prelvan::ConversionKind chosenConversion() const;
-    // After a conversion run: the four conversions off and "Не обрабатывать" checked, so a text is
-    // not converted twice. Open and Clear enable them again.
+    // After a conversion run: the four conversions off and "Не обрабатывать" checked (and shown as
+    // the choice), so a text is not converted twice. Open and Clear enable them again.
     void conversionRunDone();
     void enableConversions();
 
