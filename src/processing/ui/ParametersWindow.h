@@ -4,6 +4,7 @@
 
 #include <QDialog>
 
+class CaptionBar;
 class QGroupBox;
 class QPushButton;
 class QRadioButton;
@@ -23,6 +24,8 @@ public:
     void conversionRunDone();
     void enableConversions();
 
+    CaptionBar* Caption; // its title, drawn by the window itself
+    QWidget* ClientArea; // below the caption: the design's client area, 206 x 215
     QGroupBox* PereschotProg;
     QRadioButton* Ne_obrabatyvat;
     QRadioButton* PC_MAYAK;
@@ -46,4 +49,5 @@ signals:
 protected:
     void showEvent(QShowEvent* event) override;
     void changeEvent(QEvent* event) override;
+    void paintEvent(QPaintEvent* event) override;
 };
