@@ -3,19 +3,19 @@
 #include "app/BackplotReading.h"
 #include "app/PathVerdict.h"
 #include "app/ui/Dialogs.h"
+#include "app/ui/ElidedLabel.h"
 #include "app/ui/LongAction.h"
 #include "app/ui/MemoEditor.h"
 #include "common/UserMessages.h"
 #include "toolpath/Dialect.h"
 
 #include <QFutureWatcher>
-#include <QLabel>
 #include <QtConcurrent/QtConcurrentRun>
 
 using prelvan::messageText;
 
-ConversionCheck::ConversionCheck(QWidget& window, MemoEditor& memo, QLabel& status, prelvan::Dialogs& dialogs,
-                                 prelvan::LongAction& longAction, QObject* parent)
+ConversionCheck::ConversionCheck(QWidget& window, MemoEditor& memo, prelvan::ElidedLabel& status,
+                                 prelvan::Dialogs& dialogs, prelvan::LongAction& longAction, QObject* parent)
     : QObject(parent), window_(window), memo_(memo), status_(status), dialogs_(dialogs),
       longAction_(longAction)
 {
@@ -29,7 +29,6 @@ void ConversionCheck::textChanged()
 {
     ++generation_;
     status_.clear();
-    status_.setToolTip(QString());
 }
 
 void ConversionCheck::start(std::shared_ptr<const std::string> sourceCp1251,
@@ -63,7 +62,8 @@ void ConversionCheck::start(std::shared_ptr<const std::string> sourceCp1251,
 void ConversionCheck::show(const PathVerdict& verdict)
 {
     status_.setText(verdict.text);
-    status_.setToolTip(verdict.details.isEmpty() ? verdict.text : verdict.details);
+    if (!verdict.details.isEmpty())
+        status_.setToolTip(verdict.details);
     if (verdict.kind != PathVerdict::Kind::Changed)
         return;
     // Undo and the caret wait for a long action that holds the text (a save begun meanwhile).

@@ -8,11 +8,11 @@
 #include <string>
 
 class MemoEditor;
-class QLabel;
 class QWidget;
 struct PathVerdict;
 namespace prelvan {
 class Dialogs;
+class ElidedLabel;
 class LongAction;
 } // namespace prelvan
 
@@ -25,8 +25,8 @@ class ConversionCheck : public QObject {
     Q_OBJECT
 public:
     // Everything is borrowed; window is the dialogs' parent.
-    ConversionCheck(QWidget& window, MemoEditor& memo, QLabel& status, prelvan::Dialogs& dialogs,
-                    prelvan::LongAction& longAction, QObject* parent = nullptr);
+    ConversionCheck(QWidget& window, MemoEditor& memo, prelvan::ElidedLabel& status,
+                    prelvan::Dialogs& dialogs, prelvan::LongAction& longAction, QObject* parent = nullptr);
     ~ConversionCheck() override;
 
     // The editor has just been given `convertedCp1251`, a run's conversion of `sourceCp1251`.
@@ -45,7 +45,7 @@ private:
 
     QWidget& window_;
     MemoEditor& memo_;
-    QLabel& status_;
+    prelvan::ElidedLabel& status_;
     prelvan::Dialogs& dialogs_;
     prelvan::LongAction& longAction_;
     // Counts the changes of the text; a check started before the last one is dropped.

@@ -243,10 +243,6 @@ void TForm1::createControls()
         statusPanels_[i]->setFrameShadow(QFrame::Sunken);
         PanelSostoyaniya->addWidget(statusPanels_[i]);
     }
-    pathStatus_ = named(new QLabel(PanelSostoyaniya), "PathStatus");
-    // Takes the room the panels leave; a long verdict is cut, not a reason to widen the window.
-    pathStatus_->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
-    PanelSostoyaniya->addWidget(pathStatus_, 1);
 
     Indikator = named(new QProgressBar(client_), "Indikator");
     Indikator->setRange(0, 100);
@@ -254,6 +250,9 @@ void TForm1::createControls()
     Indikator->setTextVisible(false);
     Indikator->setGeometry(280, 441, 225, 17);
     Indikator->raise();
+    // In the status bar beside the progress bar, which covers the panels to its left.
+    pathStatus_ = named(new prelvan::ElidedLabel(client_), "PathStatus");
+    pathStatus_->raise();
 }
 
 void TForm1::createMenu()
@@ -311,6 +310,9 @@ void TForm1::FormResize()
     ToolBar1->setGeometry(0, 0, W, 30);
     PanelSostoyaniya->setGeometry(0, H - 35, W, 35);
     Indikator->move(Indikator->x(), H - (kDesignHeight - 441));
+    const int statusLeft = Indikator->geometry().right() + 8;
+    pathStatus_->setGeometry(statusLeft, Indikator->y() - 2, std::max(0, W - statusLeft - 6),
+                             Indikator->height() + 4);
 
     Label1->resize(W - 16, Label1->height());
     memo1->setGeometry(10, 60, W - 130, H - 100);

@@ -202,7 +202,7 @@ private:
     QString settingsFile_;
     QWidget* client_;
     QLabel* statusPanels_[3];
-    QLabel* pathStatus_; // the verdict of the last conversion run's path check
+    prelvan::ElidedLabel* pathStatus_; // the verdict of the last conversion run's path check
     bool centred_ = false;
     prelvan::LongAction* longAction_;
     DocumentCommands* documents_ = nullptr;

@@ -209,11 +209,9 @@ void ProcessingCommand::run(bool dialectConfirmed)
         if (converted)
             setConvertedShown(true);
         view_.memo.showDocument(std::move(outcome->document), true, step);
-        if (converted)
-            emit conversionShown(std::move(outcome->source), options.conversion,
-                                 std::move(outcome->converted));
 
         // Digits lost to a cut, comments read as words: the result stands, but the user must know.
+        // Told before the path is checked, so that the check's own question comes after it.
         const prelvan::RunWarnings& warnings = outcome->warnings;
         if (!warnings.empty()) {
             QString message = QString::fromStdString(warnings.listed().front());
@@ -221,6 +219,9 @@ void ProcessingCommand::run(bool dialectConfirmed)
                 message += QStringLiteral("\n(%1)").arg(QString::fromStdString(warnings.countText()));
             dialogs_.showMessage(&view_.window, message);
         }
+        if (converted)
+            emit conversionShown(std::move(outcome->source), options.conversion,
+                                 std::move(outcome->converted));
     };
 
     longAction_.start(this, messageText(prelvan::kRunPhase), work, done,

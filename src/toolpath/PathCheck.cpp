@@ -90,6 +90,7 @@ public:
     bool fullCircle(std::size_t v) const { return path_.fullCircle(pieces_[v].first); }
     int32_t line(std::size_t v) const { return v < size() ? move(v).line : 0; }
     std::size_t moveIndex(std::size_t v) const { return v < size() ? pieces_[v].first : path_.moves.size(); }
+    std::size_t lastMove(std::size_t v) const { return pieces_[v].last; }
 
     std::optional<DivergentPiece> piece(std::size_t v) const
     {
@@ -173,6 +174,47 @@ double pieceDistance(const Pieces& s, std::size_t a, const Pieces& c, std::size_
     return d;
 }
 
+// The next move after `k` that goes somewhere (moves.size() when none).
+std::size_t nextGoing(const Toolpath& path, std::size_t k, double tolerance)
+{
+    while (++k < path.moves.size() && samePoint(path.start(k), path.moves[k].end, tolerance)) {
+    }
+    return k;
+}
+
+// One move as a piece of its own; none past the end of the path.
+std::optional<DivergentPiece> movePiece(const Toolpath& path, std::size_t k)
+{
+    if (k >= path.moves.size())
+        return std::nullopt;
+    const Move& m = path.moves[k];
+    return DivergentPiece{m.kind, m.compensation, false, path.start(k), m.end, m.centreX, m.centreY};
+}
+
+// Two straight pieces of one kind from one start that end apart: they are told by the moves where
+// they first part, so that a run along one line that is cut short or overshoots names the line that
+// does it, not the line the run began at. Moves that go nowhere are passed over.
+void pointAtPartingMoves(const Toolpath& source, const Toolpath& converted, const Pieces& s, const Pieces& c,
+                         std::size_t k, double tolerance, Divergence& d)
+{
+    std::size_t a = s.moveIndex(k), b = c.moveIndex(k);
+    while (a <= s.lastMove(k) && b <= c.lastMove(k) &&
+           samePoint(source.moves[a].end, converted.moves[b].end, tolerance)) {
+        a = nextGoing(source, a, tolerance);
+        b = nextGoing(converted, b, tolerance);
+    }
+    d.sourceMove = a;
+    d.convertedMove = b;
+    d.sourceLine = a < source.moves.size() ? source.moves[a].line : 0;
+    d.convertedLine = b < converted.moves.size() ? converted.moves[b].line : 0;
+    d.sourcePiece = movePiece(source, a);
+    d.convertedPiece = movePiece(converted, b);
+    d.distance = d.sourcePiece && d.convertedPiece
+                     ? std::max(distance(d.sourcePiece->end, d.convertedPiece->end),
+                                distance(d.sourcePiece->start, d.convertedPiece->start))
+                     : 0.0;
+}
+
 // Compensation blocks whose I and J do not point where the tool goes next.
 void checkCompensationDirections(const Toolpath& converted, const PathTolerance& tolerance,
                                  std::vector<CheckWarning>& warnings)
@@ -240,9 +282,12 @@ PathCheckResult checkPath(const Toolpath& source, const Toolpath& converted, Dia
         d.convertedMove = c.moveIndex(k);
         d.sourcePiece = s.piece(k);
         d.convertedPiece = c.piece(k);
+        d.distance = pieceDistance(s, k, c, k);
+        if (k < s.size() && k < c.size() && !isArc(s.kind(k)) && s.kind(k) == c.kind(k) &&
+            samePoint(s.from(k), c.from(k), tolerance.axis))
+            pointAtPartingMoves(source, converted, s, c, k, tolerance.axis, d);
         d.source = describe(d.sourcePiece);
         d.converted = describe(d.convertedPiece);
-        d.distance = pieceDistance(s, k, c, k);
         result.divergence = std::move(d);
     }
     result.moves = k;
