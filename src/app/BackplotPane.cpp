@@ -244,22 +244,21 @@ void BackplotPane::readingFinished()
         }
         view_->setPaths(reading.path, reading.before);
         view_->setHighlightLine(editor_.caretLine());
-        if (reading.check)
-            showCheck(*reading.check);
+        if (reading.verdict)
+            showCheck(*reading.verdict, reading.divergence);
         emit pathShown();
     }
     if (stale_ && !delay_.isActive())
         startReading();
 }
 
-void BackplotPane::showCheck(const prelvan::PathCheckResult& check)
+void BackplotPane::showCheck(const PathVerdict& verdict, const std::optional<prelvan::Divergence>& divergence)
 {
     // The window's own verdict on the run, word for word.
-    const PathVerdict verdict = pathVerdict(check, editor_.lineCount());
     checkLabel->setText(verdict.text);
     checkLabel->setToolTip(verdict.details.isEmpty() ? verdict.text : verdict.details);
     checkLabel->show();
-    if (verdict.kind != PathVerdict::Kind::Changed) {
+    if (verdict.kind != PathVerdict::Kind::Changed || !divergence) {
         checkLabel->setStyleSheet(verdict.kind == PathVerdict::Kind::Kept
                                       ? QStringLiteral("color: #007000;")
                                       : QStringLiteral("color: #a06000;"));
@@ -267,7 +266,7 @@ void BackplotPane::showCheck(const prelvan::PathCheckResult& check)
         view_->setMarker(std::nullopt);
         return;
     }
-    const prelvan::Divergence& d = *check.divergence;
+    const prelvan::Divergence& d = *divergence;
     checkLabel->setStyleSheet(QStringLiteral("color: #c00000;"));
     divergenceLine_ = verdict.line;
     divergenceButton->setText(QStringLiteral("К строке %1").arg(divergenceLine_));

@@ -72,7 +72,7 @@ private:
     void invalidate();
     void startReading();
     void readingFinished();
-    void showCheck(const prelvan::PathCheckResult& check);
+    void showCheck(const PathVerdict& verdict, const std::optional<prelvan::Divergence>& divergence);
     void clearOverlay();
     void goToDivergence();
 

@@ -26,7 +26,10 @@ BackplotReading readBackplot(const BackplotRequest& request)
     reading.path = readPath(text.bytes, reading.detected.value_or(request.dialect));
     if (request.conversion && request.sourceText) {
         reading.before = readPath(*request.sourceText, request.conversion->from);
-        reading.check = checkConversion(*reading.before, *reading.path, *request.conversion);
+        prelvan::PathCheckResult check = checkConversion(*reading.before, *reading.path, *request.conversion);
+        // Only what the pane shows goes back: the findings may run to hundreds of thousands.
+        reading.verdict = pathVerdict(check, *reading.path);
+        reading.divergence = std::move(check.divergence);
     }
     return reading;
 }

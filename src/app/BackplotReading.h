@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/PathVerdict.h"
 #include "toolpath/Dialect.h"
 #include "toolpath/PathCheck.h"
 #include "toolpath/Toolpath.h"
@@ -25,7 +26,8 @@ struct BackplotReading {
     std::optional<prelvan::Dialect> detected; // with `detect` only
     std::shared_ptr<const prelvan::Toolpath> path;
     std::shared_ptr<const prelvan::Toolpath> before; // with a conversion only
-    std::optional<prelvan::PathCheckResult> check;   // the same
+    std::optional<prelvan::Divergence> divergence;   // the same, where the paths part
+    std::optional<PathVerdict> verdict;              // the same; made here, where the findings are
 };
 
 // Each linear in the texts; safe to run on any thread (they touch nothing but their arguments).

@@ -50,12 +50,11 @@ void ConversionCheck::start(std::shared_ptr<const std::string> sourceCp1251,
             show(watcher->result());
         emit finished();
     });
-    watcher->setFuture(
-        QtConcurrent::run([source = std::move(sourceCp1251), converted = std::move(convertedCp1251),
-                           pair = *dialects, lastLine = memo_.lineCount()] {
+    watcher->setFuture(QtConcurrent::run(
+        [source = std::move(sourceCp1251), converted = std::move(convertedCp1251), pair = *dialects] {
             const auto before = readPath(*source, pair.from);
             const auto after = readPath(*converted, pair.to);
-            return pathVerdict(checkConversion(*before, *after, pair), lastLine);
+            return pathVerdict(checkConversion(*before, *after, pair), *after);
         }));
 }
 

@@ -4,7 +4,6 @@
 #include "common/UserMessages.h"
 #include "conversion/MessageText.h"
 
-#include <algorithm>
 #include <optional>
 #include <string>
 
@@ -44,13 +43,14 @@ std::string pieceText(const std::optional<prelvan::DivergentPiece>& piece)
 
 } // namespace
 
-PathVerdict pathVerdict(const prelvan::PathCheckResult& check, int lastLine)
+PathVerdict pathVerdict(const prelvan::PathCheckResult& check, const prelvan::Toolpath& converted)
 {
     using prelvan::messageText;
     PathVerdict verdict;
     if (const auto& d = check.divergence) {
         verdict.kind = PathVerdict::Kind::Changed;
-        verdict.line = d->convertedLine > 0 ? d->convertedLine : std::max(1, lastLine);
+        const int lastLine = converted.moves.empty() ? 1 : converted.moves.back().line;
+        verdict.line = d->convertedLine > 0 ? d->convertedLine : lastLine;
         verdict.text = messageText(prelvan::pathChangedText(verdict.line));
         verdict.details = messageText(prelvan::pathChangedQuestion(
             verdict.line, d->sourceLine, pieceText(d->sourcePiece), pieceText(d->convertedPiece),

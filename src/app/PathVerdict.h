@@ -15,5 +15,5 @@ struct PathVerdict {
     QString details;
 };
 
-// lastLine stands in for the line of a converted program that has run out of moves.
-PathVerdict pathVerdict(const prelvan::PathCheckResult& check, int lastLine);
+// Where the converted program has run out of moves, its last move's line stands for the place.
+PathVerdict pathVerdict(const prelvan::PathCheckResult& check, const prelvan::Toolpath& converted);
