@@ -6,15 +6,15 @@
 //                     [--view] [--screenshot PNG]
 // Each round opens the PC program afresh and then runs it with PC-MAYAK, undoes the run, replaces,
 // upper-cases, saves and splits it, then runs PC-VM, and VM-MAYAK and MAYAK-VM on the programs of
-// those dialects when given. Every figure is the median over the rounds. With --raw the rows are
-// printed as "action|seconds|stall seconds|editor seconds"; with --save-only a round only opens the
-// file, untimed, and times its saving. With --view a round opens the file and scrolls through it,
-// once in the plain editor and once with line numbers and NC colouring, and the rows compare the
-// two, by median and by fastest round ("action|plain|decorated|plain fastest|decorated fastest" in
-// seconds with --raw). Unless --save-only or --view, each round then starts each of those actions
-// on the PC program again and presses "Отмена" halfway through (at half its shortest time):
-// the "Cancel ..." rows give the time from the press until the window is idle again, and the
-// action's longest stall.
+// those dialects when given. After each conversion run the check of its path is timed on its own
+// ("... path check": from the end of the run to the verdict). Every figure is the median over the rounds.
+// With --raw the rows are printed as "action|seconds|stall seconds|editor seconds"; with --save-only a round
+// only opens the file, untimed, and times its saving. With --view a round opens the file and scrolls through
+// it, once in the plain editor and once with line numbers and NC colouring, and the rows compare the two, by
+// median and by fastest round ("action|plain|decorated|plain fastest|decorated fastest" in seconds with
+// --raw). Unless --save-only or --view, each round then starts each of those actions on the PC program again
+// and presses "Отмена" halfway through (at half its shortest time): the "Cancel ..." rows give the time from
+// the press until the window is idle again, and the action's longest stall.
 #include "Controls.h"
 #include "ScriptedDialogs.h"
 #include "app/MainWindow.h"
@@ -28,6 +28,10 @@
 #if __has_include("app/ui/ReplaceDialog.h")
 #include "app/ui/ReplaceDialog.h"
 #define PRELVAN_BENCH_EDITOR_TOOLS 1
+#endif
+#if __has_include("app/ConversionCheck.h")
+#include "app/ConversionCheck.h"
+#define PRELVAN_BENCH_CONVERSION_CHECK 1
 #endif
 #if __has_include("app/ui/LongAction.h")
 #include "app/ui/LongAction.h"
@@ -287,6 +291,16 @@ int main(int argc, char** argv)
         conversion->setChecked(true);
         form.ObrabotkaClick();
     };
+    // A conversion run, then the check of its path until its verdict.
+    auto timedRun = [&](const std::string& conversion, QRadioButton* button) {
+        timed("Run with " + conversion + " conversion", [&] { runWith(button); });
+#ifdef PRELVAN_BENCH_CONVERSION_CHECK
+        timed("  " + conversion + " path check", [&] {
+            while (form.findChild<ConversionCheck*>()->isRunning())
+                QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+        });
+#endif
+    };
 
     for (int round = 0; round < rounds; ++round) {
         timed("editor takes the text", editorTakes);
@@ -301,7 +315,7 @@ int main(int argc, char** argv)
         }
         timed("Open", [&] { startOpen(input); });
         checkOpened(input);
-        timed("Run with PC-MAYAK conversion", [&] { runWith(app.Form2->PC_MAYAK); });
+        timedRun("PC-MAYAK", app.Form2->PC_MAYAK);
         timed("Undo of a run", [&] { ui<MemoEditor>(form, "memo1")->undo(); });
 #ifdef PRELVAN_BENCH_EDITOR_TOOLS
         form.ToolButton9Click();
@@ -317,14 +331,14 @@ int main(int argc, char** argv)
         app.Form5->Edit1->setText(QStringLiteral("700"));
         timed("Split 700 KB", [&] { app.Form5->ButtonObpabotkaClick(); });
         open(input);
-        timed("Run with PC-VM conversion", [&] { runWith(app.Form2->PC_VM); });
+        timedRun("PC-VM", app.Form2->PC_VM);
         if (!vmInput.isEmpty()) {
             open(vmInput);
-            timed("Run with VM-MAYAK conversion", [&] { runWith(app.Form2->VM_MAYAK); });
+            timedRun("VM-MAYAK", app.Form2->VM_MAYAK);
         }
         if (!mayakInput.isEmpty()) {
             open(mayakInput);
-            timed("Run with MAYAK-VM conversion", [&] { runWith(app.Form2->MAYAK_VM); });
+            timedRun("MAYAK-VM", app.Form2->MAYAK_VM);
         }
         if (!dialogs.errors.isEmpty()) {
             std::fprintf(stderr, "prelvan-gui-bench: %s\n", qPrintable(dialogs.errors.join('\n')));

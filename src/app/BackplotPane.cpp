@@ -1,6 +1,7 @@
 #include "app/BackplotPane.h"
 
 #include "app/BackplotView.h"
+#include "app/PathVerdict.h"
 #include "app/ui/Cp1251.h"
 #include "app/ui/Dialogs.h"
 #include "app/ui/MemoEditor.h"
@@ -267,8 +268,8 @@ void BackplotPane::readingFinished()
         view_->setHighlightLine(editor_.caretLine());
         figuresLabel->setText(QString::fromStdString(reading.figures));
         showFindings(reading);
-        if (reading.check)
-            showCheck(*reading.check);
+        if (reading.verdict)
+            showCheck(*reading.verdict, reading.divergence);
         emit pathShown();
     }
     if (stale_ && !delay_.isActive())
@@ -297,27 +298,23 @@ void BackplotPane::goToFinding(QListWidgetItem* item)
         editor_.goToLine(item->data(Qt::UserRole).toInt());
 }
 
-void BackplotPane::showCheck(const prelvan::PathCheckResult& check)
+void BackplotPane::showCheck(const PathVerdict& verdict, const std::optional<prelvan::Divergence>& divergence)
 {
-    const QString details = QString::fromStdString(prelvan::describeCheck(check, 20));
-    checkLabel->setToolTip(details);
+    // The window's own verdict on the run, word for word.
+    checkLabel->setText(verdict.text);
+    checkLabel->setToolTip(verdict.details.isEmpty() ? verdict.text : verdict.details);
     checkLabel->show();
-    if (!check.divergence) {
-        checkLabel->setText(QStringLiteral("Траектория совпадает"));
-        checkLabel->setStyleSheet(QStringLiteral("color: #007000;"));
+    if (verdict.kind != PathVerdict::Kind::Changed || !divergence) {
+        checkLabel->setStyleSheet(verdict.kind == PathVerdict::Kind::Kept
+                                      ? QStringLiteral("color: #007000;")
+                                      : QStringLiteral("color: #a06000;"));
         divergenceButton->hide();
         view_->setMarker(std::nullopt);
         return;
     }
-    const prelvan::Divergence& d = *check.divergence;
-    QString text = QStringLiteral("Траектория расходится: строка %1 (до обработки строка %2), на %3")
-                       .arg(d.convertedLine)
-                       .arg(d.sourceLine)
-                       .arg(QString::fromStdString(prelvan::formatPathNumber(d.distance)));
-    checkLabel->setText(text);
+    const prelvan::Divergence& d = *divergence;
     checkLabel->setStyleSheet(QStringLiteral("color: #c00000;"));
-    // Where the converted program has run out, its last line.
-    divergenceLine_ = d.convertedLine > 0 ? d.convertedLine : std::max(1, editor_.lineCount());
+    divergenceLine_ = verdict.line;
     divergenceButton->setText(QStringLiteral("К строке %1").arg(divergenceLine_));
     divergenceButton->show();
     const prelvan::Toolpath* path = view_->path();

@@ -80,7 +80,7 @@ private:
     void readingFinished();
     void showFindings(const BackplotReading& reading);
     void goToFinding(QListWidgetItem* item);
-    void showCheck(const prelvan::PathCheckResult& check);
+    void showCheck(const PathVerdict& verdict, const std::optional<prelvan::Divergence>& divergence);
     void clearOverlay();
     void goToDivergence();
 

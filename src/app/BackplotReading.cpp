@@ -8,6 +8,18 @@
 
 #include <algorithm>
 
+std::shared_ptr<const prelvan::Toolpath> readPath(std::string_view cp1251, prelvan::Dialect dialect)
+{
+    return std::make_shared<const prelvan::Toolpath>(
+        prelvan::readToolpath(cp1251, dialect, &prelvan::adviseLargeBuffer));
+}
+
+prelvan::PathCheckResult checkConversion(const prelvan::Toolpath& before, const prelvan::Toolpath& after,
+                                         prelvan::DialectPair conversion)
+{
+    return prelvan::checkPath(before, after, conversion.to, prelvan::defaultTolerance(conversion.to));
+}
+
 BackplotReading readBackplot(const BackplotRequest& request)
 {
     BackplotReading reading;
@@ -15,8 +27,7 @@ BackplotReading readBackplot(const BackplotRequest& request)
     const prelvan::Cp1251Text text = prelvan::utf8ToCp1251(request.editorText);
     if (request.detect)
         reading.detected = prelvan::detectDialect(text.bytes);
-    reading.path = std::make_shared<const prelvan::Toolpath>(prelvan::readToolpath(
-        text.bytes, reading.detected.value_or(request.dialect), &prelvan::adviseLargeBuffer));
+    reading.path = readPath(text.bytes, reading.detected.value_or(request.dialect));
     reading.figures = prelvan::pathFiguresText(*reading.path);
     const std::size_t listed = std::min(reading.path->findings.size(), kFindingsListed);
     reading.findings.reserve(listed);
@@ -26,10 +37,11 @@ BackplotReading readBackplot(const BackplotRequest& request)
             {finding.line, prelvan::atLineText(finding.line, prelvan::findingText(finding))});
     }
     if (request.conversion && request.sourceText) {
-        reading.before = std::make_shared<const prelvan::Toolpath>(prelvan::readToolpath(
-            *request.sourceText, request.conversion->from, &prelvan::adviseLargeBuffer));
-        reading.check = prelvan::checkPath(*reading.before, *reading.path, request.conversion->to,
-                                           prelvan::defaultTolerance(request.conversion->to));
+        reading.before = readPath(*request.sourceText, request.conversion->from);
+        prelvan::PathCheckResult check = checkConversion(*reading.before, *reading.path, *request.conversion);
+        // Only what the pane shows goes back: the findings may run to hundreds of thousands.
+        reading.verdict = pathVerdict(check, *reading.path);
+        reading.divergence = std::move(check.divergence);
     }
     return reading;
 }

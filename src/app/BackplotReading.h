@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/PathVerdict.h"
 #include "toolpath/Dialect.h"
 #include "toolpath/PathCheck.h"
 #include "toolpath/Toolpath.h"
@@ -7,6 +8,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 // What the backplot pane reads off the GUI thread: the editor text's path, and after a conversion
@@ -35,8 +37,14 @@ struct BackplotReading {
     };
     std::vector<ListedFinding> findings;
     std::shared_ptr<const prelvan::Toolpath> before; // with a conversion only
-    std::optional<prelvan::PathCheckResult> check;   // the same
+    std::optional<prelvan::Divergence> divergence;   // the same, where the paths part
+    std::optional<PathVerdict> verdict;              // the same; made here, where the findings are
 };
 
-// Linear in the texts; safe to run on any thread (it touches nothing but its argument).
+// Each linear in the texts; safe to run on any thread (they touch nothing but their arguments).
 BackplotReading readBackplot(const BackplotRequest& request);
+// A text (code page 1251) as the machine reads it, with the toolpath's own reader.
+std::shared_ptr<const prelvan::Toolpath> readPath(std::string_view cp1251, prelvan::Dialect dialect);
+// A conversion run's result against the text it started from, at the target's resolution.
+prelvan::PathCheckResult checkConversion(const prelvan::Toolpath& before, const prelvan::Toolpath& after,
+                                         prelvan::DialectPair conversion);

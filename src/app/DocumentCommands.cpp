@@ -1,5 +1,6 @@
 #include "app/DocumentCommands.h"
 
+#include "app/UndoSteps.h"
 #include "app/ui/Cp1251.h"
 #include "app/ui/Dialogs.h"
 #include "app/ui/ElidedLabel.h"
@@ -20,10 +21,10 @@
 using prelvan::messageText;
 
 DocumentCommands::DocumentCommands(DocumentView view, prelvan::Dialogs& dialogs,
-                                   prelvan::LongAction& longAction, QString title, QString settingsFile,
-                                   QObject* parent)
-    : QObject(parent), view_(view), dialogs_(dialogs), longAction_(longAction), title_(std::move(title)),
-      settingsFile_(std::move(settingsFile))
+                                   prelvan::LongAction& longAction, UndoSteps& undoSteps, QString title,
+                                   QString settingsFile, QObject* parent)
+    : QObject(parent), view_(view), dialogs_(dialogs), longAction_(longAction), undoSteps_(undoSteps),
+      title_(std::move(title)), settingsFile_(std::move(settingsFile))
 {
     connect(&view_.memo, &MemoEditor::unsavedChanged, this, &DocumentCommands::showDocumentState);
     rebuildRecentFilesMenu();
@@ -201,11 +202,22 @@ void DocumentCommands::writeDocument(const QString& fileName, std::shared_ptr<pr
 }
 
 // The cleared text is a new, untitled one; it counts as a change of the text it replaced.
-void DocumentCommands::clear(int undoMarker)
+void DocumentCommands::clear(std::function<void(bool undone)> alsoWhenPassed)
 {
     if (longAction_.isRunning())
         return;
-    view_.memo.clearText(undoMarker);
+    const QString fileBefore = currentFile_;
+    const QString totalBefore = view_.totalLines.text();
+    const QString processedBefore = view_.processedLines.text();
+    const int step = undoSteps_.add(
+        [this, fileBefore, totalBefore, processedBefore, also = std::move(alsoWhenPassed)](bool undone) {
+            setCurrentFile(undone ? fileBefore : QString());
+            view_.totalLines.setText(undone ? totalBefore : QStringLiteral("0"));
+            view_.processedLines.setText(undone ? processedBefore : QStringLiteral("0"));
+            if (also)
+                also(undone);
+        });
+    view_.memo.clearText(step);
     view_.totalLines.setText(QStringLiteral("0"));
     view_.processedLines.setText(QStringLiteral("0"));
     setCurrentFile(QString());

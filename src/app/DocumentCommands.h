@@ -11,6 +11,7 @@ class QLabel;
 class QMenu;
 class QProgressBar;
 class QWidget;
+class UndoSteps;
 namespace prelvan {
 struct Cp1251Text;
 class Dialogs;
@@ -36,10 +37,10 @@ struct DocumentView {
 class DocumentCommands : public QObject {
     Q_OBJECT
 public:
-    // The view, the dialogs and the long action are borrowed; the recent files are kept in
-    // settingsFile (empty: the default settings).
+    // The view, the dialogs, the long action and the undo steps are borrowed; the recent files are
+    // kept in settingsFile (empty: the default settings).
     DocumentCommands(DocumentView view, prelvan::Dialogs& dialogs, prelvan::LongAction& longAction,
-                     QString title, QString settingsFile, QObject* parent = nullptr);
+                     UndoSteps& undoSteps, QString title, QString settingsFile, QObject* parent = nullptr);
 
     // The text differs from the file it was last opened from or saved to (or, untitled, from empty).
     bool hasUnsavedChanges() const;
@@ -56,8 +57,9 @@ public:
     void openDocument(const QString& path);
     // Save; whenSaved runs once the text has been written.
     void save(std::function<void()> whenSaved = {});
-    // Clear: a new, untitled, empty text. undoMarker rides in its undo step.
-    void clear(int undoMarker);
+    // Clear: a new, untitled, empty text. Its Undo brings back the file name and the counters with
+    // the text, and Redo clears them again; alsoWhenPassed, if given, runs with either.
+    void clear(std::function<void(bool undone)> alsoWhenPassed = {});
     // Yes saves, No goes on without saving, "Отмена" stops. goOn runs when the caller may go on:
     // at once, or once the save has written the text.
     void askToSaveChanges(std::function<void()> goOn);
@@ -81,6 +83,7 @@ private:
     DocumentView view_;
     prelvan::Dialogs& dialogs_;
     prelvan::LongAction& longAction_;
+    UndoSteps& undoSteps_;
     QString title_;
     QString settingsFile_;
     QString currentFile_;

@@ -2,9 +2,11 @@
 
 #include "app/BackplotDock.h"
 #include "app/BackplotPane.h"
+#include "app/ConversionCheck.h"
 #include "app/DocumentCommands.h"
 #include "app/EditorTools.h"
 #include "app/ProcessingCommand.h"
+#include "app/UndoSteps.h"
 #include "app/ui/DesignFont.h"
 #include "app/ui/Dialogs.h"
 #include "app/ui/ElidedLabel.h"
@@ -113,17 +115,26 @@ TForm1::~TForm1()
 void TForm1::createRoles(prelvan::ConversionMemory& conversionMemory,
                          std::function<prelvan::ConversionKind()> chosenConversion)
 {
+    undoSteps_ = new UndoSteps(*memo1, this);
     documents_ = new DocumentCommands(
         DocumentView{*this, *memo1, *Label1, *Panel1, *Panel2, *Indikator, *statusPanels_[1], *RecentFiles},
-        dialogs_, *longAction_, title_, settingsFile_, this);
+        dialogs_, *longAction_, *undoSteps_, title_, settingsFile_, this);
     run_ = new ProcessingCommand(RunView{*this, *memo1, *NomerKadra, *Probel, *Pustostr, *Panel1, *Panel2,
                                          *Indikator, *statusPanels_[1]},
-                                 dialogs_, *longAction_, conversionMemory, std::move(chosenConversion), this);
+                                 dialogs_, *longAction_, conversionMemory, *undoSteps_,
+                                 std::move(chosenConversion), this);
     tools_ = new EditorTools(*this, *memo1, dialogs_, *longAction_, *documents_, this);
+    check_ = named(new ConversionCheck(*this, *memo1, *pathStatus_, dialogs_, *longAction_, this),
+                   "conversionCheck");
 
     connect(documents_, &DocumentCommands::documentReplaced, run_, &ProcessingCommand::documentReplaced);
     connect(documents_, &DocumentCommands::documentReplaced, this, &TForm1::documentReplaced);
     connect(run_, &ProcessingCommand::runStarted, this, [this] { TextChanged = true; });
+    connect(run_, &ProcessingCommand::conversionShown, check_,
+            [this](std::shared_ptr<const std::string> source, prelvan::ConversionKind kind,
+                   std::shared_ptr<const std::string> converted) {
+                check_->start(std::move(source), std::move(converted), kind);
+            });
     connect(run_, &ProcessingCommand::conversionApplied, this, &TForm1::conversionApplied);
     connect(run_, &ProcessingCommand::conversionUndone, this, &TForm1::conversionUndone);
     connect(tools_, &EditorTools::statusText, this,
@@ -265,6 +276,10 @@ void TForm1::createControls()
     actionCancelKey->setEnabled(false);
     addAction(actionCancelKey);
     connect(actionCancelKey, &QAction::triggered, this, &TForm1::cancelLongAction);
+    // In the status bar beside the progress bar and its "Отмена", which cover the panels to
+    // their left.
+    pathStatus_ = named(new prelvan::ElidedLabel(client_), "PathStatus");
+    pathStatus_->raise();
 }
 
 void TForm1::createMenu()
@@ -323,6 +338,9 @@ void TForm1::FormResize()
     PanelSostoyaniya->setGeometry(0, H - 35, W, 35);
     Indikator->move(Indikator->x(), H - (kDesignHeight - 441));
     actionCancel->move(actionCancel->x(), H - (kDesignHeight - 438));
+    const int statusLeft = actionCancel->geometry().right() + 8;
+    pathStatus_->setGeometry(statusLeft, Indikator->y() - 2, std::max(0, W - statusLeft - 6),
+                             Indikator->height() + 4);
 
     Label1->resize(W - 16, Label1->height());
     memo1->setGeometry(10, 60, W - 130, H - 100);
@@ -516,7 +534,7 @@ void TForm1::SaveClick()
 
 void TForm1::ToolButton6Click()
 {
-    documents_->clear(run_->clearMarker());
+    documents_->clear(run_->clearStep());
 }
 
 void TForm1::memo1KeyDown(int, Qt::KeyboardModifiers)

@@ -7,6 +7,8 @@
 #include <functional>
 
 class BackplotDock;
+class ConversionCheck;
+class UndoSteps;
 class DocumentCommands;
 class EditorTools;
 class MemoEditor;
@@ -204,11 +206,14 @@ private:
     QString settingsFile_;
     QWidget* client_;
     QLabel* statusPanels_[3];
+    prelvan::ElidedLabel* pathStatus_; // the verdict of the last conversion run's path check
     bool centred_ = false;
     prelvan::LongAction* longAction_;
     DocumentCommands* documents_ = nullptr;
     ProcessingCommand* run_ = nullptr;
     EditorTools* tools_ = nullptr;
+    ConversionCheck* check_ = nullptr;
+    UndoSteps* undoSteps_ = nullptr;
     bool closeAfterAction_ = false; // a close came while a long action ran
     bool closeAnswered_ = false;    // the save question on the way out is answered: close now
 };

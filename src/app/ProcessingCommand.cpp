@@ -1,5 +1,6 @@
 #include "app/ProcessingCommand.h"
 
+#include "app/UndoSteps.h"
 #include "app/ui/Cp1251.h"
 #include "app/ui/Dialogs.h"
 #include "app/ui/LongAction.h"
@@ -53,6 +54,22 @@ private:
     int64_t paintedTotal_ = -1;
 };
 
+// What the two counters show, kept with a run's undo step for either side of it.
+struct CounterTexts {
+    QString total;
+    QString processed;
+
+    static CounterTexts of(const RunView& view)
+    {
+        return {view.totalLines.text(), view.processedLines.text()};
+    }
+    void show(RunView& view) const
+    {
+        view.totalLines.setText(total);
+        view.processedLines.setText(processed);
+    }
+};
+
 // What the run's work leaves for the window.
 struct RunOutcome {
     RunCounters counters;
@@ -62,30 +79,27 @@ struct RunOutcome {
     std::string failure;
     prelvan::RunWarnings warnings;
     std::shared_ptr<const std::string> source;    // the text before a conversion, code page 1251
+    std::shared_ptr<const std::string> converted; // and after it
     std::optional<prelvan::Dialect> otherDialect; // the text reads as it, not as the conversion's source
 };
 
 } // namespace
 
 ProcessingCommand::ProcessingCommand(RunView view, prelvan::Dialogs& dialogs, prelvan::LongAction& longAction,
-                                     prelvan::ConversionMemory& conversionMemory,
+                                     prelvan::ConversionMemory& conversionMemory, UndoSteps& undoSteps,
                                      std::function<prelvan::ConversionKind()> chosenConversion,
                                      QObject* parent)
     : QObject(parent), view_(view), dialogs_(dialogs), longAction_(longAction),
-      conversionMemory_(conversionMemory), chosenConversion_(std::move(chosenConversion))
+      conversionMemory_(conversionMemory), undoSteps_(undoSteps),
+      chosenConversion_(std::move(chosenConversion))
 {
-    connect(&view_.memo, &MemoEditor::undoMarkerPassed, this, [this](int marker, bool undone) {
-        if (marker == kConversionRunMarker) {
-            setConvertedShown(!undone);
-            emit conversionRunPassed(undone);
-        } else if (marker == kClearOfConvertedMarker)
-            setConvertedShown(undone);
-    });
 }
 
-int ProcessingCommand::clearMarker() const
+std::function<void(bool undone)> ProcessingCommand::clearStep()
 {
-    return convertedShown_ ? kClearOfConvertedMarker : 0;
+    if (!convertedShown_)
+        return {};
+    return [this](bool undone) { setConvertedShown(undone); };
 }
 
 void ProcessingCommand::setConvertedShown(bool converted)
@@ -112,6 +126,8 @@ void ProcessingCommand::run(bool dialectConfirmed)
         return;
     }
 
+    // What the counters say of the text before the run, for the Undo of the run.
+    const CounterTexts countersBefore = CounterTexts::of(view_);
     auto outcome = std::make_shared<RunOutcome>();
     outcome->document = prelvan::PreparedDocument(view_.memo);
     // A run stopped on request leaves everything as it was: the conversion memory too.
@@ -137,9 +153,9 @@ void ProcessingCommand::run(bool dialectConfirmed)
         // The run paints its own progress on the bar.
         progress.setPhase(messageText(prelvan::kRunPhase), false);
         prelvan::ProcessingRun run(options, state, outcome->counters);
+        prelvan::WorkLineList::Result result;
         try {
-            const prelvan::WorkLineList::Result result =
-                run.run(text.bytes, &prelvan::adviseLargeBuffer, nullptr, progress.cancelled());
+            result = run.run(text.bytes, &prelvan::adviseLargeBuffer, nullptr, progress.cancelled());
             outcome->warnings = run.warnings();
             progress.setDroppable();
             progress.setPhase(messageText(prelvan::kLoadingPhase));
@@ -150,12 +166,14 @@ void ProcessingCommand::run(bool dialectConfirmed)
             outcome->failure = prelvan::badNumberReason(failure.number(), failure.readByLine());
             return;
         }
-        // The text the run started from, for the backplot's before/after check.
-        if (options.conversion != prelvan::ConversionKind::None)
+        // The texts before and after a conversion, for the check of its path.
+        if (options.conversion != prelvan::ConversionKind::None) {
             outcome->source = std::make_shared<const std::string>(std::move(text.bytes));
+            outcome->converted = std::make_shared<const std::string>(std::move(result.text));
+        }
     };
 
-    auto done = [this, options, outcome, dialects] {
+    auto done = [this, options, outcome, dialects, countersBefore] {
         if (outcome->unmappableLine > 0) {
             if (dialogs_.reportAtLine(&view_.window,
                                       messageText(prelvan::unmappableRunRefused(outcome->unmappableLine)),
@@ -187,13 +205,20 @@ void ProcessingCommand::run(bool dialectConfirmed)
             return;
         }
         const bool converted = options.conversion != prelvan::ConversionKind::None;
+        const CounterTexts countersAfter = CounterTexts::of(view_);
+        const int step = undoSteps_.add([this, converted, countersBefore, countersAfter](bool undone) {
+            (undone ? countersBefore : countersAfter).show(view_);
+            if (converted) {
+                setConvertedShown(!undone);
+                emit conversionRunPassed(undone);
+            }
+        });
         if (converted)
             setConvertedShown(true);
-        view_.memo.showDocument(std::move(outcome->document), true, converted ? kConversionRunMarker : 0);
-        if (converted)
-            emit conversionShown(std::move(outcome->source), options.conversion);
+        view_.memo.showDocument(std::move(outcome->document), true, step);
 
         // Digits lost to a cut, incremental blocks: the result stands, but the user must know.
+        // Told before the path is checked, so that the check's own question comes after it.
         const prelvan::RunWarnings& warnings = outcome->warnings;
         if (!warnings.empty()) {
             std::string message = prelvan::runWarningText(warnings.listed().front());
@@ -201,6 +226,9 @@ void ProcessingCommand::run(bool dialectConfirmed)
                 message += "\n(" + prelvan::runWarningCountText(warnings.count()) + ")";
             dialogs_.showMessage(&view_.window, messageText(message));
         }
+        if (converted)
+            emit conversionShown(std::move(outcome->source), options.conversion,
+                                 std::move(outcome->converted));
     };
 
     // The counters go back to what they showed before a run stopped on request.

@@ -13,6 +13,7 @@ class QCheckBox;
 class QLabel;
 class QProgressBar;
 class QWidget;
+class UndoSteps;
 namespace prelvan {
 class ConversionMemory;
 class Dialogs;
@@ -38,17 +39,18 @@ struct RunView {
 class ProcessingCommand : public QObject {
     Q_OBJECT
 public:
-    // Everything is borrowed; chosenConversion tells a run which conversion to apply.
+    // Everything is borrowed; chosenConversion tells a run which conversion to apply. A run's step
+    // in the editor's history brings back the counters of its side with the text.
     ProcessingCommand(RunView view, prelvan::Dialogs& dialogs, prelvan::LongAction& longAction,
-                      prelvan::ConversionMemory& conversionMemory,
+                      prelvan::ConversionMemory& conversionMemory, UndoSteps& undoSteps,
                       std::function<prelvan::ConversionKind()> chosenConversion, QObject* parent = nullptr);
 
     // A text that reads as another dialect than the conversion's source is run only once the user
     // agrees; dialectConfirmed skips that question.
     void run(bool dialectConfirmed = false);
-    // The undo marker a Clear of the text shown carries: undoing that Clear brings a converted
-    // text back, and with it the withholding of the conversions.
-    int clearMarker() const;
+    // What the undo and redo of a Clear of the text shown do on the run's side: undoing it brings a
+    // converted text back, and with it the withholding of the conversions. Empty when nothing.
+    std::function<void(bool undone)> clearStep();
 
 public slots:
     // The editor got a new text: it is not a conversion's.
@@ -63,20 +65,19 @@ signals:
     void conversionUndone();
     // The undo step of a conversion run was undone or redone.
     void conversionRunPassed(bool undone);
-    // The editor now shows the run's conversion of sourceCp1251, the text the run started from.
-    void conversionShown(std::shared_ptr<const std::string> sourceCp1251, prelvan::ConversionKind kind);
+    // The editor now shows convertedCp1251, the run's conversion of sourceCp1251 (the text the
+    // run started from).
+    void conversionShown(std::shared_ptr<const std::string> sourceCp1251, prelvan::ConversionKind kind,
+                         std::shared_ptr<const std::string> convertedCp1251);
 
 private:
     void setConvertedShown(bool converted);
-
-    // Ride in the undo step of a conversion run, and of a Clear of converted text.
-    static constexpr int kConversionRunMarker = 1;
-    static constexpr int kClearOfConvertedMarker = 2;
 
     RunView view_;
     prelvan::Dialogs& dialogs_;
     prelvan::LongAction& longAction_;
     prelvan::ConversionMemory& conversionMemory_;
+    UndoSteps& undoSteps_;
     std::function<prelvan::ConversionKind()> chosenConversion_;
     bool convertedShown_ = false; // the text shown is a conversion run's (the conversions are withheld)
 };

@@ -225,6 +225,52 @@ std::string findingsHeading(std::size_t total, std::size_t shown)
     return text;
 }
 
+std::string pathChangedText(int64_t line)
+{
+    return "Траектория изменена: строка " + std::to_string(line);
+}
+
+std::string pathUndecidedText(std::size_t findings, int64_t firstLine)
+{
+    return "Траектория не проверена: в исходной программе замечаний " + std::to_string(findings) +
+           ", первое в строке " + std::to_string(firstLine);
+}
+
+std::string pathCompensationDoubtText(int64_t line)
+{
+    return "Траектория совпадает, но направление коррекции под вопросом: строка " + std::to_string(line);
+}
+
+std::string pathPieceText(PathPieceKind kind, bool compensation, bool fullCircle, std::string_view start,
+                          std::string_view end, std::string_view centre)
+{
+    std::string text = compensation ? "блок коррекции, " : "";
+    switch (kind) {
+    case PathPieceKind::Rapid:
+        return text + "ускоренный ход в " + std::string(end);
+    case PathPieceKind::Feed:
+        return text + "прямая в " + std::string(end);
+    case PathPieceKind::ArcCw:
+    case PathPieceKind::ArcCcw:
+        break;
+    }
+    const std::string direction = kind == PathPieceKind::ArcCw ? "по часовой" : "против часовой";
+    text += fullCircle ? "окружность " + direction + " в " + std::string(end)
+                       : "дуга " + direction + " из " + std::string(start) + " в " + std::string(end);
+    return text + ", центр " + std::string(centre);
+}
+
+std::string pathChangedQuestion(int64_t line, int64_t sourceLine, std::string_view before,
+                                std::string_view after, std::string_view distance)
+{
+    // A source that has ended names no line.
+    const std::string where =
+        sourceLine > 0 ? " (до обработки строка " + std::to_string(sourceLine) + ")" : std::string();
+    return "Преобразование изменило траекторию: строка " + std::to_string(line) + where +
+           ".\nДо обработки: " + std::string(before) + "\nПосле: " + std::string(after) +
+           "\nРасхождение: " + std::string(distance);
+}
+
 std::string settingNotTextMessage(std::string_view name, std::string_view place)
 {
     return "Значение \"" + std::string(name) + "\" в " + std::string(place) + " не является строкой";

@@ -113,6 +113,27 @@ inline constexpr std::string_view kUndrawableText =
 // The list of findings shows the first `shown` of them.
 std::string findingsHeading(std::size_t total, std::size_t shown);
 
+// The check of a conversion run's path against the text it started from: the verdict the status
+// bar and the backplot pane show, and the question on a changed path with its three answers.
+inline constexpr std::string_view kPathCheckRunning = "Проверка траектории…";
+inline constexpr std::string_view kPathKept = "Траектория совпадает";
+std::string pathChangedText(int64_t line);
+// The source has findings of its own (unreadable numbers, arcs off their circles): the check
+// cannot vouch for the path.
+std::string pathUndecidedText(std::size_t findings, int64_t firstLine);
+// The paths agree, but a compensation block's I and J do not point where the tool goes next.
+std::string pathCompensationDoubtText(int64_t line);
+// One side of a changed path, its numbers already written as words ("X12.5 Y0 Z0").
+enum class PathPieceKind { Rapid, Feed, ArcCw, ArcCcw };
+std::string pathPieceText(PathPieceKind kind, bool compensation, bool fullCircle, std::string_view start,
+                          std::string_view end, std::string_view centre);
+inline constexpr std::string_view kPathEnded = "ничего: программа кончилась";
+std::string pathChangedQuestion(int64_t line, int64_t sourceLine, std::string_view before,
+                                std::string_view after, std::string_view distance);
+inline constexpr std::string_view kGoToChangedLine = "К строке";
+inline constexpr std::string_view kUndoConversion = "Отменить преобразование";
+inline constexpr std::string_view kKeepConversion = "Оставить";
+
 // The stored settings: a value that is not a path, and a store that cannot be written.
 std::string settingNotTextMessage(std::string_view name, std::string_view place);
 std::string settingNotSavedMessage(std::string_view name, std::string_view place, bool accessDenied);

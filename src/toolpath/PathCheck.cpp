@@ -90,29 +90,15 @@ public:
     bool fullCircle(std::size_t v) const { return path_.fullCircle(pieces_[v].first); }
     int32_t line(std::size_t v) const { return v < size() ? move(v).line : 0; }
     std::size_t moveIndex(std::size_t v) const { return v < size() ? pieces_[v].first : path_.moves.size(); }
+    std::size_t lastMove(std::size_t v) const { return pieces_[v].last; }
 
-    std::string describe(std::size_t v) const
+    std::optional<DivergentPiece> piece(std::size_t v) const
     {
         if (v >= size())
-            return "nothing: the program ends";
+            return std::nullopt;
         const Move& m = move(v);
-        std::string text = m.compensation ? "compensation block, " : "";
-        const PathPoint& end = to(v);
-        const std::string endWords = word('X', end.x) + " " + word('Y', end.y) + " " + word('Z', end.z);
-        switch (kind(v)) {
-        case MoveKind::Rapid:
-            return text + "rapid to " + endWords;
-        case MoveKind::Feed:
-            return text + "line to " + endWords;
-        case MoveKind::ArcCw:
-        case MoveKind::ArcCcw:
-            break;
-        }
-        const PathPoint start = from(v);
-        text += kind(v) == MoveKind::ArcCw ? "clockwise " : "counter-clockwise ";
-        text += fullCircle(v) ? "full circle at "
-                              : "arc from " + word('X', start.x) + " " + word('Y', start.y) + " to ";
-        return text + endWords + ", centre " + word('X', m.centreX) + " " + word('Y', m.centreY);
+        return DivergentPiece{kind(v),   m.compensation, isArc(kind(v)) && fullCircle(v), from(v), to(v),
+                              m.centreX, m.centreY};
     }
 
 private:
@@ -142,6 +128,28 @@ private:
     double reached_ = 0.0;
 };
 
+std::string describe(const std::optional<DivergentPiece>& piece)
+{
+    if (!piece)
+        return "nothing: the program ends";
+    const DivergentPiece& p = *piece;
+    std::string text = p.compensation ? "compensation block, " : "";
+    const std::string endWords = word('X', p.end.x) + " " + word('Y', p.end.y) + " " + word('Z', p.end.z);
+    switch (p.kind) {
+    case MoveKind::Rapid:
+        return text + "rapid to " + endWords;
+    case MoveKind::Feed:
+        return text + "line to " + endWords;
+    case MoveKind::ArcCw:
+    case MoveKind::ArcCcw:
+        break;
+    }
+    text += p.kind == MoveKind::ArcCw ? "clockwise " : "counter-clockwise ";
+    text += p.fullCircle ? "full circle at "
+                         : "arc from " + word('X', p.start.x) + " " + word('Y', p.start.y) + " to ";
+    return text + endWords + ", centre " + word('X', p.centreX) + " " + word('Y', p.centreY);
+}
+
 bool samePiece(const Pieces& s, std::size_t a, const Pieces& c, std::size_t b, const PathTolerance& tolerance)
 {
     if (s.kind(a) != c.kind(b) || !samePoint(s.to(a), c.to(b), tolerance.axis))
@@ -164,6 +172,47 @@ double pieceDistance(const Pieces& s, std::size_t a, const Pieces& c, std::size_
         d = std::max(
             d, std::hypot(s.move(a).centreX - c.move(b).centreX, s.move(a).centreY - c.move(b).centreY));
     return d;
+}
+
+// The next move after `k` that goes somewhere (moves.size() when none).
+std::size_t nextGoing(const Toolpath& path, std::size_t k, double tolerance)
+{
+    while (++k < path.moves.size() && samePoint(path.start(k), path.moves[k].end, tolerance)) {
+    }
+    return k;
+}
+
+// One move as a piece of its own; none past the end of the path.
+std::optional<DivergentPiece> movePiece(const Toolpath& path, std::size_t k)
+{
+    if (k >= path.moves.size())
+        return std::nullopt;
+    const Move& m = path.moves[k];
+    return DivergentPiece{m.kind, m.compensation, false, path.start(k), m.end, m.centreX, m.centreY};
+}
+
+// Two straight pieces of one kind from one start that end apart: they are told by the moves where
+// they first part, so that a run along one line that is cut short or overshoots names the line that
+// does it, not the line the run began at. Moves that go nowhere are passed over.
+void pointAtPartingMoves(const Toolpath& source, const Toolpath& converted, const Pieces& s, const Pieces& c,
+                         std::size_t k, double tolerance, Divergence& d)
+{
+    std::size_t a = s.moveIndex(k), b = c.moveIndex(k);
+    while (a <= s.lastMove(k) && b <= c.lastMove(k) &&
+           samePoint(source.moves[a].end, converted.moves[b].end, tolerance)) {
+        a = nextGoing(source, a, tolerance);
+        b = nextGoing(converted, b, tolerance);
+    }
+    d.sourceMove = a;
+    d.convertedMove = b;
+    d.sourceLine = a < source.moves.size() ? source.moves[a].line : 0;
+    d.convertedLine = b < converted.moves.size() ? converted.moves[b].line : 0;
+    d.sourcePiece = movePiece(source, a);
+    d.convertedPiece = movePiece(converted, b);
+    d.distance = d.sourcePiece && d.convertedPiece
+                     ? std::max(distance(d.sourcePiece->end, d.convertedPiece->end),
+                                distance(d.sourcePiece->start, d.convertedPiece->start))
+                     : 0.0;
 }
 
 // Compensation blocks whose I and J do not point where the tool goes next.
@@ -231,9 +280,14 @@ PathCheckResult checkPath(const Toolpath& source, const Toolpath& converted, Dia
         d.convertedLine = c.line(k);
         d.sourceMove = s.moveIndex(k);
         d.convertedMove = c.moveIndex(k);
-        d.source = s.describe(k);
-        d.converted = c.describe(k);
+        d.sourcePiece = s.piece(k);
+        d.convertedPiece = c.piece(k);
         d.distance = pieceDistance(s, k, c, k);
+        if (k < s.size() && k < c.size() && !isArc(s.kind(k)) && s.kind(k) == c.kind(k) &&
+            samePoint(s.from(k), c.from(k), tolerance.axis))
+            pointAtPartingMoves(source, converted, s, c, k, tolerance.axis, d);
+        d.source = describe(d.sourcePiece);
+        d.converted = describe(d.convertedPiece);
         result.divergence = std::move(d);
     }
     result.moves = k;

@@ -22,6 +22,17 @@ PathTolerance defaultTolerance(Dialect target);
 // A tolerance set by hand: `axis` per axis, twice that for centres.
 PathTolerance toleranceOf(double axis);
 
+// One program's piece of path where the programs part, for a report in words of its own.
+struct DivergentPiece {
+    MoveKind kind = MoveKind::Rapid;
+    bool compensation = false; // it starts at a compensation block
+    bool fullCircle = false;
+    PathPoint start;
+    PathPoint end;
+    double centreX = 0.0; // arcs only
+    double centreY = 0.0;
+};
+
 // The first place where the programs visit different points. A side that has run out of moves
 // has no move there (line 0).
 struct Divergence {
@@ -31,6 +42,8 @@ struct Divergence {
     std::size_t convertedMove = 0; // the same for the converted program
     std::string source;            // what the source says: kind, end, centre ("nothing: the program ends")
     std::string converted;         // the same for the converted program
+    std::optional<DivergentPiece> sourcePiece; // none where the program has ended
+    std::optional<DivergentPiece> convertedPiece;
     double distance = 0.0; // the largest distance between the two moves' points (ends, starts, centres)
 };
 

@@ -435,7 +435,7 @@ private slots:
             << QByteArray(kProgram.c_str()) << QByteArray("PC_VM") << QByteArray() << QString();
         QTest::newRow("number cut to ten characters moves a line")
             << QByteArray("G1 X0 Y0\r\nG1 X123456789012 Y0\r\n") << QByteArray("VM_MAYAK")
-            << QByteArray("X123456789.") << QStringLiteral("на 0.012");
+            << QByteArray("X123456789.") << QStringLiteral("Расхождение: 0.012");
         QTest::newRow("a line left alone for its $ parts the path")
             << QByteArray("G1 X1.5 Y1\r\nG1 X2.5 Y1 $\r\n") << QByteArray("PC_VM") << QByteArray("$")
             << QString();
@@ -459,14 +459,17 @@ private slots:
         QVERIFY(f.view().before() && f.view().path());
         QCOMPARE(f.pane().dialect(), conversion == "PC_VM" ? prelvan::Dialect::Vm : prelvan::Dialect::Mayak);
         QVERIFY(f.pane().checkLabel->isVisible());
+        // The pane and the window say the same of the run.
+        QTRY_COMPARE_WITH_TIMEOUT(ui<QLabel>(f.form(), "PathStatus")->text(), f.pane().checkLabel->text(),
+                                  20000);
         if (divergesAt.isEmpty()) {
             QCOMPARE(f.pane().checkLabel->text(), QStringLiteral("Траектория совпадает"));
             QVERIFY(f.pane().divergenceButton->isHidden());
         } else {
             const int line = f.lineHolding(divergesAt.constData());
-            QVERIFY(f.pane().checkLabel->text().startsWith(
-                QStringLiteral("Траектория расходится: строка %1 ").arg(line)));
-            QVERIFY2(f.pane().checkLabel->text().contains(distance), qPrintable(f.pane().checkLabel->text()));
+            QCOMPARE(f.pane().checkLabel->text(), QStringLiteral("Траектория изменена: строка %1").arg(line));
+            QVERIFY2(f.pane().checkLabel->toolTip().contains(distance),
+                     qPrintable(f.pane().checkLabel->toolTip()));
             QCOMPARE(f.pane().divergenceButton->text(), QStringLiteral("К строке %1").arg(line));
             f.memo().goToLine(1);
             f.pane().divergenceButton->click();

@@ -372,6 +372,36 @@ private slots:
         QVERIFY(conversionsEnabled(*f.app->Form2));
     }
 
+    // Undo of Clear brings the file back with its text: name, path label, counters; Redo clears them.
+    void undoOfClearBringsBackTheFile()
+    {
+        GuiFixture f;
+        const QString path = f.dir.filePath("prog.nc");
+        writeFile(path, "N1\r\nN2\r\nN3\r\n");
+        f.dialogs.openNames = {path};
+        f.form().ToolButton1Click();
+        const auto& label = *ui<prelvan::ElidedLabel>(f.form(), "Label1");
+        const auto& total = *ui<QLabel>(f.form(), "Panel1");
+        const QString opened = total.text();
+        const QString title = f.form().windowTitle();
+
+        f.form().ToolButton6Click();
+        QVERIFY(label.text().isEmpty());
+        QCOMPARE(total.text(), QStringLiteral("0"));
+        f.memo().undo();
+        QCOMPARE(QByteArray::fromStdString(f.text()), QByteArray("N1\r\nN2\r\nN3\r\n"));
+        QCOMPARE(label.text(), QDir::toNativeSeparators(path));
+        QCOMPARE(f.form().currentFile(), path);
+        QCOMPARE(f.form().windowTitle(), title);
+        QCOMPARE(total.text(), opened);
+        QVERIFY(!f.form().hasUnsavedChanges());
+        f.memo().redo();
+        QVERIFY(f.memo().isEmpty());
+        QVERIFY(label.text().isEmpty());
+        QVERIFY(f.form().currentFile().isEmpty());
+        QCOMPARE(total.text(), QStringLiteral("0"));
+    }
+
     // The run replaces the whole document at once, without the widget's per-change notices; it
     // stays one undoable step, and notices flow for the edits that follow.
     void runIsOneUndoStepAndLaterEditsAreStillNoticed()

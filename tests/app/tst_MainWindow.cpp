@@ -273,8 +273,39 @@ private slots:
         for (QRadioButton* b :
              {parameters.PC_VM, parameters.PC_MAYAK, parameters.VM_MAYAK, parameters.MAYAK_VM})
             QVERIFY(!b->isEnabled());
-        // The status bar still names the conversion just applied.
-        QCOMPARE(f.form().statusPanelText(0), QStringLiteral(" Параметры: ПК - МАЯК"));
+        // The status bar names the choice now in force, also after Undo and Redo of the run.
+        QCOMPARE(f.form().statusPanelText(0), QStringLiteral(" Параметры: Не обрабатывать"));
+        f.memo().undo();
+        QCOMPARE(f.form().statusPanelText(0), QStringLiteral(" Параметры: Не обрабатывать"));
+        f.memo().redo();
+        QCOMPARE(f.form().statusPanelText(0), QStringLiteral(" Параметры: Не обрабатывать"));
+    }
+
+    // The counters go with the text: Undo of a run shows what they said before it, Redo after it.
+    void countersFollowUndoAndRedoOfARun_data()
+    {
+        QTest::addColumn<bool>("conversion");
+        QTest::newRow("clean-up only") << false;
+        QTest::newRow("conversion") << true;
+    }
+    void countersFollowUndoAndRedoOfARun()
+    {
+        QFETCH(bool, conversion);
+        GuiFixture f;
+        const auto& total = *ui<QLabel>(f.form(), "Panel1");
+        const auto& processed = *ui<QLabel>(f.form(), "Panel2");
+        f.setText("N1 X1\r\n\r\nN2 X2\r\n\r\nN3 X3\r\n");
+        QTest::keyClick(&f.memo(), Qt::Key_Control); // counts the lines as a key does
+        const QStringList before{total.text(), processed.text()};
+        f.app->Form2->PC_MAYAK->setChecked(conversion);
+        f.form().ObrabotkaClick();
+        const QStringList after{total.text(), processed.text()};
+        QCOMPARE(after, (QStringList{"3", "3"}));
+        QCOMPARE(before, (QStringList{"5", "0"}));
+        f.memo().undo();
+        QCOMPARE((QStringList{total.text(), processed.text()}), before);
+        f.memo().redo();
+        QCOMPARE((QStringList{total.text(), processed.text()}), after);
     }
 
     void failedRunKeepsTheTextAndNamesTheLine()

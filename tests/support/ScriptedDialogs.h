@@ -33,6 +33,11 @@ public:
     std::deque<bool> printAnswers; // for printSetup; cancelled when empty
     // for reportAtLine: true presses "Перейти к строке"; OK when empty
     std::deque<bool> goToLineAnswers;
+    // for askChoice: the index of the button pressed; its escape when empty. What it showed is
+    // recorded in choiceTexts, with the buttons offered.
+    std::deque<int> buttonAnswers;
+    QStringList choiceTexts;
+    QList<QStringList> choiceButtons;
     std::deque<std::optional<int>> lineNumbers;       // for getLineNumber; cancelled when empty
     std::optional<std::pair<int, int>> lastLineOffer; // current and last of the last getLineNumber
     // What the user does in a modal window of the program; the window is shown meanwhile.
@@ -54,6 +59,12 @@ public:
     {
         (error ? errors : messages) << text;
         return take(goToLineAnswers, false);
+    }
+    int askChoice(QWidget*, const QString& text, const QStringList& buttons, int escape) override
+    {
+        choiceTexts << text;
+        choiceButtons << buttons;
+        return take(buttonAnswers, escape);
     }
     std::optional<int> getLineNumber(QWidget*, int current, int last) override
     {

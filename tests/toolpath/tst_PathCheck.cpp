@@ -75,10 +75,18 @@ private slots:
                           "  distance:  5\n");
         QTest::newRow("a rapid and a feed move along one line are two pieces")
             << QByteArray("G0 X5\nG1 X10") << "pc" << QByteArray("G0X5.\nX10.") << "mayak" << 0.0
-            << QByteArray("path differs at source line 1, converted line 1 (after 0 moves)\n"
-                          "  source:    rapid to X5 Y0 Z0\n"
+            << QByteArray("path differs at source line 2, converted line 2 (after 0 moves)\n"
+                          "  source:    line to X10 Y0 Z0\n"
                           "  converted: rapid to X10 Y0 Z0\n"
-                          "  distance:  5\n");
+                          "  distance:  0\n");
+        // Not the line where the run along X began: the one that goes too far.
+        QTest::newRow("a run along one line names the move that parts")
+            << QByteArray("G1 X0 Y0\nG1 X5000 Y0\nG1 X123456789012 Y0") << "vm"
+            << QByteArray("G1X0Y0\nG1X5.Y0\nG1X123456789.Y0") << "mayak" << 0.0
+            << QByteArray("path differs at source line 3, converted line 3 (after 0 moves)\n"
+                          "  source:    line to X123456789.012 Y0 Z0\n"
+                          "  converted: line to X123456789 Y0 Z0\n"
+                          "  distance:  0.012\n");
         QTest::newRow("vm truncation within 0.001")
             << QByteArray("G1 X12.3456 Y-12.3456") << "pc" << QByteArray("G1X12345Y-12345") << "vm" << 0.0
             << QByteArray("same path (1 moves)\n");
@@ -208,10 +216,10 @@ private slots:
                           "warning: source line 1: G91: X, Y and Z are increments from here on\n");
         QTest::newRow("comments are no words on either side")
             << QByteArray("G1 X5\n(Y7)\nG1 X10") << "pc" << QByteArray("G1X5.\nG1X10.Y7.") << "mayak" << 0.0
-            << QByteArray("path differs at source line 1, converted line 1 (after 0 moves)\n"
+            << QByteArray("path differs at source line 3, converted line 2 (after 0 moves)\n"
                           "  source:    line to X10 Y0 Z0\n"
-                          "  converted: line to X5 Y0 Z0\n"
-                          "  distance:  5\n");
+                          "  converted: line to X10 Y7 Z0\n"
+                          "  distance:  7\n");
         QTest::newRow("long numbers are cut")
             << QByteArray("G1 X" + QByteArray(60, '1')) << "pc" << QByteArray("G1X1.") << "mayak" << 0.0
             << QByteArray("path differs at source line 1, converted line 1 (after 0 moves)\n"

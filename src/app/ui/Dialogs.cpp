@@ -84,6 +84,21 @@ bool QtDialogs::reportAtLine(QWidget* parent, const QString& text, bool error)
     return box.clickedButton() == goTo;
 }
 
+int QtDialogs::askChoice(QWidget* parent, const QString& text, const QStringList& buttons, int escape)
+{
+    QMessageBox box(QMessageBox::Warning, title(), text, QMessageBox::NoButton, parent);
+    QList<QAbstractButton*> added;
+    for (const QString& caption : buttons)
+        added << box.addButton(caption, QMessageBox::ActionRole);
+    if (!added.isEmpty())
+        box.setDefaultButton(qobject_cast<QPushButton*>(added.front()));
+    if (escape >= 0 && escape < added.size())
+        box.setEscapeButton(added[escape]);
+    box.exec();
+    const int pressed = int(added.indexOf(box.clickedButton()));
+    return pressed >= 0 ? pressed : escape;
+}
+
 std::optional<int> QtDialogs::getLineNumber(QWidget* parent, int current, int last)
 {
     QInputDialog dialog(parent);

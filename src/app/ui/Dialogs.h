@@ -2,6 +2,7 @@
 
 #include <QFont>
 #include <QString>
+#include <QStringList>
 
 #include <optional>
 #include <string_view>
@@ -36,6 +37,9 @@ public:
     // A message (error true: the general error report) that names a line of the editor, with a
     // button "Перейти к строке" beside OK; true when that button was pressed.
     virtual bool reportAtLine(QWidget* parent, const QString& text, bool error) = 0;
+    // A message with buttons of the caller's own, in order, the first the default; the index of the
+    // button pressed, `escape` for Escape and the close box.
+    virtual int askChoice(QWidget* parent, const QString& text, const QStringList& buttons, int escape) = 0;
     // Asks for a line number from 1 to last, offering current; nothing when cancelled. A parent
     // inside a window (the editor) has the question over it rather than centred on the window.
     virtual std::optional<int> getLineNumber(QWidget* parent, int current, int last) = 0;
@@ -64,6 +68,7 @@ public:
     Answer askYesNoCancel(QWidget* parent, const QString& text) override;
     void reportError(QWidget* parent, const QString& text) override;
     bool reportAtLine(QWidget* parent, const QString& text, bool error) override;
+    int askChoice(QWidget* parent, const QString& text, const QStringList& buttons, int escape) override;
     std::optional<int> getLineNumber(QWidget* parent, int current, int last) override;
     QString getOpenFileName(QWidget* parent, const QString& folder) override;
     QString getSaveFileName(QWidget* parent, const QString& initialName) override;

@@ -373,6 +373,16 @@ void MemoEditor::goToLine(int number)
     setFocus();
 }
 
+void MemoEditor::selectLine(int number)
+{
+    goToLine(number);
+    const auto line = static_cast<unsigned long>(caretLine() - 1);
+    const long start = SendScintilla(SCI_POSITIONFROMLINE, line);
+    const long end = SendScintilla(SCI_GETLINEENDPOSITION, line);
+    // The caret at the start keeps the line's beginning in view however long it is.
+    SendScintilla(SCI_SETSEL, static_cast<unsigned long>(end), start);
+}
+
 int MemoEditor::caretLine() const
 {
     return static_cast<int>(SendScintilla(SCI_LINEFROMPOSITION,

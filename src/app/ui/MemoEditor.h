@@ -65,6 +65,8 @@ public:
     // Puts the caret at the start of a 1-based line (clamped to the text), shows the line with some
     // text around it and gives the editor the focus.
     void goToLine(int number);
+    // goToLine, with that line's text selected (its line break left out).
+    void selectLine(int number);
     // 1-based line of the caret.
     int caretLine() const;
 

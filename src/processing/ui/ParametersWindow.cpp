@@ -1,11 +1,13 @@
 #include "processing/ui/ParametersWindow.h"
 
+#include "app/ui/CaptionBar.h"
 #include "app/ui/DesignFont.h"
 #include "app/ui/Dialogs.h"
 #include "common/UserMessages.h"
 
 #include <QEvent>
 #include <QGroupBox>
+#include <QPainter>
 #include <QPushButton>
 #include <QRadioButton>
 
@@ -13,13 +15,19 @@ TForm2::TForm2(QWidget* parent) : QDialog(parent)
 {
     setObjectName(QStringLiteral("Form2"));
     setWindowTitle(QStringLiteral("Параметры"));
-    // A narrow tool window without title-bar buttons: "Закрыть" is the way out.
-    setWindowFlags(Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
+    // A narrow tool window without title-bar buttons: "Закрыть" is the way out. Window managers
+    // put a close box on the title bars they draw whatever the window asks (openbox does), so the
+    // window has no frame of theirs and draws its own caption above its client area.
+    setWindowFlags(Qt::Tool | Qt::FramelessWindowHint);
     setFont(prelvan::designFont(QStringLiteral("MS Sans Serif"), 11));
-    setFixedSize(206, 215);
+    setFixedSize(206, 215 + CaptionBar::kHeight);
     move(605, 362);
+    Caption = new CaptionBar(*this);
+    ClientArea = new QWidget(this);
+    ClientArea->setObjectName(QStringLiteral("ClientArea"));
+    ClientArea->setGeometry(0, CaptionBar::kHeight, 206, 215);
 
-    PereschotProg = new QGroupBox(QStringLiteral("Пересчёт программы"), this);
+    PereschotProg = new QGroupBox(QStringLiteral("Пересчёт программы"), ClientArea);
     PereschotProg->setObjectName(QStringLiteral("PereschotProg"));
     PereschotProg->setGeometry(8, 8, 193, 201);
 
@@ -63,6 +71,8 @@ void TForm2::conversionRunDone()
     for (QRadioButton* button : {PC_VM, PC_MAYAK, VM_MAYAK, MAYAK_VM})
         button->setEnabled(false);
     Ne_obrabatyvat->setChecked(true);
+    // The status bar names the choice in force, not the conversion just applied.
+    ShowParameters();
 }
 
 void TForm2::enableConversions()
@@ -101,6 +111,15 @@ void TForm2::showEvent(QShowEvent* event)
 {
     QDialog::showEvent(event);
     FormActivate();
+}
+
+void TForm2::paintEvent(QPaintEvent* event)
+{
+    QDialog::paintEvent(event);
+    // The frame a window manager would have drawn.
+    QPainter painter(this);
+    painter.setPen(palette().color(QPalette::Dark));
+    painter.drawRect(rect().adjusted(0, 0, -1, -1));
 }
 
 void TForm2::changeEvent(QEvent* event)

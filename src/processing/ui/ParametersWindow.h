@@ -4,6 +4,7 @@
 
 #include <QDialog>
 
+class CaptionBar;
 class QGroupBox;
 class QPushButton;
 class QRadioButton;
@@ -18,11 +19,13 @@ public:
 
     // The checked conversion, as the processing run reads it.
     prelvan::ConversionKind chosenConversion() const;
-    // After a conversion run: the four conversions off and "Не обрабатывать" checked, so a text is
-    // not converted twice. Open and Clear enable them again.
+    // After a conversion run: the four conversions off and "Не обрабатывать" checked (and shown as
+    // the choice), so a text is not converted twice. Open and Clear enable them again.
     void conversionRunDone();
     void enableConversions();
 
+    CaptionBar* Caption; // its title, drawn by the window itself
+    QWidget* ClientArea; // below the caption: the design's client area, 206 x 215
     QGroupBox* PereschotProg;
     QRadioButton* Ne_obrabatyvat;
     QRadioButton* PC_MAYAK;
@@ -46,4 +49,5 @@ signals:
 protected:
     void showEvent(QShowEvent* event) override;
     void changeEvent(QEvent* event) override;
+    void paintEvent(QPaintEvent* event) override;
 };

@@ -1,4 +1,5 @@
 #include "GuiFixture.h"
+#include "app/ui/CaptionBar.h"
 #include "processing/ui/ParametersWindow.h"
 
 #include <QGroupBox>
@@ -38,7 +39,13 @@ private slots:
         GuiFixture f;
         TForm2& w = *f.app->Form2;
         QCOMPARE(w.windowTitle(), QStringLiteral("Параметры"));
-        QCOMPARE(w.size(), QSize(206, 215));
+        QCOMPARE(w.ClientArea->size(), QSize(206, 215));
+        // No frame of the window manager's, which may carry a close box whatever the window asks:
+        // the window's own caption names it, and "Закрыть" is the way out.
+        QVERIFY(w.windowFlags().testFlag(Qt::FramelessWindowHint));
+        QVERIFY(!w.windowFlags().testFlag(Qt::WindowCloseButtonHint));
+        QCOMPARE(w.Caption->text(), QStringLiteral("Параметры"));
+        QCOMPARE(w.ClientArea->geometry().top(), w.Caption->geometry().bottom() + 1);
         QCOMPARE(w.PereschotProg->title(), QStringLiteral("Пересчёт программы"));
         QCOMPARE(w.PereschotProg->geometry(), QRect(8, 8, 193, 201));
         const QList<QPair<QRadioButton*, QString>> buttons = {{w.Ne_obrabatyvat, "Не обрабатывать"},
