@@ -20,17 +20,7 @@ cd "$(dirname "$0")/.."
 root=$PWD
 build=$root/build
 reps=${REPS:-5}
-arc_heavy="--arcs 45 --compensation 8 --words 6"
-# Program shapes the conversions also run on: name, then the generator's options.
-shapes=(
-  "arc-heavy|$arc_heavy"
-  "2-digit G|--g-digits 2 --rapid 10"
-  "Z and F|--z 80 --feed 80"
-  "comments|--comments 20 --comment-length 100"
-  "short|--short 70"
-  "long|--words 20"
-  "outside|--g-digits 2 --arcs 45 --compensation 8 --z 80 --feed 50 --comments 5 --comment-length 40"
-)
+source bench/shapes.sh
 chosen_shapes=()
 for shape in "${shapes[@]}"; do
   if [ -z "${SHAPES+set}" ] || [[ " $SHAPES " == *" ${shape%%|*} "* ]]; then

@@ -22,15 +22,25 @@ inline bool readWord(std::string_view line, char letter, ConversionRun& run)
     return run.state.ValueCode != 1;
 }
 
-// readWord for a letter the block holds: false when the line lacks it (nothing is read then) or
-// no number follows it.
-inline bool readPresentWord(std::string_view line, char letter, ConversionRun& run)
+// Reads the number of the block's word for `letter` into `value`: false when the line lacks the
+// letter (nothing is read then) or no number follows it. The common word is read straight from the
+// line, without its value text (run.word then holds its number text in the line, without its
+// short decimal: the line is not to change before an error names it).
+inline bool readPresentValue(std::string_view line, char letter, ConversionRun& run, double& value)
 {
     const std::size_t at = findByte(line, letter);
     if (at == std::string_view::npos)
         return false;
+    if (PlainDigits plain; readPlainWordAt(line, at, run.state, plain)) {
+        value = valueOf(plain);
+        run.word = ValueRead{line.substr(at + 1, plain.stop), std::nullopt};
+        return true;
+    }
     readWordValueAt(line, at, run.state, run.ValueText, run.word);
-    return run.state.ValueCode != 1;
+    if (run.state.ValueCode == 1)
+        return false;
+    value = readValueText(run.word);
+    return true;
 }
 
 // How a conversion counts a word's number: value * 10^power, truncated toward zero to whole units
@@ -93,11 +103,6 @@ inline BlockCodes readBlockCodes(std::string_view line)
 
 // run.ValueText without its trailing blanks: the text an error names and the text to read.
 std::string_view wordText(const ConversionRun& run);
-// The same with the short decimal the scan read from it: what the readers take.
-inline const ValueRead& wordValue(const ConversionRun& run)
-{
-    return run.word;
-}
 
 // The value of a compensation block's I or J word: the sign of the tangent at the next arc's start.
 // -1 makes a positive value negative, +1 a negative one positive; any other sign leaves it.

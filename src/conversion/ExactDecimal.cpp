@@ -30,14 +30,6 @@ std::optional<NumberScan> scanValueText(std::string_view text)
     return scan;
 }
 
-// x (from 0 on) rounded to the nearest whole number, ties to even, as std::nearbyint gives it in
-// the default rounding mode, without the library call: below 2^52 adding 2^52 leaves no fraction
-// bits, so the addition itself rounds; from 2^52 on every double is whole already.
-double roundedToWhole(double x)
-{
-    constexpr double kNoFraction = 4503599627370496.0; // 2^52
-    return x < kNoFraction ? (x + kNoFraction) - kNoFraction : x;
-}
 void normalize(ExactDecimal& d)
 {
     std::size_t lead = 0;
@@ -618,6 +610,17 @@ bool countedSum(const PlainDigits& value, int power, bool truncate, double store
     sum.tenThousandths = *total;
     sum.value = tenThousandthsValue(*total);
     return true;
+}
+
+double valueOf(const PlainDigits& value)
+{
+    // Both operands are exact (fewer than 16 digits), so the division rounds correctly: the same
+    // double as the short decimal's, its trailing zeros taken off or not.
+    if (value.mantissa == 0)
+        return 0.0;
+    const auto m = static_cast<double>(value.mantissa);
+    const double magnitude = value.decimals == 0 ? m : m / kPowersOfTen[value.decimals];
+    return value.negative ? -magnitude : magnitude;
 }
 
 double checkedResult(double value, std::string_view valueText)

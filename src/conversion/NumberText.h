@@ -84,6 +84,9 @@ CountedValue readTimes1000TruncatedMinusCounted(const ValueRead& value, double s
 bool countedSum(const PlainDigits& value, int power, bool truncate, double stored, int sign,
                 CountedValue& sum);
 
+// The value of a number as written (readValueText's for its text).
+double valueOf(const PlainDigits& value);
+
 // A double result of a conversion's own arithmetic; throws ConversionError carrying `valueText`
 // when it has left the range of a double.
 double checkedResult(double value, std::string_view valueText);

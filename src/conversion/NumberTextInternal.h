@@ -18,6 +18,15 @@ namespace prelvan {
 inline constexpr double kPowersOfTen[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
                                           1e8,  1e9,  1e10, 1e11, 1e12, 1e13, 1e14, 1e15,
                                           1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+// x (from 0 on) rounded to the nearest whole number, ties to even, as std::nearbyint gives it in
+// the default rounding mode, without the library call: below 2^52 adding 2^52 leaves no fraction
+// bits, so the addition itself rounds; from 2^52 on every double is whole already.
+inline double roundedToWhole(double x)
+{
+    constexpr double kNoFraction = 4503599627370496.0; // 2^52
+    return x < kNoFraction ? (x + kNoFraction) - kNoFraction : x;
+}
+
 // 10^power as a whole number, for power 0 .. 18.
 constexpr uint64_t wholePowerOfTen(int power)
 {

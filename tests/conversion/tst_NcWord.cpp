@@ -156,6 +156,7 @@ private slots:
             readWordValueAt(line, 0, general, text, read);
             QCOMPARE(fast.ValuePos, general.ValuePos);
             QCOMPARE(fast.ValueCode, general.ValueCode);
+            QCOMPARE(std::bit_cast<uint64_t>(valueOf(plain)), std::bit_cast<uint64_t>(readValueText(read)));
             CountedValue sum;
             if (!countedSum(plain, scaling.power, scaling.truncate, origin, scaling.sign, sum))
                 continue; // the readers take their other routes
