@@ -32,7 +32,7 @@ inline bool readPresentValue(std::string_view line, char letter, ConversionRun& 
     if (at == std::string_view::npos)
         return false;
     if (PlainDigits plain; readPlainWordAt(line, at, run.state, plain)) {
-        value = valueOf(plain);
+        value = readValueText(plain);
         run.word = ValueRead{line.substr(at + 1, plain.stop), std::nullopt};
         return true;
     }
@@ -43,32 +43,22 @@ inline bool readPresentValue(std::string_view line, char letter, ConversionRun& 
     return true;
 }
 
-// How a conversion counts a word's number: value * 10^power, truncated toward zero to whole units
-// first when asked, plus originSign * origin (originSign 0: no origin). `read` is the reader of
-// NumberText that counts any number so; the common word is counted without it.
-struct WordScaling {
-    int power;
-    bool truncate;
-    int originSign;
-    CountedValue (*read)(const ValueRead& value, double origin);
-};
-
 // readScaledWord for any other word than the common one: its text read, and counted by the reader.
 // (Out of line, so that the common word's count goes straight into the caller's value.)
-bool readScaledWordText(std::string_view line, std::size_t at, const WordScaling& scaling, double origin,
+bool readScaledWordText(std::string_view line, std::size_t at, const Scaling& scaling, double origin,
                         ConversionRun& run, CountedValue& value);
 
 // Reads the block's word for `letter` and counts it into `value` as `scaling` says: false when the
 // line lacks the letter or no number follows it. The common word is counted straight from the line,
 // without its text (run.word is left empty then: nothing that follows the count reads the text).
-inline bool readScaledWord(std::string_view line, char letter, const WordScaling& scaling, double origin,
+inline bool readScaledWord(std::string_view line, char letter, const Scaling& scaling, double origin,
                            ConversionRun& run, CountedValue& value)
 {
     const std::size_t at = findByte(line, letter);
     if (at == std::string_view::npos)
         return false;
     if (PlainDigits plain; readPlainWordAt(line, at, run.state, plain))
-        if (countedSum(plain, scaling.power, scaling.truncate, origin, scaling.originSign, value)) {
+        if (readScaled(plain, scaling, origin, value)) {
             run.word = ValueRead{};
             return true;
         }

@@ -561,14 +561,6 @@ std::string pointedWholeText(double value)
     return text;
 }
 
-std::string pointedGeneralText(double value)
-{
-    std::string text = cutToTen(formatGeneral(value));
-    if (value != 0.0)
-        text = cutToTen(EnsureDecimalPoint(std::move(text)));
-    return text;
-}
-
 bool cutTakesDigits(std::string_view text)
 {
     const std::string_view tail = text.size() > 10 ? text.substr(10) : std::string_view();

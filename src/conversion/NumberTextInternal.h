@@ -65,6 +65,7 @@ struct PlainNumber {
 };
 bool scanPlainNumber(std::string_view text, PlainNumber& plain);
 
+// The same number as written, into `digits`; false for any other text.
 bool scanPlainDigits(std::string_view text, PlainDigits& digits);
 // The text scanned for its short decimal (one number, blanks around it allowed).
 ValueRead valueRead(std::string_view text);
@@ -120,12 +121,8 @@ struct ExactDecimal {
 ExactDecimal operator+(const ExactDecimal& a, const ExactDecimal& b);
 ExactDecimal operator-(const ExactDecimal& a);
 
-// The exact arithmetic behind the reading functions above, on a decimal already read: nullopt
-// where those throw.
-std::optional<double> exactTimes1000(const ExactDecimal& value, bool truncate);
-std::optional<double> exactTimes1000Minus(const ExactDecimal& value, double stored);
-std::optional<double> exactTimes1000TruncatedMinus(const ExactDecimal& value, double stored);
-std::optional<double> exactDiv1000Plus(const ExactDecimal& value, double stored);
+// readScaled's exact arithmetic, on a decimal already read: nullopt where readScaled throws.
+std::optional<double> exactScaled(const ExactDecimal& value, const Scaling& scaling, double stored);
 
 // A short number text held without an allocation (written from its end back). The writers fill one
 // the caller holds rather than return it: a copy of it would be read in wide loads of bytes only

@@ -61,7 +61,7 @@ void compensationBlock(std::string& line, const std::string& next, ConversionRun
         s.NextDY = readValueText(fixedValueText(s.NextDY, &cut));
         reportCut(cut, run);
         line += 'J';
-        line += pointedGeneralText(s.NextDY);
+        line += cutToTen(pointedWholeText(s.NextDY));
     }
 }
 

@@ -206,10 +206,10 @@ private slots:
         QCOMPARE(prelvan::EnsureDecimalPoint("100"), std::string("100."));
         QCOMPARE(prelvan::EnsureDecimalPoint("1.5"), std::string("1.5"));
         QCOMPARE(prelvan::EnsureDecimalPoint("1234567890"), std::string("1234567890."));
-        QCOMPARE(pointedGeneralText(0.0), std::string("0"));
-        QCOMPARE(pointedGeneralText(100.0), std::string("100."));
-        QCOMPARE(pointedGeneralText(12.3456), std::string("12.3456"));
-        QCOMPARE(pointedGeneralText(1234567890.0), std::string("1234567890"));
+        QCOMPARE(pointedWholeText(0.0), std::string("0"));
+        QCOMPARE(pointedWholeText(100.0), std::string("100."));
+        QCOMPARE(pointedWholeText(12.3456), std::string("12.3456"));
+        QCOMPARE(pointedWholeText(1234567890.0), std::string("1234567890."));
     }
 };
 
