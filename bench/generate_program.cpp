@@ -1,7 +1,8 @@
 // Writes a large NC program in one dialect, the same for the same seed.
 //   prelvan-generate [--dialect pc|vm|mayak] [--lines N] [--seed S] [--arcs PCT]
 //                    [--compensation PCT] [--words N] [--comments PCT] [--word-comments PCT]
-//                    [--compensation-forms PCT] [--radius PCT] [-o FILE]
+//                    [--compensation-forms PCT] [--radius PCT] [--g-digits 1|2] [--rapid PCT]
+//                    [--z PCT] [--feed PCT] [--comment-length N] [--short PCT] [-o FILE]
 // Blocks carry blanks and N words; there are straight moves, arcs, compensation blocks, Z moves,
 // comments (some in Cyrillic, code page 1251, some in lower case) and empty lines, in about the mix
 // a CAM system writes. --arcs and --compensation set the share of arc and compensation blocks among
@@ -14,6 +15,13 @@
 //   --compensation-forms PCT  compensation blocks written otherwise: with one axis, with none,
 //                             with Z, or before an arc
 //   --radius PCT              arcs given by R (on their circle; a negative R for the longer arc)
+// and the shapes of other writers' programs, none by default either:
+//   --g-digits 2              G words written with two digits: G00, G01, G02, G03
+//   --rapid PCT               straight moves that are rapid (G0), the same share of X and Y
+//   --z PCT                   straight moves that also carry a Z
+//   --feed PCT                straight moves (20 by default) and arcs (none by default) with an F
+//   --comment-length N        comment lines of about N characters, Cyrillic words in code page 1251
+//   --short PCT               blocks with one word after the N word (X, Y, Z or F alone)
 // The defaults write the same programs as before the settings existed, so figures taken on them
 // stay comparable.
 #include <algorithm>
@@ -48,6 +56,22 @@ std::string number(Dialect dialect, double value)
     return s;
 }
 
+// A text of Cyrillic letters and ASCII in UTF-8, in code page 1251.
+std::string cp1251(const char* utf8)
+{
+    std::string out;
+    for (const auto* c = reinterpret_cast<const unsigned char*>(utf8); *c; ++c) {
+        if (*c < 0x80) {
+            out += static_cast<char>(*c);
+            continue;
+        }
+        const int code = ((c[0] & 0x1F) << 6) | (c[1] & 0x3F);
+        ++c;
+        out += static_cast<char>(code == 0x401 ? 0xA8 : code == 0x451 ? 0xB8 : code - 0x410 + 0xC0);
+    }
+    return out;
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -63,6 +87,13 @@ int main(int argc, char** argv)
     int wordComments = 0;
     int compensationForms = 0;
     int radius = 0;
+    int gDigits = 1;
+    int rapid = 0;
+    int zShare = 0;
+    int feed = 20;
+    int arcFeed = 0;
+    int commentLength = 0;
+    int shortBlocks = 0;
     for (int i = 1; i < argc; ++i) {
         const bool hasValue = i + 1 < argc;
         if (!std::strcmp(argv[i], "--dialect") && hasValue) {
@@ -88,6 +119,18 @@ int main(int argc, char** argv)
             compensationForms = std::atoi(argv[++i]);
         } else if (!std::strcmp(argv[i], "--radius") && hasValue) {
             radius = std::atoi(argv[++i]);
+        } else if (!std::strcmp(argv[i], "--g-digits") && hasValue) {
+            gDigits = std::atoi(argv[++i]);
+        } else if (!std::strcmp(argv[i], "--rapid") && hasValue) {
+            rapid = std::atoi(argv[++i]);
+        } else if (!std::strcmp(argv[i], "--z") && hasValue) {
+            zShare = std::atoi(argv[++i]);
+        } else if (!std::strcmp(argv[i], "--feed") && hasValue) {
+            feed = arcFeed = std::atoi(argv[++i]);
+        } else if (!std::strcmp(argv[i], "--comment-length") && hasValue) {
+            commentLength = std::atoi(argv[++i]);
+        } else if (!std::strcmp(argv[i], "--short") && hasValue) {
+            shortBlocks = std::atoi(argv[++i]);
         } else if (!std::strcmp(argv[i], "-o") && hasValue) {
             output = argv[++i];
         } else {
@@ -96,17 +139,21 @@ int main(int argc, char** argv)
                 "usage: prelvan-generate [--dialect pc|vm|mayak] [--lines N] [--seed S] [--arcs PCT]\n"
                 "                        [--compensation PCT] [--words N] [--comments PCT]\n"
                 "                        [--word-comments PCT] [--compensation-forms PCT] [--radius PCT]\n"
-                "                        [-o FILE]\n");
+                "                        [--g-digits 1|2] [--rapid PCT] [--z PCT] [--feed PCT]\n"
+                "                        [--comment-length N] [--short PCT] [-o FILE]\n");
             return 2;
         }
     }
     // Six in a hundred blocks are Z moves; the rest of the shares are straight moves.
     auto share = [](int pct) { return pct >= 0 && pct <= 100; };
     if (arcs < 0 || compensation < 0 || radius < 0 || arcs + compensation + radius > 94 || words < 0 ||
-        words > 20 || !share(comments) || !share(wordComments) || !share(compensationForms)) {
+        words > 20 || !share(comments) || !share(wordComments) || !share(compensationForms) ||
+        (gDigits != 1 && gDigits != 2) || !share(rapid) || !share(zShare) || !share(feed) ||
+        commentLength < 0 || commentLength > 1000 || !share(shortBlocks)) {
         std::fprintf(stderr,
                      "prelvan-generate: --arcs, --compensation and --radius must be shares from 0 with a"
-                     " sum up to 94, --words from 0 to 20, the other shares from 0 to 100\n");
+                     " sum up to 94, --words from 0 to 20, --g-digits 1 or 2, --comment-length from 0 to"
+                     " 1000, the other shares from 0 to 100\n");
         return 2;
     }
     FILE* out = output ? std::fopen(output, "wb") : stdout;
@@ -120,6 +167,12 @@ int main(int argc, char** argv)
         return std::uniform_real_distribution<double>(lo, hi)(random);
     };
     auto chance = [&](int percent) { return static_cast<int>(random() % 100) < percent; };
+    // A G word as the program writes it: "G1" or "G01".
+    auto g = [&](int code) {
+        std::string word = gDigits == 2 ? "G0" : "G";
+        word += static_cast<char>('0' + code);
+        return word;
+    };
 
     double x = 0, y = 0;
     long long block = 10;
@@ -157,13 +210,13 @@ int main(int argc, char** argv)
         std::string text = chance(50) ? "G41" : "G42";
         switch (random() % 5) {
         case 0:
-            return text + " G1 X" + number(dialect, x);
+            return text + " " + g(1) + " X" + number(dialect, x);
         case 1:
-            return text + " G1 Y" + number(dialect, y);
+            return text + " " + g(1) + " Y" + number(dialect, y);
         case 2:
             return text;
         case 3:
-            return text + " G1 X" + number(dialect, x) + " Y" + number(dialect, y) + " Z" +
+            return text + " " + g(1) + " X" + number(dialect, x) + " Y" + number(dialect, y) + " Z" +
                    number(dialect, uniform(-10, 5));
         default:
             break;
@@ -175,10 +228,10 @@ int main(int argc, char** argv)
         const double b = a + uniform(0.3, 2.5);
         const double cx = x + i0, cy = y + j0;
         const double nx = cx - r * std::cos(b), ny = cy - r * std::sin(b);
-        text += " G1 X" + number(dialect, x) + " Y" + number(dialect, y) + "\r\n";
+        text += std::string(" ") + g(1) + " X" + number(dialect, x) + " Y" + number(dialect, y) + "\r\n";
         text += 'N';
         text += std::to_string(block);
-        text += " G3 X" + number(dialect, nx) + " Y" + number(dialect, ny);
+        text += std::string(" ") + g(3) + " X" + number(dialect, nx) + " Y" + number(dialect, ny);
         block += 10;
         text += " I" + number(dialect, dialect == Dialect::Mayak ? cx : i0) + " J" +
                 number(dialect, dialect == Dialect::Mayak ? cy : j0);
@@ -194,10 +247,27 @@ int main(int argc, char** argv)
         x += chord * std::cos(a);
         y += chord * std::sin(a);
         const double signedR = chance(25) ? -r : r;
-        return std::string(chance(50) ? "G2" : "G3") + " X" + number(dialect, x) + " Y" + number(dialect, y) +
-               " R" + number(dialect, signedR);
+        return g(chance(50) ? 2 : 3) + " X" + number(dialect, x) + " Y" + number(dialect, y) + " R" +
+               number(dialect, signedR);
     };
     const char* comment1251 = "(\xCA\xCE\xCD\xD2\xD3\xD0 1)"; // "(КОНТУР 1)" in code page 1251
+    // A comment line of about commentLength characters: Cyrillic words and a few numbers.
+    auto longComment = [&] {
+        static const char* const cyrillic[] = {
+            "КОНТУР", "ЧИСТОВОЙ",  "ПРОХОД",    "ФРЕЗА",   "ОБРАБОТКА",   "ДЕТАЛИ",
+            "ПАЗ",    "ОТВЕРСТИЕ", "ЗАГОТОВКА", "СМЕНА",   "ИНСТРУМЕНТА", "ГЛУБИНА",
+            "ПОДАЧА", "КАРМАН",    "ЧЕРНОВОЙ",  "СТОРОНА", "ЁМКОСТЬ"};
+        std::string text = "(";
+        while (text.size() < static_cast<std::size_t>(commentLength)) {
+            if (text.size() > 1)
+                text += ' ';
+            if (chance(15))
+                text += std::to_string(random() % 100);
+            else
+                text += cp1251(cyrillic[random() % (sizeof cyrillic / sizeof *cyrillic)]);
+        }
+        return text + ")";
+    };
     for (long long i = 0; i < lines; ++i) {
         line.clear();
         if (i == 0) {
@@ -207,6 +277,8 @@ int main(int argc, char** argv)
         } else if (chance(comments)) {
             if (wordComments > 0 && chance(wordComments)) {
                 line = wordComment();
+            } else if (commentLength > 0) {
+                line = longComment();
             } else {
                 const int which = static_cast<int>(random() % 3);
                 line = which == 0 ? "(TOOL 1 D10)" : which == 1 ? "(finish pass)" : comment1251;
@@ -214,30 +286,53 @@ int main(int argc, char** argv)
         } else {
             line = "N" + std::to_string(block) + " ";
             block += 10;
-            const int kind = static_cast<int>(random() % 100);
-            if (kind < compensation && compensationForms > 0 && chance(compensationForms)) {
+            const int kind = shortBlocks > 0 && chance(shortBlocks) ? -1 : static_cast<int>(random() % 100);
+            if (kind < 0) {
+                switch (random() % 4) {
+                case 0:
+                    x += uniform(-50, 50);
+                    line += "X" + number(dialect, x);
+                    break;
+                case 1:
+                    y += uniform(-50, 50);
+                    line += "Y" + number(dialect, y);
+                    break;
+                case 2:
+                    line += "Z" + number(dialect, uniform(-10, 5));
+                    break;
+                default:
+                    line += "F" + std::to_string(100 + random() % 900);
+                    break;
+                }
+            } else if (kind < compensation && compensationForms > 0 && chance(compensationForms)) {
                 line += compensationBlock();
             } else if (kind < compensation) {
                 line += (chance(50) ? "G41" : "G42");
-                line += " G1 X" + number(dialect, x) + " Y" + number(dialect, y) + " F300";
+                line +=
+                    std::string(" ") + g(1) + " X" + number(dialect, x) + " Y" + number(dialect, y) + " F300";
             } else if (kind < compensation + arcs) {
                 const double i0 = uniform(-20, 20), j0 = uniform(-20, 20);
                 x += uniform(-40, 40);
                 y += uniform(-40, 40);
-                line += (chance(50) ? "G2" : "G3");
+                line += g(chance(50) ? 2 : 3);
                 line += " X" + number(dialect, x) + " Y" + number(dialect, y);
                 const double ci = dialect == Dialect::Mayak ? x + i0 : i0;
                 const double cj = dialect == Dialect::Mayak ? y + j0 : j0;
                 line += " I" + number(dialect, ci) + " J" + number(dialect, cj);
+                if (arcFeed > 0 && chance(arcFeed))
+                    line += " F" + std::to_string(100 + random() % 900);
             } else if (kind < compensation + arcs + 6) {
-                line += "G1 Z" + number(dialect, uniform(-10, 5)) + " F100";
+                line += g(1) + " Z" + number(dialect, uniform(-10, 5)) + " F100";
             } else if (kind < compensation + arcs + 6 + radius) {
                 line += radiusArc();
             } else {
                 x += uniform(-50, 50);
                 y += uniform(-50, 50);
-                line += "G1 X" + number(dialect, x) + " Y" + number(dialect, y);
-                if (chance(20))
+                const bool rapidMove = rapid > 0 && chance(rapid);
+                line += g(rapidMove ? 0 : 1) + " X" + number(dialect, x) + " Y" + number(dialect, y);
+                if (zShare > 0 && chance(zShare))
+                    line += " Z" + number(dialect, uniform(-10, 5));
+                if (chance(feed) && !rapidMove)
                     line += " F" + std::to_string(100 + random() % 900);
             }
             // Words are separated by one blank each.

@@ -5,17 +5,28 @@
 #   bash bench/run.sh [LINES ...]     default 1000000
 #   bash bench/run.sh --scaling       250000, 1000000 and 4000000 lines, then time per line
 #
-# Conversions run on the generator's default programs and on an arc-heavy variant of each dialect
-# (45 % arcs, 8 % compensation blocks, at least 6 words a block).
+# Conversions run on the generator's default programs and on programs of other shapes in each
+# dialect (see `shapes` below): arc-heavy (45 % arcs, 8 % compensation blocks, at least 6 words a
+# block), two-digit G words, Z and F on most moves, long Cyrillic comments, short lines, long lines
+# of 20 words, and the shape of a program measured outside (arcs written G02/G03 with I and J, Z on
+# most straight moves, F on many, compensation blocks, Cyrillic comments).
 #
 # Environment: REPS (rounds per CLI row, default 5), GUI_ROUNDS (default 3), NO_GUI=1 skips the
-# GUI rows, NO_CLI=1 the command-line rows, NO_BUILD=1 uses the existing build/ as it is.
+# GUI rows, NO_CLI=1 the command-line rows, NO_BUILD=1 uses the existing build/ as it is,
+# SHAPES="arc-heavy outside" converts the default programs and those shapes only (SHAPES=none: the
+# default programs alone).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 root=$PWD
 build=$root/build
 reps=${REPS:-5}
-arc_heavy="--arcs 45 --compensation 8 --words 6"
+source bench/shapes.sh
+chosen_shapes=()
+for shape in "${shapes[@]}"; do
+  if [ -z "${SHAPES+set}" ] || [[ " $SHAPES " == *" ${shape%%|*} "* ]]; then
+    chosen_shapes+=("$shape")
+  fi
+done
 gui_rounds=${GUI_ROUNDS:-3}
 
 sizes=()
@@ -71,17 +82,24 @@ peak_of() {
 cleanup_awk='{ gsub(/ /, ""); if (match($0, /N[0-9]+/)) { n++; $0 = substr($0, 1, RSTART) n substr($0, RSTART + RLENGTH) } if ($0 != "" && $0 != "\r") print }'
 
 run_size() {
-  local lines=$1 d size mb mb_arcs
+  local lines=$1 d size mb shape k shape_sizes=""
   for d in pc vm mayak; do
     "$generate" --dialect "$d" --lines "$lines" --seed 1 -o "$work/$d.nc"
-    "$generate" --dialect "$d" --lines "$lines" --seed 1 $arc_heavy -o "$work/$d-arcs.nc"
+    for k in "${!chosen_shapes[@]}"; do
+      shape=${chosen_shapes[$k]}
+      # shellcheck disable=SC2086 # the options are words
+      "$generate" --dialect "$d" --lines "$lines" --seed 1 ${shape#*|} -o "$work/$d-shape$k.nc"
+    done
   done
   size=$(stat -c %s "$work/pc.nc")
   mb=$(awk -v s="$size" 'BEGIN { printf "%.0f", s / 1048576 }')
-  mb_arcs=$(awk -v s="$(stat -c %s "$work/pc-arcs.nc")" 'BEGIN { printf "%.0f", s / 1048576 }')
+  for k in "${!chosen_shapes[@]}"; do
+    shape_sizes+="${shape_sizes:+, }${chosen_shapes[$k]%%|*} $(awk -v s="$(stat -c %s "$work/pc-shape$k.nc")" \
+      'BEGIN { printf "%.0f", s / 1048576 }') MB"
+  done
 
   echo
-  echo "== $lines lines (PC program $mb MB, arc-heavy $mb_arcs MB); medians of $reps rounds; prelvan = as the user gets it," \
+  echo "== $lines lines (PC program $mb MB${shape_sizes:+; $shape_sizes}); medians of $reps rounds; prelvan = as the user gets it," \
        "no-fsync = the same with fsync made a no-op =="
   printf '%-30s %9s %9s %-15s %9s %7s %7s %6s %8s\n' job prelvan no-fsync reference "" ratio "w/o fs" budget "peak mem"
 
@@ -117,11 +135,12 @@ run_size() {
   row "clean-up run" 1 "awk 3 passes" "awk '$cleanup_awk' '$work/pc.nc' > '$work/ref.nc'" "$work/pc.nc" \
     process "$work/pc.nc" -o "$work/out.nc"
 
-  local conversion source variant
-  for variant in "" -arcs; do
+  local conversion source variant name
+  for variant in "" "${!chosen_shapes[@]}"; do
+    name=${variant:+ ${chosen_shapes[$variant]%%|*}}
     for conversion in pc-mayak pc-vm vm-mayak mayak-vm; do
-      source=${conversion%%-*}$variant.nc
-      row "conversion $conversion${variant:+ arc-heavy}" 3 "tr -d ' '" "tr -d ' ' < '$work/$source' > '$work/ref.nc'" \
+      source=${conversion%%-*}${variant:+-shape$variant}.nc
+      row "conversion $conversion$name" 3 "tr -d ' '" "tr -d ' ' < '$work/$source' > '$work/ref.nc'" \
         "$work/$source" process --conversion "$conversion" "$work/$source" -o "$work/out.nc"
     done
   done

@@ -9,13 +9,13 @@
 
 namespace prelvan {
 
-bool readScaledWordText(std::string_view line, std::size_t at, const WordScaling& scaling, double origin,
+bool readScaledWordText(std::string_view line, std::size_t at, const Scaling& scaling, double origin,
                         ConversionRun& run, CountedValue& value)
 {
     readWordValueAt(line, at, run.state, run.ValueText, run.word);
     if (run.state.ValueCode == 1)
         return false;
-    value = scaling.read(run.word, origin);
+    value = readScaled(run.word, scaling, origin);
     return true;
 }
 

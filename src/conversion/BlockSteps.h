@@ -22,43 +22,43 @@ inline bool readWord(std::string_view line, char letter, ConversionRun& run)
     return run.state.ValueCode != 1;
 }
 
-// readWord for a letter the block holds: false when the line lacks it (nothing is read then) or
-// no number follows it.
-inline bool readPresentWord(std::string_view line, char letter, ConversionRun& run)
+// Reads the number of the block's word for `letter` into `value`: false when the line lacks the
+// letter (nothing is read then) or no number follows it. The common word is read straight from the
+// line, without its value text (run.word then holds its number text in the line, without its
+// short decimal: the line is not to change before an error names it).
+inline bool readPresentValue(std::string_view line, char letter, ConversionRun& run, double& value)
 {
     const std::size_t at = findByte(line, letter);
     if (at == std::string_view::npos)
         return false;
+    if (PlainDigits plain; readPlainWordAt(line, at, run.state, plain)) {
+        value = readValueText(plain);
+        run.word = ValueRead{line.substr(at + 1, plain.stop), std::nullopt};
+        return true;
+    }
     readWordValueAt(line, at, run.state, run.ValueText, run.word);
-    return run.state.ValueCode != 1;
+    if (run.state.ValueCode == 1)
+        return false;
+    value = readValueText(run.word);
+    return true;
 }
-
-// How a conversion counts a word's number: value * 10^power, truncated toward zero to whole units
-// first when asked, plus originSign * origin (originSign 0: no origin). `read` is the reader of
-// NumberText that counts any number so; the common word is counted without it.
-struct WordScaling {
-    int power;
-    bool truncate;
-    int originSign;
-    CountedValue (*read)(const ValueRead& value, double origin);
-};
 
 // readScaledWord for any other word than the common one: its text read, and counted by the reader.
 // (Out of line, so that the common word's count goes straight into the caller's value.)
-bool readScaledWordText(std::string_view line, std::size_t at, const WordScaling& scaling, double origin,
+bool readScaledWordText(std::string_view line, std::size_t at, const Scaling& scaling, double origin,
                         ConversionRun& run, CountedValue& value);
 
 // Reads the block's word for `letter` and counts it into `value` as `scaling` says: false when the
 // line lacks the letter or no number follows it. The common word is counted straight from the line,
 // without its text (run.word is left empty then: nothing that follows the count reads the text).
-inline bool readScaledWord(std::string_view line, char letter, const WordScaling& scaling, double origin,
+inline bool readScaledWord(std::string_view line, char letter, const Scaling& scaling, double origin,
                            ConversionRun& run, CountedValue& value)
 {
     const std::size_t at = findByte(line, letter);
     if (at == std::string_view::npos)
         return false;
     if (PlainDigits plain; readPlainWordAt(line, at, run.state, plain))
-        if (countedSum(plain, scaling.power, scaling.truncate, origin, scaling.originSign, value)) {
+        if (readScaled(plain, scaling, origin, value)) {
             run.word = ValueRead{};
             return true;
         }
@@ -93,11 +93,6 @@ inline BlockCodes readBlockCodes(std::string_view line)
 
 // run.ValueText without its trailing blanks: the text an error names and the text to read.
 std::string_view wordText(const ConversionRun& run);
-// The same with the short decimal the scan read from it: what the readers take.
-inline const ValueRead& wordValue(const ConversionRun& run)
-{
-    return run.word;
-}
 
 // The value of a compensation block's I or J word: the sign of the tangent at the next arc's start.
 // -1 makes a positive value negative, +1 a negative one positive; any other sign leaves it.

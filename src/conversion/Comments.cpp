@@ -43,10 +43,24 @@ HiddenComments::HiddenComments(std::string& line)
 
 void HiddenComments::restore(std::string& line) const
 {
+    // Each closed comment ends at its only ")", and its mask still stands whole in the line: it is
+    // written back in one piece, the search going on after it.
     std::size_t taken = 0;
-    for (std::size_t at = closed_.empty() ? std::string::npos : findByte(line, kMask);
-         at != std::string::npos && taken < closed_.size(); at = findByte(line, kMask, at + 1))
-        line[at] = closed_[taken++];
+    std::size_t at = closed_.empty() ? std::string::npos : findByte(line, kMask);
+    while (at != std::string::npos && taken < closed_.size()) {
+        const std::size_t length = closed_.find(')', taken) + 1 - taken;
+        const auto mask = line.begin() + static_cast<std::ptrdiff_t>(at);
+        if (line.size() - at < length || !std::all_of(mask, mask + static_cast<std::ptrdiff_t>(length),
+                                                      [](char c) { return c == kMask; })) {
+            // Not one mask: character by character, as the masks come.
+            for (; at != std::string::npos && taken < closed_.size(); at = findByte(line, kMask, at + 1))
+                line[at] = closed_[taken++];
+            break;
+        }
+        line.replace(at, length, closed_, taken, length);
+        taken += length;
+        at = findByte(line, kMask, at + length);
+    }
     line += open_;
 }
 

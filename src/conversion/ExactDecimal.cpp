@@ -30,14 +30,6 @@ std::optional<NumberScan> scanValueText(std::string_view text)
     return scan;
 }
 
-// x (from 0 on) rounded to the nearest whole number, ties to even, as std::nearbyint gives it in
-// the default rounding mode, without the library call: below 2^52 adding 2^52 leaves no fraction
-// bits, so the addition itself rounds; from 2^52 on every double is whole already.
-double roundedToWhole(double x)
-{
-    constexpr double kNoFraction = 4503599627370496.0; // 2^52
-    return x < kNoFraction ? (x + kNoFraction) - kNoFraction : x;
-}
 void normalize(ExactDecimal& d)
 {
     std::size_t lead = 0;
@@ -326,19 +318,6 @@ ExactDecimal operator+(const ExactDecimal& a, const ExactDecimal& b)
 
 namespace {
 
-std::optional<ShortDecimal> shortOf(const ExactDecimal& d)
-{
-    if (d.digits.size() > 15)
-        return std::nullopt;
-    ShortDecimal s;
-    for (const char c : d.digits)
-        s.mantissa = s.mantissa * 10 + static_cast<uint64_t>(c - '0');
-    s.negative = d.negative;
-    s.exponent = d.exponent;
-    s.digits = static_cast<int>(d.digits.size());
-    return s;
-}
-
 // The nearest double when one correctly rounded operation gives it (the fast case of toDouble);
 // any mantissa below 10^15, trailing zeros or not, stands for the same value.
 std::optional<double> doubleOf(bool negative, uint64_t mantissa, int64_t exponent)
@@ -352,16 +331,16 @@ std::optional<double> doubleOf(bool negative, uint64_t mantissa, int64_t exponen
     return negative ? -value : value;
 }
 
-// value * 1000, optionally truncated toward zero, when one operation gives its double.
-std::optional<double> shortTimes1000(const ShortDecimal& value, bool truncate)
+// value * 10^power, optionally truncated toward zero, when one operation gives its double.
+std::optional<double> shortScaled(const ShortDecimal& value, int power, bool truncate)
 {
-    const int64_t exponent = value.exponent + 3;
+    const int64_t exponent = value.exponent + power;
     if (!truncate || exponent >= 0 || value.mantissa == 0)
         return doubleOf(value.negative, value.mantissa, exponent);
     const int64_t drop = -exponent;
     if (drop >= value.digits)
         return 0.0;
-    return doubleOf(value.negative, value.mantissa / wholePowerOfTen(drop), 0);
+    return doubleOf(value.negative, value.mantissa / wholePowerOfTen(static_cast<int>(drop)), 0);
 }
 
 // d * 10^power when that is a whole number below 10^15 in magnitude.
@@ -372,7 +351,7 @@ std::optional<int64_t> wholeTimesPowerOfTen(const ShortDecimal& d, int64_t power
     const int64_t zeros = d.exponent + power;
     if (zeros < 0 || d.digits + zeros > 15)
         return std::nullopt;
-    const auto whole = static_cast<int64_t>(d.mantissa * wholePowerOfTen(zeros));
+    const auto whole = static_cast<int64_t>(d.mantissa * wholePowerOfTen(static_cast<int>(zeros)));
     return d.negative ? -whole : whole;
 }
 
@@ -383,7 +362,7 @@ std::optional<int64_t> plusStored(int64_t scaled, bool truncate, double stored, 
 {
     if (truncate)
         scaled = scaled / kTenThousand * kTenThousand; // toward zero
-    if (stored == 0.0)
+    if (stored == 0.0 || sign == 0)
         return scaled;
     const auto few = scaledWholeOf(stored, 15);
     if (!few)
@@ -395,38 +374,28 @@ std::optional<int64_t> plusStored(int64_t scaled, bool truncate, double stored, 
     return scaled + sign * storedScaled;
 }
 
-// value * 10^power + sign * stored, as the exact sum rounded once, when all of it can be counted
-// in ten-thousandths: the sum is then a whole number below 2^53, and one correctly rounded
-// division gives the double nearest to it. truncate drops the fraction of value * 10^power first.
-std::optional<int64_t> tenThousandthsSum(const ShortDecimal& value, int power, bool truncate, double stored,
-                                         int sign)
-{
-    const auto scaled = wholeTimesPowerOfTen(value, power + 4);
-    return scaled ? plusStored(*scaled, truncate, stored, sign) : std::nullopt;
-}
-
 // The double nearest to a sum counted in ten-thousandths (below 2^53 in magnitude).
 double tenThousandthsValue(int64_t sum)
 {
     // A whole count is its double exactly (below 2^53); only a fraction needs the division, which
-    // is slow, and rounds correctly.
+    // rounds correctly.
     if (sum % kTenThousand == 0)
         return static_cast<double>(sum / kTenThousand);
     return static_cast<double>(sum) / static_cast<double>(kTenThousand);
 }
 
-std::optional<double> sumOfFewDecimals(const ShortDecimal& value, int power, bool truncate, double stored,
-                                       int sign)
+// value * 10^power (truncated when asked) + sign * stored, counted in ten-thousandths when all of
+// it can be: the sum is then a whole number below 2^53, and one correctly rounded division gives
+// the double nearest to it.
+bool countedScaled(const ShortDecimal& value, const Scaling& scaling, double stored, CountedValue& sum)
 {
-    const auto sum = tenThousandthsSum(value, power, truncate, stored, sign);
-    return sum ? std::optional<double>(tenThousandthsValue(*sum)) : std::nullopt;
-}
-
-std::optional<double> sumOfFewDecimals(const ExactDecimal& value, int power, bool truncate, double stored,
-                                       int sign)
-{
-    const auto s = shortOf(value);
-    return s ? sumOfFewDecimals(*s, power, truncate, stored, sign) : std::nullopt;
+    const auto scaled = wholeTimesPowerOfTen(value, scaling.power + 4);
+    const auto total =
+        scaled ? plusStored(*scaled, scaling.truncate, stored, scaling.storedSign) : std::nullopt;
+    if (!total)
+        return false;
+    sum = CountedValue{tenThousandthsValue(*total), *total};
+    return true;
 }
 
 ExactDecimal exactValue(std::string_view text)
@@ -490,40 +459,18 @@ ValueRead valueRead(std::string_view text)
     return ValueRead{text, read ? shortDecimalOf(*read) : std::nullopt};
 }
 
-std::optional<double> exactTimes1000(const ExactDecimal& value, bool truncate)
+std::optional<double> exactScaled(const ExactDecimal& value, const Scaling& scaling, double stored)
 {
-    if (const auto s = shortOf(value))
-        if (const auto fast = shortTimes1000(*s, truncate))
-            return fast;
-    const ExactDecimal d = value.scaled(3);
-    return truncate ? d.truncated().toDouble() : d.toDouble();
-}
-
-std::optional<double> exactTimes1000Minus(const ExactDecimal& value, double stored)
-{
-    if (!std::isfinite(stored))
+    if (scaling.storedSign != 0 && !std::isfinite(stored))
         return std::nullopt;
-    if (const auto fast = sumOfFewDecimals(value, 3, false, stored, -1))
-        return fast;
-    return (value.scaled(3) + -ExactDecimal::fromDouble(stored)).toDouble();
-}
-
-std::optional<double> exactTimes1000TruncatedMinus(const ExactDecimal& value, double stored)
-{
-    if (!std::isfinite(stored))
-        return std::nullopt;
-    if (const auto fast = sumOfFewDecimals(value, 3, true, stored, -1))
-        return fast;
-    return (value.scaled(3).truncated() + -ExactDecimal::fromDouble(stored)).toDouble();
-}
-
-std::optional<double> exactDiv1000Plus(const ExactDecimal& value, double stored)
-{
-    if (!std::isfinite(stored))
-        return std::nullopt;
-    if (const auto fast = sumOfFewDecimals(value, -3, false, stored, 1))
-        return fast;
-    return (value.scaled(-3) + ExactDecimal::fromDouble(stored)).toDouble();
+    ExactDecimal d = value.scaled(scaling.power);
+    if (scaling.truncate)
+        d = d.truncated();
+    if (scaling.storedSign != 0 && stored != 0.0) {
+        const ExactDecimal s = ExactDecimal::fromDouble(stored);
+        d = d + (scaling.storedSign < 0 ? -s : s);
+    }
+    return d.toDouble();
 }
 
 // The readers take the short route when the text allows it and the exact one otherwise; both give
@@ -543,64 +490,40 @@ double readValueText(const ValueRead& value)
     return resultOf(parsed ? parsed->toDouble() : std::nullopt, value.text);
 }
 
-double readValueTimes1000(std::string_view text, bool truncate)
+double readValueText(const PlainDigits& value)
 {
-    return readValueTimes1000(valueRead(text), truncate);
+    // Both operands are exact (fewer than 16 digits), so the division rounds correctly: the same
+    // double as the short decimal's, its trailing zeros taken off or not.
+    if (value.mantissa == 0)
+        return 0.0;
+    const auto m = static_cast<double>(value.mantissa);
+    const double magnitude = value.decimals == 0 ? m : m / kPowersOfTen[value.decimals];
+    return value.negative ? -magnitude : magnitude;
 }
 
-double readValueTimes1000(const ValueRead& value, bool truncate)
+CountedValue readScaled(std::string_view text, const Scaling& scaling, double stored)
 {
-    return readValueTimes1000Counted(value, truncate).value;
+    return readScaled(valueRead(text), scaling, stored);
 }
 
-CountedValue readValueTimes1000Counted(const ValueRead& value, bool truncate)
+CountedValue readScaled(const ValueRead& value, const Scaling& scaling, double stored)
 {
     if (value.number) {
-        if (const auto sum = tenThousandthsSum(*value.number, 3, truncate, 0.0, 1))
-            return CountedValue{tenThousandthsValue(*sum), *sum};
-        if (const auto fast = shortTimes1000(*value.number, truncate))
-            return CountedValue{*fast, std::nullopt};
+        if (CountedValue sum; countedScaled(*value.number, scaling, stored, sum))
+            return sum;
+        if (scaling.storedSign == 0 || stored == 0.0)
+            if (const auto fast = shortScaled(*value.number, scaling.power, scaling.truncate))
+                return CountedValue{*fast, std::nullopt};
     }
-    return CountedValue{resultOf(exactTimes1000(exactValue(value.text), truncate), value.text), std::nullopt};
-}
-
-double readTimes1000Minus(std::string_view text, double stored)
-{
-    const ValueRead value = valueRead(text);
-    if (value.number)
-        if (const auto fast = sumOfFewDecimals(*value.number, 3, false, stored, -1))
-            return *fast;
-    return resultOf(exactTimes1000Minus(exactValue(text), stored), text);
-}
-
-CountedValue readTimes1000TruncatedMinusCounted(const ValueRead& value, double stored)
-{
-    if (value.number)
-        if (const auto sum = tenThousandthsSum(*value.number, 3, true, stored, -1))
-            return CountedValue{tenThousandthsValue(*sum), *sum};
-    return CountedValue{resultOf(exactTimes1000TruncatedMinus(exactValue(value.text), stored), value.text),
+    return CountedValue{resultOf(exactScaled(exactValue(value.text), scaling, stored), value.text),
                         std::nullopt};
 }
 
-double readDiv1000Plus(std::string_view text, double stored)
-{
-    return readDiv1000PlusCounted(valueRead(text), stored).value;
-}
-
-CountedValue readDiv1000PlusCounted(const ValueRead& value, double stored)
-{
-    if (value.number)
-        if (const auto sum = tenThousandthsSum(*value.number, -3, false, stored, 1))
-            return CountedValue{tenThousandthsValue(*sum), *sum};
-    return CountedValue{resultOf(exactDiv1000Plus(exactValue(value.text), stored), value.text), std::nullopt};
-}
-
-bool countedSum(const PlainDigits& value, int power, bool truncate, double stored, int sign,
-                CountedValue& sum)
+bool readScaled(const PlainDigits& value, const Scaling& scaling, double stored, CountedValue& sum)
 {
     // The number in ten-thousandths is mantissa * 10^shift: whole when the digits shifted out are
     // zeros, and then countable below 10^15, as for its short decimal.
-    const int shift = power + 4 - value.decimals;
+    const int shift = scaling.power + 4 - value.decimals;
     uint64_t magnitude = 0;
     if (shift >= 0) {
         if (shift > 15 || value.mantissa >= wholePowerOfTen(15 - shift))
@@ -612,7 +535,8 @@ bool countedSum(const PlainDigits& value, int power, bool truncate, double store
         magnitude = value.mantissa / wholePowerOfTen(-shift);
     }
     const auto scaled = static_cast<int64_t>(magnitude);
-    const auto total = plusStored(value.negative ? -scaled : scaled, truncate, stored, sign);
+    const auto total =
+        plusStored(value.negative ? -scaled : scaled, scaling.truncate, stored, scaling.storedSign);
     if (!total)
         return false;
     sum.tenThousandths = *total;

@@ -13,7 +13,7 @@ namespace {
 // leaves it as it stands.
 bool convertWord(std::string& line, char letter, double origin, double& stored, ConversionRun& run)
 {
-    static constexpr WordScaling kToThousandths{3, true, -1, &readTimes1000TruncatedMinusCounted};
+    static constexpr Scaling kToThousandths{3, true, -1};
     CountedValue difference;
     if (!readScaledWord(line, letter, kToThousandths, origin, run, difference))
         return false;
@@ -26,7 +26,7 @@ bool convertWord(std::string& line, char letter, double origin, double& stored, 
 double centreFromCurrent(const std::string& next, char letter, double current, ConversionState& s)
 {
     const std::string text = ExtractWordValue(next, letter, s);
-    return readTimes1000Minus(text, current);
+    return readScaled(text, Scaling{3, false, -1}, current).value;
 }
 
 // Words this conversion composes in a compensation block are written whole.

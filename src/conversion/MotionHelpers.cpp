@@ -46,7 +46,7 @@ double deltaTo(std::string_view nextLine, char letter, double current, bool vmMo
     const std::string text = ExtractWordValue(nextLine, letter, run.state);
     if (!vmMode)
         return checkedResult(readValueText(text) - current, text);
-    return readTimes1000Minus(text, current);
+    return readScaled(text, Scaling{3, false, -1}, current).value;
 }
 
 } // namespace

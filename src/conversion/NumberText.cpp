@@ -376,6 +376,23 @@ std::optional<uint64_t> thousandthsOf12Digits(double magnitude)
     return kept / thousandth + (kept % thousandth >= thousandth / 2 ? 1 : 0);
 }
 
+// formatFixed3 in thousandths for a magnitude below 10^8 that lies within a few units in its last
+// place of a decimal of four decimals: a value read from a text, or the double sum of two. Twelve
+// significant digits then round it to that decimal (its unit in the twelfth digit is more than
+// 5 * 10^-14 of it, and the distance checked is below 4 * 10^-14 of it), and the three decimals
+// round the decimal itself, halves away from zero. nullopt for any other magnitude.
+std::optional<uint64_t> thousandthsNearShortDecimal(double magnitude)
+{
+    if (!(magnitude < 1e8))
+        return std::nullopt;
+    const double tenThousandths = roundedToWhole(magnitude * 1e4);
+    // The distance in one rounding, from the exact product.
+    if (!(tenThousandths >= 1.0) ||
+        !(std::fabs(std::fma(magnitude, 1e4, -tenThousandths)) <= 4e-14 * tenThousandths))
+        return std::nullopt;
+    return (static_cast<uint64_t>(tenThousandths) + 5) / 10;
+}
+
 std::string nonFinite(double value)
 {
     if (std::isnan(value))
@@ -447,14 +464,11 @@ std::string formatFixed3(double value)
         return nonFinite(value);
     if (value == 0.0)
         return "0.000";
-    if (const auto few = scaledWholeOf(value, 12)) {
-        // In thousandths, halves away from zero; a value that rounds to zero carries no sign.
-        const uint64_t thousandths = (few->whole * kPowersOfTen[4 - few->decimals] + 5) / 10;
-        NumberChars text;
-        writeScaled(text, value < 0 && thousandths != 0, thousandths, 3, false, 3);
-        return std::string(text.view());
-    }
-    if (const auto thousandths = thousandthsOf12Digits(std::fabs(value))) {
+    // A value that rounds to zero carries no sign.
+    auto thousandths = thousandthsNearShortDecimal(std::fabs(value));
+    if (!thousandths)
+        thousandths = thousandthsOf12Digits(std::fabs(value));
+    if (thousandths) {
         NumberChars text;
         writeScaled(text, value < 0 && *thousandths != 0, *thousandths, 3, false, 3);
         return std::string(text.view());
@@ -475,18 +489,17 @@ bool shortFixedValueText(double value, NumberChars& text)
         text = NumberChars::of("0");
         return true;
     }
-    // Most values have at most three decimals and twelve digits. Their fixed text is exact, and
-    // when it fits in ten characters it reads back as the value itself, whose general text is the
-    // same decimal with its fraction's trailing zeros dropped: that text is written straight away.
-    if (const auto few = scaledWholeOf(value, 12)) {
-        // A fourth decimal that is zero is dropped by the writing.
-        if (fixedFitsInTen(value < 0, few->whole, few->decimals) &&
-            (few->decimals <= 3 || few->whole % 10 == 0)) {
-            writeScaled(text, value < 0, few->whole, few->decimals, true);
-            return true;
-        }
-    }
-    return false;
+    // Most values lie next to a decimal of few decimals (read from a text, or summed from two):
+    // their fixed text comes from that decimal, and when it fits in ten characters it is written
+    // straight away, its fraction's trailing zeros dropped.
+    const auto thousandths = thousandthsNearShortDecimal(std::fabs(value));
+    if (!thousandths)
+        return false;
+    const bool negative = value < 0 && *thousandths != 0;
+    if (!fixedFitsInTen(negative, *thousandths, 3))
+        return false;
+    writeScaled(text, negative, *thousandths, 3, true);
+    return true;
 }
 
 bool shortFixedValueText(const CountedValue& value, NumberChars& text)
@@ -545,14 +558,6 @@ std::string pointedWholeText(double value)
     std::string text = formatGeneral(value);
     if (value != 0.0)
         text = EnsureDecimalPoint(std::move(text));
-    return text;
-}
-
-std::string pointedGeneralText(double value)
-{
-    std::string text = cutToTen(formatGeneral(value));
-    if (value != 0.0)
-        text = cutToTen(EnsureDecimalPoint(std::move(text)));
     return text;
 }
 

@@ -7,12 +7,13 @@
 
 namespace prelvan {
 
-// Numbers as the blocks write them: the one grammar of a number, reading a value text, the exact
-// decimal arithmetic of the VM-bound conversions, and the formats numbers are written in. A value
-// text that cannot be read, or whose result leaves the range of a double, raises ConversionError
-// carrying the text; nothing else here throws.
+// Numbers as the blocks write them: reading a value text, its scaling between dialects done
+// exactly, and the formats numbers are written in. A value text that cannot be read, or whose
+// result leaves the range of a double, raises ConversionError carrying the text; nothing else here
+// throws. The grammar, the fast routes and the exact arithmetic behind these are in
+// NumberTextInternal.h.
 
-// ---- Short decimals ----
+// ---- Numbers a scan has read ----
 
 // A number of at most 15 significant digits held in a machine word,
 // (-1)^negative * mantissa * 10^exponent: what most value texts hold, read without a digit text.
@@ -23,9 +24,9 @@ struct ShortDecimal {
     int digits = 0;
 };
 
-// scanPlainNumber's number as written, into `digits`: (-1)^negative * mantissa / 10^decimals, every
-// digit kept (leading and trailing zeros too), for the callers that scale it at once; false where
-// scanPlainNumber gives nullopt.
+// The common number as written (at most 15 digits, no exponent), taking `stop` characters with the
+// blanks in front of it: (-1)^negative * mantissa / 10^decimals, every digit kept (leading and
+// trailing zeros too), for the callers that scale it at once.
 struct PlainDigits {
     std::size_t stop = 0;
     bool negative = false;
@@ -41,7 +42,7 @@ struct ValueRead {
     std::optional<ShortDecimal> number;
 };
 
-// ---- Reading value texts ----
+// ---- Reading ----
 
 // A result of the readers' arithmetic with the decimal the short route counted it in: the double
 // is tenThousandths / 10^4 rounded once, so a writer takes the decimal instead of recovering it
@@ -55,34 +56,28 @@ struct CountedValue {
 // Reads a value text as a number: blanks around it are accepted, and at least a digit or the "."
 // must follow the optional sign ("." reads as 0). Throws ConversionError carrying the text when
 // it is no number or lies beyond the range of a double; a value too small for a double reads as 0
-// (or the nearest subnormal). Never returns -0.
+// (or the nearest subnormal). Never returns -0. A number already scanned reads as its text.
 double readValueText(std::string_view text);
 double readValueText(const ValueRead& value);
+double readValueText(const PlainDigits& value);
 
-// The value text scaled by 1000 exactly (VM thousandths from whole units), optionally truncated
-// toward zero, and rounded to a double once. Throws like readValueText, also when the product
-// leaves the range of a double.
-double readValueTimes1000(std::string_view text, bool truncate);
-double readValueTimes1000(const ValueRead& value, bool truncate);
-// The same less a stored double, the difference rounded once (X10.001 against 10000 gives 1).
-double readTimes1000Minus(std::string_view text, double stored);
-// The value text divided by 1000 exactly (whole units from VM thousandths) plus a stored double.
-double readDiv1000Plus(std::string_view text, double stored);
+// How a value is scaled on its way between dialects: value * 10^power, truncated toward zero to
+// whole units first when asked, plus storedSign * stored (storedSign 0: nothing is added). The
+// whole of it is done exactly and rounded to a double once: X10.001 read against a stored 10000
+// with {3, false, -1} gives exactly 1.
+struct Scaling {
+    int power = 0;
+    bool truncate = false;
+    int storedSign = 0;
+};
 
-// The readers with the decimal they counted in.
-CountedValue readDiv1000PlusCounted(const ValueRead& value, double stored);
-CountedValue readValueTimes1000Counted(const ValueRead& value, bool truncate);
-// As readTimes1000Minus, but the product is truncated toward zero before the stored value is
-// taken off (a relative arc centre from an absolute one written with more than three decimals).
-CountedValue readTimes1000TruncatedMinusCounted(const ValueRead& value, double stored);
-
-// The readers' count for a number as written: value * 10^power, truncated toward zero first when
-// asked, plus sign * stored, in ten-thousandths. It is what readValueTimes1000Counted (power 3),
-// readTimes1000TruncatedMinusCounted (3, truncated, sign -1) and readDiv1000PlusCounted (-3, sign 1)
-// give for the number when they count it, into `sum`; false when they would not (they take other
-// routes then).
-bool countedSum(const PlainDigits& value, int power, bool truncate, double stored, int sign,
-                CountedValue& sum);
+// Reads a value text scaled. Throws like readValueText, also when the result leaves the range of
+// a double (or stored is not finite).
+CountedValue readScaled(std::string_view text, const Scaling& scaling, double stored);
+CountedValue readScaled(const ValueRead& value, const Scaling& scaling, double stored);
+// The same for a number as written, into `sum`, when it is counted in ten-thousandths; false where
+// the reading above takes another route (it never throws then).
+bool readScaled(const PlainDigits& value, const Scaling& scaling, double stored, CountedValue& sum);
 
 // A double result of a conversion's own arithmetic; throws ConversionError carrying `valueText`
 // when it has left the range of a double.
@@ -125,9 +120,6 @@ std::string fixedValueText(double value, std::optional<NumberCut>* cut = nullptr
 // The general format with a "." appended unless the value is exactly 0 or the text holds one:
 // 12.3456 -> "12.3456", 100 -> "100.", 0 -> "0". Not cut.
 std::string pointedWholeText(double value);
-
-// The same cut to ten characters (the general text cut, the point appended, cut again).
-std::string pointedGeneralText(double value);
 
 // Whether cutting the text to ten characters takes a digit from it.
 bool cutTakesDigits(std::string_view text);

@@ -18,6 +18,15 @@ namespace prelvan {
 inline constexpr double kPowersOfTen[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
                                           1e8,  1e9,  1e10, 1e11, 1e12, 1e13, 1e14, 1e15,
                                           1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+// x (from 0 on) rounded to the nearest whole number, ties to even, as std::nearbyint gives it in
+// the default rounding mode, without the library call: below 2^52 adding 2^52 leaves no fraction
+// bits, so the addition itself rounds; from 2^52 on every double is whole already.
+inline double roundedToWhole(double x)
+{
+    constexpr double kNoFraction = 4503599627370496.0; // 2^52
+    return x < kNoFraction ? (x + kNoFraction) - kNoFraction : x;
+}
+
 // 10^power as a whole number, for power 0 .. 18.
 constexpr uint64_t wholePowerOfTen(int power)
 {
@@ -56,6 +65,7 @@ struct PlainNumber {
 };
 bool scanPlainNumber(std::string_view text, PlainNumber& plain);
 
+// The same number as written, into `digits`; false for any other text.
 bool scanPlainDigits(std::string_view text, PlainDigits& digits);
 // The text scanned for its short decimal (one number, blanks around it allowed).
 ValueRead valueRead(std::string_view text);
@@ -111,12 +121,8 @@ struct ExactDecimal {
 ExactDecimal operator+(const ExactDecimal& a, const ExactDecimal& b);
 ExactDecimal operator-(const ExactDecimal& a);
 
-// The exact arithmetic behind the reading functions above, on a decimal already read: nullopt
-// where those throw.
-std::optional<double> exactTimes1000(const ExactDecimal& value, bool truncate);
-std::optional<double> exactTimes1000Minus(const ExactDecimal& value, double stored);
-std::optional<double> exactTimes1000TruncatedMinus(const ExactDecimal& value, double stored);
-std::optional<double> exactDiv1000Plus(const ExactDecimal& value, double stored);
+// readScaled's exact arithmetic, on a decimal already read: nullopt where readScaled throws.
+std::optional<double> exactScaled(const ExactDecimal& value, const Scaling& scaling, double stored);
 
 // A short number text held without an allocation (written from its end back). The writers fill one
 // the caller holds rather than return it: a copy of it would be read in wide loads of bytes only

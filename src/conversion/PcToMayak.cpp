@@ -8,11 +8,6 @@ namespace prelvan {
 
 namespace {
 
-double valueOfWord(const ConversionRun& run)
-{
-    return readValueText(wordValue(run));
-}
-
 // The number text of a word this conversion composes: unrounded, pointed, cut to ten characters.
 std::string composedText(double value, ConversionRun& run)
 {
@@ -66,7 +61,7 @@ void compensationBlock(std::string& line, const std::string& next, ConversionRun
         s.NextDY = readValueText(fixedValueText(s.NextDY, &cut));
         reportCut(cut, run);
         line += 'J';
-        line += pointedGeneralText(s.NextDY);
+        line += cutToTen(pointedWholeText(s.NextDY));
     }
 }
 
@@ -77,13 +72,9 @@ void convertBlock(std::string& line, ConversionRun& run, const BlockCodes& codes
         return;
     const bool arcBlock = contains(line, 'I');
 
-    if (readPresentWord(line, 'X', run))
-        s.CurX = valueOfWord(run);
-    else if (!contains(line, 'X') && arcBlock)
+    if (!readPresentValue(line, 'X', run, s.CurX) && !contains(line, 'X') && arcBlock)
         insertComposedWord(line, 'X', s.CurX, run);
-    if (readPresentWord(line, 'Y', run))
-        s.CurY = valueOfWord(run);
-    else if (!contains(line, 'Y') && arcBlock)
+    if (!readPresentValue(line, 'Y', run, s.CurY) && !contains(line, 'Y') && arcBlock)
         insertComposedWord(line, 'Y', s.CurY, run);
 
     if (codes.compensation) {
@@ -100,12 +91,13 @@ void convertBlock(std::string& line, ConversionRun& run, const BlockCodes& codes
         return;
     }
 
-    if (readPresentWord(line, 'I', run)) {
-        s.ArcI = checkedResult(s.PrevX + valueOfWord(run), wordText(run));
+    // A centre is the sum of the doubles, its fixed text written from the decimal next to it.
+    if (double offset = 0.0; readPresentValue(line, 'I', run, offset)) {
+        s.ArcI = checkedResult(s.PrevX + offset, wordText(run));
         replaceValueFixed(line, s.ArcI, run);
     }
-    if (readPresentWord(line, 'J', run)) {
-        s.ArcJ = checkedResult(s.PrevY + valueOfWord(run), wordText(run));
+    if (double offset = 0.0; readPresentValue(line, 'J', run, offset)) {
+        s.ArcJ = checkedResult(s.PrevY + offset, wordText(run));
         replaceValueFixed(line, s.ArcJ, run);
     }
     s.PrevX = s.CurX;

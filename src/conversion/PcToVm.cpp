@@ -10,6 +10,9 @@ namespace prelvan {
 
 namespace {
 
+// Whole units to thousandths, truncated.
+constexpr Scaling kToThousandths{3, true, 0};
+
 // A truncated value that came out as -0 (from -0.4, say) is kept and written as plain 0.
 double truncatedTowardZero(double value)
 {
@@ -20,8 +23,6 @@ double truncatedTowardZero(double value)
 // word has no number, which leaves it as it stands.
 bool scaleWord(std::string& line, char letter, double& stored, ConversionRun& run)
 {
-    static constexpr WordScaling kToThousandths{
-        3, true, 0, [](const ValueRead& value, double) { return readValueTimes1000Counted(value, true); }};
     CountedValue scaled;
     if (!readScaledWord(line, letter, kToThousandths, 0.0, run, scaled))
         return false;
@@ -70,9 +71,9 @@ void compensationBlock(std::string& line, const std::string& next, ConversionRun
         const std::string& jText = offsets.jText;
         // The tangent at the arc's start is perpendicular to its radius: the next arc's J
         // gives this block's I and its I this block's J, each scaled from its own text.
-        s.ArcJ = signedBy(readValueTimes1000(jText, true), s.ArcSignA);
+        s.ArcJ = signedBy(readScaled(jText, kToThousandths, 0.0).value, s.ArcSignA);
         writeCentreWord(line, 'I', s.ArcJ, run);
-        s.ArcI = signedBy(readValueTimes1000(iText, true), s.ArcSignB);
+        s.ArcI = signedBy(readScaled(iText, kToThousandths, 0.0).value, s.ArcSignB);
         writeCentreWord(line, 'J', s.ArcI, run);
         return;
     }

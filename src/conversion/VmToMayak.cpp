@@ -8,12 +8,14 @@ namespace prelvan {
 
 namespace {
 
+// Thousandths to whole units, plus a stored value.
+constexpr Scaling kToUnits{-3, false, 1};
+
 // The block's word for `letter` in whole units plus `origin` (0 for a plain scaling, the arc's
 // start point for a centre), written back; false when the word has no number, which leaves it
 // as it stands.
 bool convertWord(std::string& line, char letter, double origin, double& stored, ConversionRun& run)
 {
-    static constexpr WordScaling kToUnits{-3, false, 1, &readDiv1000PlusCounted};
     CountedValue sum;
     if (!readScaledWord(line, letter, kToUnits, origin, run, sum))
         return false;
@@ -27,7 +29,7 @@ bool convertWord(std::string& line, char letter, double origin, double& stored, 
 double nextValuePlus(const std::string& next, char letter, double origin, ConversionState& s)
 {
     const std::string text = ExtractWordValue(next, letter, s);
-    return readDiv1000Plus(text, origin);
+    return readScaled(text, kToUnits, origin).value;
 }
 
 // Words this conversion composes are written whole, unrounded and pointed.
@@ -52,9 +54,9 @@ void compensationBlock(std::string& line, const std::string& next, ConversionRun
         const std::string& jText = offsets.jText;
         // The tangent at the arc's start is perpendicular to its radius: the next arc's J
         // gives this block's I and its I this block's J.
-        s.ArcJ = signedBy(readDiv1000Plus(jText, s.CurY), s.ArcSignA);
+        s.ArcJ = signedBy(readScaled(jText, kToUnits, s.CurY).value, s.ArcSignA);
         writeCentreWord(line, 'I', s.ArcJ, run);
-        s.ArcI = signedBy(readDiv1000Plus(iText, s.CurX), s.ArcSignB);
+        s.ArcI = signedBy(readScaled(iText, kToUnits, s.CurX).value, s.ArcSignB);
         writeCentreWord(line, 'J', s.ArcI, run);
         return;
     }

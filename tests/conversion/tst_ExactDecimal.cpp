@@ -58,17 +58,12 @@ private slots:
         QFETCH(double, result);
         const auto value = ExactDecimal::parse(str(text));
         QVERIFY(value);
-        std::optional<double> r;
-        if (operation == "x1000")
-            r = exactTimes1000(*value, false);
-        else if (operation == "trunc")
-            r = exactTimes1000(*value, true);
-        else if (operation == "x1000-")
-            r = exactTimes1000Minus(*value, stored);
-        else if (operation == "trunc-")
-            r = exactTimes1000TruncatedMinus(*value, stored);
-        else
-            r = exactDiv1000Plus(*value, stored);
+        const Scaling scaling = operation == "x1000"    ? Scaling{3, false, 0}
+                                : operation == "trunc"  ? Scaling{3, true, 0}
+                                : operation == "x1000-" ? Scaling{3, false, -1}
+                                : operation == "trunc-" ? Scaling{3, true, -1}
+                                                        : Scaling{-3, false, 1};
+        const std::optional<double> r = exactScaled(*value, scaling, stored);
         QCOMPARE(r.has_value(), ok);
         if (ok) {
             QCOMPARE(*r, result);

@@ -123,18 +123,7 @@ private slots:
     // words of digits, points, signs, blanks and exponent marks, with origins of every kind.
     void plainWordCountsAsItsText()
     {
-        struct Scaling {
-            int power;
-            bool truncate;
-            int sign;
-            CountedValue (*read)(const ValueRead&, double);
-        };
-        const Scaling scalings[] = {
-            {-3, false, 1, &readDiv1000PlusCounted},
-            {3, true, -1, &readTimes1000TruncatedMinusCounted},
-            {3, true, 0,
-             [](const ValueRead& value, double) { return readValueTimes1000Counted(value, true); }},
-        };
+        const Scaling scalings[] = {{-3, false, 1}, {3, true, -1}, {3, true, 0}, {3, false, -1}};
         const double origins[] = {0.0, 12.5, -0.001, 123456.789, 0.1 + 0.2, 1e14, -7.0};
         std::mt19937 random(5);
         const std::string_view alphabet = "01234567890123456789000..-+  EY";
@@ -156,11 +145,13 @@ private slots:
             readWordValueAt(line, 0, general, text, read);
             QCOMPARE(fast.ValuePos, general.ValuePos);
             QCOMPARE(fast.ValueCode, general.ValueCode);
+            QCOMPARE(std::bit_cast<uint64_t>(readValueText(plain)),
+                     std::bit_cast<uint64_t>(readValueText(read)));
             CountedValue sum;
-            if (!countedSum(plain, scaling.power, scaling.truncate, origin, scaling.sign, sum))
-                continue; // the readers take their other routes
+            if (!readScaled(plain, scaling, origin, sum))
+                continue; // the reading takes its other routes
             ++counted;
-            const CountedValue expected = scaling.read(read, origin);
+            const CountedValue expected = readScaled(read, scaling, origin);
             QVERIFY2(expected.tenThousandths, line.c_str());
             QCOMPARE(*sum.tenThousandths, *expected.tenThousandths);
             QCOMPARE(std::bit_cast<uint64_t>(sum.value), std::bit_cast<uint64_t>(expected.value));

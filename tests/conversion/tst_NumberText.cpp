@@ -5,6 +5,7 @@
 
 #include <QtTest>
 
+#include <charconv>
 #include <cmath>
 #include <limits>
 #include <random>
@@ -162,15 +163,53 @@ private slots:
         QCOMPARE_TEXT(formatFixed3(value), str(fixed3));
     }
 
+    // Values next to a decimal of few decimals, as values read and the double sums of two are, a few
+    // units in the last place either way: the fixed text is that of the exact binary value, rounded
+    // to twelve significant digits and then to three decimals, and the short writer, where it
+    // answers, writes it without its trailing zeros.
+    void fixedTextNextToShortDecimals()
+    {
+        std::mt19937 random(7);
+        auto shortDecimal = [&] {
+            const int decimals = static_cast<int>(random() % 5);
+            const auto whole = static_cast<long long>(random() % 2'000'000'000ULL) - 1'000'000'000LL;
+            return prelvan::readValueText(std::to_string(whole)) /
+                   std::pow(10.0, decimals + 3 * (random() % 2));
+        };
+        char exact[900];
+        for (int round = 0; round < 20000; ++round) {
+            double value = shortDecimal();
+            if (random() % 2)
+                value += shortDecimal();
+            for (int steps = static_cast<int>(random() % 7) - 3; steps != 0; steps += steps < 0 ? 1 : -1)
+                value = std::nextafter(value, steps < 0 ? -INFINITY : INFINITY);
+            const auto written =
+                std::to_chars(exact, exact + sizeof exact, value, std::chars_format::scientific, 800);
+            const auto decimal = ExactDecimal::parse(std::string_view(exact, written.ptr - exact));
+            QVERIFY(decimal);
+            const std::string expected =
+                decimal->isZero() ? "0.000"
+                                  : decimal->roundedToDecimals(static_cast<int>(11 - decimal->topExponent()))
+                                        .roundedToDecimals(3)
+                                        .toFixedText(3);
+            QCOMPARE_TEXT(formatFixed3(value), expected);
+            if (NumberChars text; shortFixedValueText(value, text) && value != 0.0)
+                QCOMPARE_TEXT(std::string(text.view()),
+                              expected.substr(0, expected.find_last_not_of('0') + 1));
+            if (QTest::currentTestFailed())
+                return;
+        }
+    }
+
     void EnsureDecimalPoint()
     {
         QCOMPARE(prelvan::EnsureDecimalPoint("100"), std::string("100."));
         QCOMPARE(prelvan::EnsureDecimalPoint("1.5"), std::string("1.5"));
         QCOMPARE(prelvan::EnsureDecimalPoint("1234567890"), std::string("1234567890."));
-        QCOMPARE(pointedGeneralText(0.0), std::string("0"));
-        QCOMPARE(pointedGeneralText(100.0), std::string("100."));
-        QCOMPARE(pointedGeneralText(12.3456), std::string("12.3456"));
-        QCOMPARE(pointedGeneralText(1234567890.0), std::string("1234567890"));
+        QCOMPARE(pointedWholeText(0.0), std::string("0"));
+        QCOMPARE(pointedWholeText(100.0), std::string("100."));
+        QCOMPARE(pointedWholeText(12.3456), std::string("12.3456"));
+        QCOMPARE(pointedWholeText(1234567890.0), std::string("1234567890."));
     }
 };
 
