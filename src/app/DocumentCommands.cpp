@@ -3,6 +3,7 @@
 #include "app/ui/Cp1251.h"
 #include "app/ui/Dialogs.h"
 #include "app/ui/ElidedLabel.h"
+#include "app/ui/FileNames.h"
 #include "app/ui/LongAction.h"
 #include "app/ui/MemoEditor.h"
 #include "app/ui/RecentFiles.h"
@@ -83,9 +84,9 @@ void DocumentCommands::loadFile(const QString& path)
     opened->document = prelvan::PreparedDocument(view_.memo);
     auto work = [path, opened](std::string_view, prelvan::ActionProgress& progress) {
         std::string bytes;
-        const prelvan::FileResult read = prelvan::readBytes(path, bytes);
+        const prelvan::FileResult read = prelvan::readBytes(prelvan::filePathFromQt(path), bytes);
         if (!read.ok) {
-            opened->error = read.message();
+            opened->error = prelvan::fileMessage(read);
             return;
         }
         const std::string text = prelvan::normalizeLineBreaks(bytes);
@@ -175,10 +176,10 @@ void DocumentCommands::writeDocument(const QString& fileName, std::shared_ptr<pr
     auto failure = std::make_shared<QString>(); // empty when the file is written
     auto work = [fileName, text, failure](std::string_view, prelvan::ActionProgress&) {
         // A device or a FIFO under the chosen name is refused, not fed and not replaced.
-        const prelvan::FileResult written =
-            prelvan::writeBytes(fileName, text->bytes, prelvan::SpecialTarget::Refuse);
+        const prelvan::FileResult written = prelvan::writeBytes(prelvan::filePathFromQt(fileName),
+                                                                text->bytes, prelvan::SpecialTarget::Refuse);
         if (!written.ok)
-            *failure = written.message();
+            *failure = prelvan::fileMessage(written);
     };
     auto done = [this, fileName, text, failure, whenSaved = std::move(whenSaved)] {
         if (!failure->isEmpty()) {

@@ -109,8 +109,8 @@ std::optional<FileIdentity> inputIdentity(const std::string& inputPath, Streams 
 int runSplit(const std::vector<std::string>& args, Streams io)
 {
     CommandLine line("split");
-    line.addValue({"size"});
-    line.addValue({"output-dir"});
+    line.addValue("size");
+    line.addValue("output-dir");
     if (const auto ended = line.parse(args, io))
         return *ended;
     if (!line.isSet("size"))

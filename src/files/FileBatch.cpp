@@ -66,11 +66,6 @@ FileResult flushFileSystems(const std::vector<FilePath>& folders)
 
 FileBatch::~FileBatch() = default;
 
-FileResult FileBatch::add(const QString& path, std::string_view bytes, SpecialTarget special)
-{
-    return add(filePathFromQt(path), bytes, special);
-}
-
 FileResult FileBatch::add(const FilePath& path, std::string_view bytes, SpecialTarget special)
 {
     auto file = std::make_unique<FileReplacement>();

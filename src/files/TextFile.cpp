@@ -5,8 +5,6 @@
 #include "files/LargeBuffer.h"
 #include "files/TemporaryFiles.h"
 
-#include <QFile>
-
 #include <algorithm>
 #include <cerrno>
 #include <cstdlib>
@@ -118,21 +116,14 @@ FilePath followLinks(FilePath path, int& error)
 
 } // namespace
 
-FilePath filePathFromQt(const QString& name)
-{
-    return FilePath(QFile::encodeName(name).toStdString());
-}
-
 std::string FileResult::messageBytes() const
 {
     return action + " " + path.native() + ": " + reason;
 }
 
-QString FileResult::message() const
+std::string FileResult::message() const
 {
-    const QString why = systemReason ? QString::fromLocal8Bit(reason) : QString::fromUtf8(reason);
-    return QString::fromUtf8(action) + QLatin1Char(' ') +
-           QFile::decodeName(QByteArray::fromStdString(path.native())) + QStringLiteral(": ") + why;
+    return messageBytes();
 }
 
 FileResult writeFailure(const FilePath& path, int error)
@@ -185,11 +176,6 @@ FileResult readBytes(const FilePath& path, std::string& bytes)
         return systemFailure(kCannotRead, path, error);
     }
     return {};
-}
-
-FileResult readBytes(const QString& path, std::string& bytes)
-{
-    return readBytes(filePathFromQt(path), bytes);
 }
 
 FileResult readDescriptor(int fd, const FilePath& name, std::string& bytes)
@@ -331,11 +317,6 @@ FileResult writeBytes(const FilePath& path, std::string_view bytes, SpecialTarge
     if (error == 0 && ::close(file.release()) != 0)
         error = errno;
     return error == 0 ? FileResult{} : systemFailure(kCannotWrite, path, error);
-}
-
-FileResult writeBytes(const QString& path, std::string_view bytes, SpecialTarget special)
-{
-    return writeBytes(filePathFromQt(path), bytes, special);
 }
 
 FileResult writeDescriptor(int fd, const FilePath& name, std::string_view bytes)

@@ -1,7 +1,5 @@
 #pragma once
 
-#include <QString>
-
 #include <cstddef>
 #include <cstdint>
 #include <filesystem>
@@ -17,9 +15,8 @@ namespace prelvan {
 
 // A file name as the system spells it: bytes on POSIX, whatever they are (a name in code page
 // 1251 on a UTF-8 system included). The command line passes its arguments through unchanged;
-// names from Qt (the file dialogs) come through QFile::encodeName.
+// the windows turn their names into these bytes in app/ui/FileNames.h.
 using FilePath = std::filesystem::path;
-FilePath filePathFromQt(const QString& name);
 
 struct FileResult {
     bool ok = true;
@@ -33,8 +30,8 @@ struct FileResult {
 
     // "<action> <path>: <reason>" with the path's own bytes, for the command line.
     std::string messageBytes() const;
-    // The same for the windows.
-    QString message() const;
+    // The same text; the windows show it through app/ui/FileNames.h, which decodes each piece.
+    std::string message() const;
 };
 
 // A failed write of path, with the system's reason for error.
@@ -49,7 +46,6 @@ std::uint64_t maxTextBytes();
 // is read; a file without a size (a FIFO, a device, /proc) is read in steps and refused as soon as
 // it passes the limit.
 FileResult readBytes(const FilePath& path, std::string& bytes);
-FileResult readBytes(const QString& path, std::string& bytes);
 // The same from an open descriptor (standard input); name is used in messages.
 FileResult readDescriptor(int fd, const FilePath& name, std::string& bytes);
 
@@ -65,7 +61,6 @@ enum class SpecialTarget {
 // owner); an existing read-only file is refused. Other targets as `special` says; a folder is
 // refused.
 FileResult writeBytes(const FilePath& path, std::string_view bytes, SpecialTarget special);
-FileResult writeBytes(const QString& path, std::string_view bytes, SpecialTarget special);
 
 class StaleTemporaries;
 
