@@ -39,6 +39,20 @@ std::string tooLarge(std::uint64_t limit)
     return "больше предела в " + std::to_string(limit) + " байт";
 }
 
+FileResult fileTooLarge(const FilePath& path, off_t size, std::uint64_t limit)
+{
+    return ownFailure(kCannotRead, path,
+                      "файл размером " + std::to_string(size) + " байт " + tooLarge(limit));
+}
+
+// What a failed read says: the data passing the limit, or the system's reason.
+FileResult readFailure(const FilePath& path, int error, std::uint64_t limit)
+{
+    if (error == EFBIG)
+        return ownFailure(kCannotRead, path, "данные " + tooLarge(limit));
+    return systemFailure(kCannotRead, path, error);
+}
+
 // Closes on every path; close() errors matter only after a write and are checked there.
 struct Descriptor {
     int fd = -1;
@@ -76,6 +90,31 @@ int readToEnd(int fd, std::string& bytes, std::uint64_t limit)
         }
         bytes.resize(done + std::size_t(got));
         if (got == 0)
+            return 0;
+    }
+}
+
+// Reads into receiver until the end or until it says stop, in steps of a megabyte (what a cache
+// holds while the receiver works on it), never beyond limit. Returns 0, the errno of a failed
+// read, or EFBIG when the data pass the limit.
+int readToReceiver(int fd, ByteReceiver& receiver, std::uint64_t limit)
+{
+    constexpr std::size_t kStep = std::size_t(1) << 20;
+    std::uint64_t total = 0;
+    for (;;) {
+        char* const room = receiver.room(kStep);
+        const ssize_t got = ::read(fd, room, kStep);
+        if (got < 0) {
+            if (errno == EINTR)
+                continue;
+            return errno;
+        }
+        if (got == 0)
+            return 0;
+        total += std::uint64_t(got);
+        if (total > limit)
+            return EFBIG;
+        if (!receiver.took(std::size_t(got)))
             return 0;
     }
 }
@@ -160,36 +199,50 @@ FileResult readBytes(const FilePath& path, std::string& bytes)
     const std::uint64_t limit = maxTextBytes();
     if (S_ISREG(st.st_mode)) {
         if (std::uint64_t(st.st_size) > limit)
-            return ownFailure(kCannotRead, path,
-                              "файл размером " + std::to_string(st.st_size) + " байт " + tooLarge(limit));
+            return fileTooLarge(path, st.st_size, limit);
         // One more byte than the size, so that a file read whole needs no second allocation.
         bytes.reserve(std::size_t(st.st_size) + 1);
         adviseLargeBuffer(bytes.data(), bytes.capacity());
     }
-    const int error = readToEnd(file.fd, bytes, limit);
-    if (error == EFBIG) {
+    if (const int error = readToEnd(file.fd, bytes, limit)) {
         bytes.clear();
-        return ownFailure(kCannotRead, path, "данные " + tooLarge(limit));
-    }
-    if (error != 0) {
-        bytes.clear();
-        return systemFailure(kCannotRead, path, error);
+        return readFailure(path, error, limit);
     }
     return {};
+}
+
+FileResult readInSteps(const FilePath& path, ByteReceiver& receiver)
+{
+    Descriptor file(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
+    if (file.fd < 0)
+        return systemFailure(kCannotOpen, path, errno);
+    struct stat st {};
+    if (::fstat(file.fd, &st) != 0)
+        return systemFailure(kCannotRead, path, errno);
+    const std::uint64_t limit = maxTextBytes();
+    if (S_ISREG(st.st_mode) && std::uint64_t(st.st_size) > limit)
+        return fileTooLarge(path, st.st_size, limit);
+#if defined(POSIX_FADV_SEQUENTIAL)
+    ::posix_fadvise(file.fd, 0, 0, POSIX_FADV_SEQUENTIAL); // only a hint
+#endif
+    const int error = readToReceiver(file.fd, receiver, limit);
+    return error == 0 ? FileResult{} : readFailure(path, error, limit);
+}
+
+FileResult readDescriptorInSteps(int fd, const FilePath& name, ByteReceiver& receiver)
+{
+    const std::uint64_t limit = maxTextBytes();
+    const int error = readToReceiver(fd, receiver, limit);
+    return error == 0 ? FileResult{} : readFailure(name, error, limit);
 }
 
 FileResult readDescriptor(int fd, const FilePath& name, std::string& bytes)
 {
     bytes.clear();
     const std::uint64_t limit = maxTextBytes();
-    const int error = readToEnd(fd, bytes, limit);
-    if (error == EFBIG) {
+    if (const int error = readToEnd(fd, bytes, limit)) {
         bytes.clear();
-        return ownFailure(kCannotRead, name, "данные " + tooLarge(limit));
-    }
-    if (error != 0) {
-        bytes.clear();
-        return systemFailure(kCannotRead, name, error);
+        return readFailure(name, error, limit);
     }
     return {};
 }

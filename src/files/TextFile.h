@@ -49,6 +49,22 @@ FileResult readBytes(const FilePath& path, std::string& bytes);
 // The same from an open descriptor (standard input); name is used in messages.
 FileResult readDescriptor(int fd, const FilePath& name, std::string& bytes);
 
+// Where a file read in steps goes, for a command that needs each byte only once (a split): the
+// text is then never held whole.
+class ByteReceiver {
+public:
+    virtual ~ByteReceiver() = default;
+    // Room for the next n bytes.
+    virtual char* room(std::size_t n) = 0;
+    // The first `got` bytes of the room are the next ones read. False stops the reading.
+    virtual bool took(std::size_t got) = 0;
+};
+// Reads the whole file into receiver in steps, refused as readBytes refuses (a file larger than
+// maxTextBytes() before anything is read, data that pass it as soon as they do). A receiver that
+// stops the reading ends it early, and that counts as success.
+FileResult readInSteps(const FilePath& path, ByteReceiver& receiver);
+FileResult readDescriptorInSteps(int fd, const FilePath& name, ByteReceiver& receiver);
+
 // What a write does with an existing target that is not a regular file (a FIFO, a device).
 enum class SpecialTarget {
     WriteThrough, // write the bytes into it, as shell redirection would (the command line)
