@@ -203,17 +203,19 @@ char* PieceSplitter::room(std::size_t n)
 {
     if (capacity_ - size_ >= n)
         return held_.get() + size_;
-    // What is left of the part being cut moves to the front; the buffer grows only for a part
-    // longer than it, and then by half at least, so the bytes are moved a bounded number of times.
+    // What is left of the part being cut moves to the front once the bytes cut off before it are
+    // at least as many, so that no byte is moved more than once on average; otherwise the buffer
+    // doubles. Either way the work stays linear in the text, whatever the steps of the reading.
     const std::size_t kept = size_ - start_;
-    if (capacity_ - kept < n) {
-        const std::size_t capacity = std::max(kept + n, capacity_ + capacity_ / 2);
+    if (start_ >= kept && capacity_ - kept >= n) {
+        std::memmove(held_.get(), held_.get() + start_, kept);
+    } else {
+        const std::size_t capacity = std::max(kept + n, 2 * capacity_);
         auto grown = std::make_unique_for_overwrite<char[]>(capacity);
-        std::memcpy(grown.get(), held_.get() + start_, kept);
+        if (kept > 0)
+            std::memcpy(grown.get(), held_.get() + start_, kept);
         held_ = std::move(grown);
         capacity_ = capacity;
-    } else {
-        std::memmove(held_.get(), held_.get() + start_, kept);
     }
     start_ = 0;
     size_ = kept;
