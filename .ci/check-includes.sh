@@ -1,11 +1,12 @@
 #!/usr/bin/env bash
 # Checks that every folder under src/ is one layer and that the includes point one way:
-#   app -> processing/ui, splitting/ui -> app/ui (the window kit)
+#   app -> processing/ui, splitting/ui -> app/ui (the window kit) -> files
 #   app, */ui, cli -> files, processing, splitting, toolpath -> conversion -> common
-# The pure core (common, conversion, processing, splitting, toolpath) includes no Qt header; the
-# file layer and the command line link QtCore only, so a widget there does not even compile. A
-# window's header is included only by the window's own files and the program body. The folders
-# must not depend on each other in a circle. Prints each wrong include and fails.
+# The pure core (common, conversion, processing, splitting, toolpath), the file layer and the
+# command line include no Qt header: prelvan-cli loads no Qt (nor ICU) at start, and the windows
+# reach the file layer through app/ui/FileNames.h. A window's header is included only by the
+# window's own files and the program body. The folders must not depend on each other in a circle.
+# Prints each wrong include and fails.
 set -euo pipefail
 cd "$(dirname "$0")/../src"
 
@@ -17,13 +18,14 @@ declare -A allowed=(
   [splitting]="conversion common"
   [toolpath]="conversion common"
   [files]="common"
-  [app/ui]="common"
+  [app/ui]="files common"
   [processing/ui]="app/ui processing files conversion common"
   [splitting/ui]="app/ui splitting files conversion common"
   [cli]="processing splitting toolpath files conversion common"
   [app]="processing/ui splitting/ui app/ui processing splitting toolpath files conversion common"
 )
 core_folders=" common conversion processing splitting toolpath "
+qt_free_folders="$core_folders files cli "
 
 # A window header declares a window class (TForm1, TAboutBox ...) deriving from a Qt widget.
 declare -A window_headers=()
@@ -48,7 +50,11 @@ while IFS= read -r -d '' file; do
   fi
   while IFS=: read -r line text; do
     if [[ $text =~ ^#include\ *\<(Q|Qt|Qsci/) ]]; then
-      [[ $core_folders == *" $folder "* ]] && fail "src/$file:$line: ${text#\#include } - the pure core uses no Qt"
+      if [[ $core_folders == *" $folder "* ]]; then
+        fail "src/$file:$line: ${text#\#include } - the pure core uses no Qt"
+      elif [[ $qt_free_folders == *" $folder "* ]]; then
+        fail "src/$file:$line: ${text#\#include } - the file layer and prelvan-cli use no Qt"
+      fi
       continue
     fi
     [[ $text =~ ^#include\ *\"([a-z/]+)/([A-Za-z0-9_]+\.h)\" ]] || continue

@@ -19,6 +19,7 @@
 #include "app/BackplotView.h"
 #include "app/MainWindow.h"
 #include "app/ProgramBody.h"
+#include "app/ui/FileNames.h"
 #include "app/ui/MemoEditor.h"
 #include "files/TextFile.h"
 
@@ -99,7 +100,7 @@ int main(int argc, char** argv)
         return 2;
     }
     std::string bytes;
-    if (!prelvan::readBytes(input, bytes).ok) {
+    if (!prelvan::readBytes(prelvan::filePathFromQt(input), bytes).ok) {
         std::fprintf(stderr, "cannot read %s\n", qPrintable(input));
         return 1;
     }

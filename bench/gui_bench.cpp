@@ -20,6 +20,7 @@
 #include "app/MainWindow.h"
 #include "app/ProgramBody.h"
 #include "app/ui/Cp1251.h"
+#include "app/ui/FileNames.h"
 #include "app/ui/MemoEditor.h"
 #include "files/TextFile.h"
 #include "processing/ui/ParametersWindow.h"
@@ -190,7 +191,7 @@ int main(int argc, char** argv)
     QCoreApplication::processEvents();
 
     std::string bytes;
-    if (!prelvan::readBytes(input, bytes).ok) {
+    if (!prelvan::readBytes(prelvan::filePathFromQt(input), bytes).ok) {
         std::fprintf(stderr, "prelvan-gui-bench: cannot read %s\n", qPrintable(input));
         return 1;
     }
@@ -429,7 +430,7 @@ int main(int argc, char** argv)
 
     if (!screenshot.isEmpty()) {
         std::string head;
-        prelvan::readBytes(input, head);
+        prelvan::readBytes(prelvan::filePathFromQt(input), head);
         ui<MemoEditor>(form, "memo1")->setProgramText(std::string_view(head).substr(0, 2000));
         QCoreApplication::processEvents();
         form.grab().save(screenshot);

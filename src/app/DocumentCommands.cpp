@@ -4,6 +4,7 @@
 #include "app/ui/Cp1251.h"
 #include "app/ui/Dialogs.h"
 #include "app/ui/ElidedLabel.h"
+#include "app/ui/FileNames.h"
 #include "app/ui/LongAction.h"
 #include "app/ui/MemoEditor.h"
 #include "app/ui/RecentFiles.h"
@@ -86,9 +87,10 @@ void DocumentCommands::loadFile(const QString& path)
         // The editor's text is not read here, and nothing changes before `done`.
         progress.setDroppable();
         std::string bytes;
-        const prelvan::FileResult read = prelvan::readBytes(path, bytes, progress.cancelled());
+        const prelvan::FileResult read =
+            prelvan::readBytes(prelvan::filePathFromQt(path), bytes, progress.cancelled());
         if (!read.ok) {
-            opened->error = read.message();
+            opened->error = prelvan::fileMessage(read);
             return;
         }
         const std::string text = prelvan::normalizeLineBreaks(bytes, progress.cancelled());
@@ -181,9 +183,10 @@ void DocumentCommands::writeDocument(const QString& fileName, std::shared_ptr<pr
         // A device or a FIFO under the chosen name is refused, not fed and not replaced. Stopped,
         // the file stays as it was and the text unsaved.
         const prelvan::FileResult written =
-            prelvan::writeBytes(fileName, text->bytes, prelvan::SpecialTarget::Refuse, progress.cancelled());
+            prelvan::writeBytes(prelvan::filePathFromQt(fileName), text->bytes,
+                                prelvan::SpecialTarget::Refuse, progress.cancelled());
         if (!written.ok)
-            *failure = written.message();
+            *failure = prelvan::fileMessage(written);
     };
     auto done = [this, fileName, text, failure, whenSaved = std::move(whenSaved)] {
         if (!failure->isEmpty()) {

@@ -64,17 +64,17 @@ int checkPrograms(const CheckOptions& options, Streams io)
 int runCheck(const std::vector<std::string>& args, Streams io)
 {
     CommandLine line("check");
-    line.addValue({"from"});
-    line.addValue({"to"});
-    line.addValue({"tolerance"});
+    line.addValue("from");
+    line.addValue("to");
+    line.addValue("tolerance");
     if (const auto ended = line.parse(args, io))
         return *ended;
 
     CheckOptions options;
     for (const char* side : {"from", "to"}) {
-        if (!line.isSet(QString::fromLatin1(side)))
+        if (!line.isSet(side))
             continue;
-        const std::string name = line.value(QString::fromLatin1(side));
+        const std::string name = line.value(side);
         const auto dialect = readDialectOption(name);
         if (!dialect)
             return line.usageError(io, "unknown dialect '" + name + "' (pc, vm, mayak or auto)");

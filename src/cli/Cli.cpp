@@ -129,7 +129,7 @@ int usageError(Streams io, std::string_view command, std::string_view message)
     return kExitUsage;
 }
 
-int runCli(const std::vector<std::string>& args, Streams io)
+int runCli(const std::vector<std::string>& args, Streams io, void (*beforeCommand)())
 {
     if (args.empty()) {
         io.err << usageText();
@@ -147,6 +147,8 @@ int runCli(const std::vector<std::string>& args, Streams io)
     for (const Command& command : kCommands) {
         if (command.name != name)
             continue;
+        if (beforeCommand != nullptr)
+            beforeCommand();
         const std::vector<std::string> rest(args.begin() + 1, args.end());
         try {
             return command.run(rest, io);

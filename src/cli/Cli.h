@@ -25,7 +25,10 @@ struct Streams {
 };
 
 // Runs prelvan-cli with its arguments (without the program name), each as the system's bytes.
-int runCli(const std::vector<std::string>& args, Streams io);
+// beforeCommand, if given, is called once a command is known and before it runs: what only
+// commands need (a thread that takes the stop signals) is then not set up for --help or
+// --version, which start at once.
+int runCli(const std::vector<std::string>& args, Streams io, void (*beforeCommand)() = nullptr);
 
 // A command: its name on the command line and its entry, given the arguments after the name.
 // New commands are added to the table in Cli.cpp.

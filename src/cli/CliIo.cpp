@@ -16,6 +16,18 @@ bool isStandardStream(const std::string& path)
     return path.empty() || path == "-";
 }
 
+// Says why the input could not be read.
+bool reportRead(const std::string& path, const FileResult& read, Streams io)
+{
+    if (!read.ok) {
+        if (isStandardStream(path))
+            io.err << "prelvan-cli: cannot read standard input: " << read.reason << "\n";
+        else
+            io.err << "prelvan-cli: " << read.messageBytes() << "\n";
+    }
+    return read.ok;
+}
+
 } // namespace
 
 std::optional<std::string> readInput(const std::string& path, Streams io)
@@ -29,14 +41,27 @@ std::optional<std::string> readInput(const std::string& path, Streams io)
     }
     const FileResult read = isStandardStream(path) ? readDescriptor(STDIN_FILENO, "standard input", bytes)
                                                    : readBytes(FilePath(path), bytes);
-    if (!read.ok) {
-        if (isStandardStream(path))
-            io.err << "prelvan-cli: cannot read standard input: " << read.reason << "\n";
-        else
-            io.err << "prelvan-cli: " << read.messageBytes() << "\n";
+    if (!reportRead(path, read, io))
         return std::nullopt;
-    }
     return bytes;
+}
+
+bool readInputInSteps(const std::string& path, ByteReceiver& receiver, Streams io)
+{
+    if (isStandardStream(path) && !io.systemStreams) {
+        constexpr std::size_t kStep = 1 << 16;
+        for (;;) {
+            char* const room = receiver.room(kStep);
+            io.in.read(room, kStep);
+            const auto got = static_cast<std::size_t>(io.in.gcount());
+            if (got == 0 || !receiver.took(got))
+                return true;
+        }
+    }
+    const FileResult read = isStandardStream(path)
+                                ? readDescriptorInSteps(STDIN_FILENO, "standard input", receiver)
+                                : readInSteps(FilePath(path), receiver);
+    return reportRead(path, read, io);
 }
 
 bool writeOutput(const std::string& path, const std::string& bytes, Streams io)

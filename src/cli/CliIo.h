@@ -2,6 +2,7 @@
 
 #include "cli/Cli.h"
 #include "files/StreamedFileWrite.h"
+#include "files/TextFile.h"
 
 #include <cstddef>
 #include <optional>
@@ -12,6 +13,9 @@ namespace prelvan::cli {
 // Reads the whole input as bytes: the file at path (the system's bytes), or standard input for
 // "" and "-". On failure writes a message with the system's reason to io.err and returns nothing.
 std::optional<std::string> readInput(const std::string& path, Streams io);
+// The same in steps into receiver, for a command that needs each byte once; false after a
+// message, as readInput. A receiver that stops the reading ends it early (true).
+bool readInputInSteps(const std::string& path, ByteReceiver& receiver, Streams io);
 
 // Writes bytes to the file at path (see writeBytes: a regular file is replaced only by a complete
 // one, a FIFO or device is written into), or to standard output for "" and "-". On failure writes

@@ -37,8 +37,8 @@ int plotProgram(const PlotOptions& options, Streams io)
 int runPlot(const std::vector<std::string>& args, Streams io)
 {
     CommandLine line("plot");
-    line.addValue({"dialect"});
-    line.addValue({"o"});
+    line.addValue("dialect");
+    line.addValue("o");
     if (const auto ended = line.parse(args, io))
         return *ended;
 

@@ -23,13 +23,13 @@ struct SilentDisplay : ProcessingDisplay {
 int runProcess(const std::vector<std::string>& args, Streams io)
 {
     CommandLine line("process");
-    line.addValue({"conversion"});
-    line.addValue({"o"});
-    line.addFlag({"keep-spaces"});
-    line.addFlag({"keep-numbers"});
-    line.addFlag({"keep-empty"});
-    line.addFlag({"check"});
-    line.addValue({"tolerance"});
+    line.addValue("conversion");
+    line.addValue("o");
+    line.addFlag("keep-spaces");
+    line.addFlag("keep-numbers");
+    line.addFlag("keep-empty");
+    line.addFlag("check");
+    line.addValue("tolerance");
     if (const auto ended = line.parse(args, io))
         return *ended;
 

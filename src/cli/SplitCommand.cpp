@@ -75,9 +75,8 @@ int64_t partNumber(const std::string& name)
 }
 
 // The lowest number of a part file in folder that is the input file itself (by identity, so a
-// link, a hard link or another spelling of the name counts) and that the split would write, or 0.
-int64_t inputAmongParts(const FileIdentity& input, const FilePath& folder, std::string_view text,
-                        int32_t sizeKb)
+// link, a hard link or another spelling of the name counts), or 0.
+int64_t lowestPartThatIsInput(const FileIdentity& input, const FilePath& folder)
 {
     int64_t lowest = 0;
     std::error_code ec;
@@ -86,12 +85,16 @@ int64_t inputAmongParts(const FileIdentity& input, const FilePath& folder, std::
         if (number > 0 && (lowest == 0 || number < lowest) && identityOf(it->path()) == input)
             lowest = number;
     }
-    if (lowest == 0)
-        return 0;
-    CountingSink counter;
-    splitProgram(text, sizeKb, counter);
-    return lowest <= counter.parts ? lowest : 0;
+    return lowest;
 }
+
+// The split read in steps: each step's bytes go straight to the splitter.
+struct SplitterInput : ByteReceiver {
+    explicit SplitterInput(PieceSplitter& s) : splitter(s) {}
+    char* room(std::size_t n) override { return splitter.room(n); }
+    bool took(std::size_t got) override { return splitter.took(got); }
+    PieceSplitter& splitter;
+};
 
 // The file the input was read from: INPUT, or standard input when it is a regular file (a
 // redirection from a file); nothing for a pipe, a terminal or the streams of a test.
@@ -109,8 +112,8 @@ std::optional<FileIdentity> inputIdentity(const std::string& inputPath, Streams 
 int runSplit(const std::vector<std::string>& args, Streams io)
 {
     CommandLine line("split");
-    line.addValue({"size"});
-    line.addValue({"output-dir"});
+    line.addValue("size");
+    line.addValue("output-dir");
     if (const auto ended = line.parse(args, io))
         return *ended;
     if (!line.isSet("size"))
@@ -131,21 +134,33 @@ int runSplit(const std::vector<std::string>& args, Streams io)
         return line.usageError(io, "part size " + sizeText + " is out of range: it must be from 0 to " +
                                        std::to_string(kMaxPartSizeKb) + " kilobytes");
 
-    const auto input = readInput(inputPath, io);
-    if (!input)
-        return kExitUsage;
-
-    const auto identity = inputIdentity(inputPath, io);
-    if (const int64_t number = identity ? inputAmongParts(*identity, folder, *input, size.sizeKb) : 0) {
-        const bool standardInput = inputPath.empty() || inputPath == "-";
-        io.err << "prelvan-cli split: " << (standardInput ? "standard input" : "INPUT " + inputPath)
-               << " is part file " << number
-               << ".txt of the output folder, which the split would overwrite; nothing was written\n";
-        return kExitRefused;
-    }
-
     FolderPartSink sink(folder, io);
-    const SplitResult result = splitProgram(*input, size.sizeKb, sink);
+    SplitResult result;
+    const auto identity = inputIdentity(inputPath, io);
+    if (const int64_t number = identity ? lowestPartThatIsInput(*identity, folder) : 0) {
+        // Whether the split would write that part is known from the whole text only.
+        const auto input = readInput(inputPath, io);
+        if (!input)
+            return kExitUsage;
+        CountingSink counter;
+        splitProgram(*input, size.sizeKb, counter);
+        if (number <= counter.parts) {
+            const bool standardInput = inputPath.empty() || inputPath == "-";
+            io.err << "prelvan-cli split: " << (standardInput ? "standard input" : "INPUT " + inputPath)
+                   << " is part file " << number
+                   << ".txt of the output folder, which the split would overwrite; nothing was written\n";
+            return kExitRefused;
+        }
+        result = splitProgram(*input, size.sizeKb, sink);
+    } else {
+        // Each part goes to its temporary file as soon as it is read, the text is never held
+        // whole; nothing is put in place before the commit below.
+        PieceSplitter splitter(size.sizeKb, sink);
+        SplitterInput input(splitter);
+        if (!readInputInSteps(inputPath, input, io))
+            return kExitUsage;
+        result = splitter.finish();
+    }
     // The parts written before a failure stand, as they would had each been put in place at once.
     const bool committed = sink.commit();
     switch (result.status) {

@@ -6,8 +6,10 @@
 
 int main(int argc, char** argv)
 {
-    prelvan::handleStopAndPipeSignals(); // before any thread starts
+    prelvan::ignoreBrokenPipes();
     std::ios::sync_with_stdio(false);
     std::vector<std::string> args(argv + 1, argv + argc);
-    return prelvan::cli::runCli(args, {std::cin, std::cout, std::cerr, true});
+    // The stop handling goes before any thread starts, and only where a command runs.
+    return prelvan::cli::runCli(args, {std::cin, std::cout, std::cerr, true},
+                                &prelvan::handleStopAndPipeSignals);
 }

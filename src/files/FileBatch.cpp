@@ -105,11 +105,6 @@ FileResult flushWhileAsking(const std::vector<FilePath>& folders, const CancelCh
 
 FileBatch::~FileBatch() = default;
 
-FileResult FileBatch::add(const QString& path, std::string_view bytes, SpecialTarget special)
-{
-    return add(filePathFromQt(path), bytes, special);
-}
-
 FileResult FileBatch::add(const FilePath& path, std::string_view bytes, SpecialTarget special)
 {
     auto file = std::make_unique<FileReplacement>();

@@ -3,8 +3,6 @@
 #include "files/TemporaryFiles.h"
 #include "files/TextFile.h"
 
-#include <QString>
-
 #include <memory>
 #include <string_view>
 #include <vector>
@@ -27,7 +25,6 @@ public:
     ~FileBatch();
 
     // Writes the bytes that `path` is to hold. A failure names `path`.
-    FileResult add(const QString& path, std::string_view bytes, SpecialTarget special);
     FileResult add(const FilePath& path, std::string_view bytes, SpecialTarget special);
     // Puts every file added so far in place. On a failure the files before the one named stand.
     // `cancelled` is asked while the files go to the disk (the flush then ends on its own) and

@@ -39,9 +39,14 @@ bool ignoredAtStart(int signal)
 
 } // namespace
 
-void handleStopAndPipeSignals()
+void ignoreBrokenPipes()
 {
     ::signal(SIGPIPE, SIG_IGN);
+}
+
+void handleStopAndPipeSignals()
+{
+    ignoreBrokenPipes();
     sigset_t signals;
     sigemptyset(&signals);
     bool any = false;

@@ -11,4 +11,8 @@ namespace prelvan {
 // that creating and renaming a temporary file take, rather than in a signal handler.
 void handleStopAndPipeSignals();
 
+// Only the second part of it: a write to a pipe without a reader fails with EPIPE. For a run that
+// starts no thread and holds no temporary file (--help, --version).
+void ignoreBrokenPipes();
+
 } // namespace prelvan

@@ -5,11 +5,10 @@
 #include "files/LargeBuffer.h"
 #include "files/TemporaryFiles.h"
 
-#include <QFile>
-
 #include <algorithm>
 #include <cerrno>
 #include <cstdlib>
+#include <optional>
 #include <system_error>
 #include <utility>
 
@@ -36,6 +35,19 @@ FileResult systemFailure(std::string_view action, const FilePath& path, int erro
 FileResult ownFailure(std::string_view action, const FilePath& path, std::string reason)
 {
     return {false, std::string(action), path, std::move(reason), false};
+}
+
+FileResult fileTooLarge(const FilePath& path, off_t size, std::uint64_t limit)
+{
+    return ownFailure(kCannotRead, path, fileTooLargeReason(std::uint64_t(size), limit));
+}
+
+// What a failed read says: the data passing the limit, or the system's reason.
+FileResult readFailure(const FilePath& path, int error, std::uint64_t limit)
+{
+    if (error == EFBIG)
+        return ownFailure(kCannotRead, path, dataTooLargeReason(limit));
+    return systemFailure(kCannotRead, path, error);
 }
 
 // Closes on every path; close() errors matter only after a write and are checked there.
@@ -85,6 +97,31 @@ int readToEnd(int fd, std::string& bytes, std::uint64_t limit, const CancelCheck
     }
 }
 
+// Reads into receiver until the end or until it says stop, in steps of a megabyte (what a cache
+// holds while the receiver works on it), never beyond limit. Returns 0, the errno of a failed
+// read, or EFBIG when the data pass the limit.
+int readToReceiver(int fd, ByteReceiver& receiver, std::uint64_t limit)
+{
+    constexpr std::size_t kStep = std::size_t(1) << 20;
+    std::uint64_t total = 0;
+    for (;;) {
+        char* const room = receiver.room(kStep);
+        const ssize_t got = ::read(fd, room, kStep);
+        if (got < 0) {
+            if (errno == EINTR)
+                continue;
+            return errno;
+        }
+        if (got == 0)
+            return 0;
+        total += std::uint64_t(got);
+        if (total > limit)
+            return EFBIG;
+        if (!receiver.took(std::size_t(got)))
+            return 0;
+    }
+}
+
 int writeAll(int fd, std::string_view bytes)
 {
     while (!bytes.empty()) {
@@ -121,24 +158,15 @@ FilePath followLinks(FilePath path, int& error)
 
 } // namespace
 
-FilePath filePathFromQt(const QString& name)
-{
-    return FilePath(QFile::encodeName(name).toStdString());
-}
-
 std::string FileResult::messageBytes() const
 {
     return action + " " + path.native() + ": " + reason;
 }
 
-QString FileResult::message() const
+std::string FileResult::message() const
 {
     const std::optional<std::string_view> russian = systemReason ? russianSystemReason(error) : std::nullopt;
-    const QString why = russian        ? QString::fromUtf8(russian->data(), qsizetype(russian->size()))
-                        : systemReason ? QString::fromLocal8Bit(reason)
-                                       : QString::fromUtf8(reason);
-    return QString::fromUtf8(action) + QLatin1Char(' ') +
-           QFile::decodeName(QByteArray::fromStdString(path.native())) + QStringLiteral(": ") + why;
+    return action + " " + path.native() + ": " + (russian ? std::string(*russian) : reason);
 }
 
 FileResult writeFailure(const FilePath& path, int error)
@@ -175,40 +203,50 @@ FileResult readBytes(const FilePath& path, std::string& bytes, const CancelCheck
     const std::uint64_t limit = maxTextBytes();
     if (S_ISREG(st.st_mode)) {
         if (std::uint64_t(st.st_size) > limit)
-            return ownFailure(kCannotRead, path, fileTooLargeReason(std::uint64_t(st.st_size), limit));
+            return fileTooLarge(path, st.st_size, limit);
         // One more byte than the size, so that a file read whole needs no second allocation.
         bytes.reserve(std::size_t(st.st_size) + 1);
         adviseLargeBuffer(bytes.data(), bytes.capacity());
     }
-    const int error = readToEnd(file.fd, bytes, limit, cancelled);
-    if (error == EFBIG) {
+    if (const int error = readToEnd(file.fd, bytes, limit, cancelled)) {
         bytes.clear();
-        return ownFailure(kCannotRead, path, dataTooLargeReason(limit));
-    }
-    if (error != 0) {
-        bytes.clear();
-        return systemFailure(kCannotRead, path, error);
+        return readFailure(path, error, limit);
     }
     return {};
 }
 
-FileResult readBytes(const QString& path, std::string& bytes, const CancelCheck& cancelled)
+FileResult readInSteps(const FilePath& path, ByteReceiver& receiver)
 {
-    return readBytes(filePathFromQt(path), bytes, cancelled);
+    Descriptor file(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
+    if (file.fd < 0)
+        return systemFailure(kCannotOpen, path, errno);
+    struct stat st {};
+    if (::fstat(file.fd, &st) != 0)
+        return systemFailure(kCannotRead, path, errno);
+    const std::uint64_t limit = maxTextBytes();
+    if (S_ISREG(st.st_mode) && std::uint64_t(st.st_size) > limit)
+        return fileTooLarge(path, st.st_size, limit);
+#if defined(POSIX_FADV_SEQUENTIAL)
+    ::posix_fadvise(file.fd, 0, 0, POSIX_FADV_SEQUENTIAL); // only a hint
+#endif
+    const int error = readToReceiver(file.fd, receiver, limit);
+    return error == 0 ? FileResult{} : readFailure(path, error, limit);
+}
+
+FileResult readDescriptorInSteps(int fd, const FilePath& name, ByteReceiver& receiver)
+{
+    const std::uint64_t limit = maxTextBytes();
+    const int error = readToReceiver(fd, receiver, limit);
+    return error == 0 ? FileResult{} : readFailure(name, error, limit);
 }
 
 FileResult readDescriptor(int fd, const FilePath& name, std::string& bytes)
 {
     bytes.clear();
     const std::uint64_t limit = maxTextBytes();
-    const int error = readToEnd(fd, bytes, limit);
-    if (error == EFBIG) {
+    if (const int error = readToEnd(fd, bytes, limit)) {
         bytes.clear();
-        return ownFailure(kCannotRead, name, dataTooLargeReason(limit));
-    }
-    if (error != 0) {
-        bytes.clear();
-        return systemFailure(kCannotRead, name, error);
+        return readFailure(name, error, limit);
     }
     return {};
 }
@@ -366,12 +404,6 @@ FileResult writeBytes(const FilePath& path, std::string_view bytes, SpecialTarge
     if (error == 0 && ::close(file.release()) != 0)
         error = errno;
     return error == 0 ? FileResult{} : systemFailure(kCannotWrite, path, error);
-}
-
-FileResult writeBytes(const QString& path, std::string_view bytes, SpecialTarget special,
-                      const CancelCheck& cancelled)
-{
-    return writeBytes(filePathFromQt(path), bytes, special, cancelled);
 }
 
 FileResult writeDescriptor(int fd, const FilePath& name, std::string_view bytes)

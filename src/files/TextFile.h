@@ -2,8 +2,6 @@
 
 #include "common/Cancel.h"
 
-#include <QString>
-
 #include <cstddef>
 #include <cstdint>
 #include <filesystem>
@@ -19,9 +17,8 @@ namespace prelvan {
 
 // A file name as the system spells it: bytes on POSIX, whatever they are (a name in code page
 // 1251 on a UTF-8 system included). The command line passes its arguments through unchanged;
-// names from Qt (the file dialogs) come through QFile::encodeName.
+// the windows turn their names into these bytes in app/ui/FileNames.h.
 using FilePath = std::filesystem::path;
-FilePath filePathFromQt(const QString& name);
 
 struct FileResult {
     bool ok = true;
@@ -36,8 +33,9 @@ struct FileResult {
 
     // "<action> <path>: <reason>" with the path's own bytes, for the command line.
     std::string messageBytes() const;
-    // The same for the windows, with the common system reasons in Russian.
-    QString message() const;
+    // The same with the common system reasons in Russian, as the windows say it; they show it
+    // through app/ui/FileNames.h, which decodes each piece.
+    std::string message() const;
 };
 
 // A failed write of path, with the system's reason for error.
@@ -52,9 +50,24 @@ std::uint64_t maxTextBytes();
 // is read; a file without a size (a FIFO, a device, /proc) is read in steps and refused as soon as
 // it passes the limit. `cancelled` is asked between steps of a few megabytes (Cancelled).
 FileResult readBytes(const FilePath& path, std::string& bytes, const CancelCheck& cancelled = {});
-FileResult readBytes(const QString& path, std::string& bytes, const CancelCheck& cancelled = {});
 // The same from an open descriptor (standard input); name is used in messages.
 FileResult readDescriptor(int fd, const FilePath& name, std::string& bytes);
+
+// Where a file read in steps goes, for a command that needs each byte only once (a split): the
+// text is then never held whole.
+class ByteReceiver {
+public:
+    virtual ~ByteReceiver() = default;
+    // Room for the next n bytes.
+    virtual char* room(std::size_t n) = 0;
+    // The first `got` bytes of the room are the next ones read. False stops the reading.
+    virtual bool took(std::size_t got) = 0;
+};
+// Reads the whole file into receiver in steps, refused as readBytes refuses (a file larger than
+// maxTextBytes() before anything is read, data that pass it as soon as they do). A receiver that
+// stops the reading ends it early, and that counts as success.
+FileResult readInSteps(const FilePath& path, ByteReceiver& receiver);
+FileResult readDescriptorInSteps(int fd, const FilePath& name, ByteReceiver& receiver);
 
 // What a write does with an existing target that is not a regular file (a FIFO, a device).
 enum class SpecialTarget {
@@ -70,8 +83,6 @@ enum class SpecialTarget {
 // asking between them and once more before the file is put in place; Cancelled then leaves the
 // file as it was and no temporary file.
 FileResult writeBytes(const FilePath& path, std::string_view bytes, SpecialTarget special,
-                      const CancelCheck& cancelled = {});
-FileResult writeBytes(const QString& path, std::string_view bytes, SpecialTarget special,
                       const CancelCheck& cancelled = {});
 
 class StaleTemporaries;

@@ -2,7 +2,10 @@
 
 #include "common/Cancel.h"
 
+#include <cstddef>
 #include <cstdint>
+#include <memory>
+#include <string>
 #include <string_view>
 
 namespace prelvan {
@@ -59,5 +62,48 @@ struct SplitResult {
 // parts already handed over are the sink's to drop.
 SplitResult splitProgram(std::string_view text, int32_t sizeKb, PartSink& sink,
                          const CancelCheck& cancelled = {});
+
+// The search for where a part ends, taken up again as more of the text arrives.
+struct PartSearch {
+    explicit PartSearch(int32_t sizeKb);
+    int64_t remaining;                                // characters (bytes other than CR and LF) still to pass
+    std::size_t scanned = 0;                          // how far the part's bytes have been looked at
+    std::size_t characterAt = std::string_view::npos; // the character that closes the part
+    bool crBefore = false;                            // the last byte looked at is a CR
+    bool crLfOnly = true;                             // every break so far is CR LF
+};
+// Where the part at the start of rest ends (just past the break of its last line), given the
+// whole rest of the text (atEnd) or only its beginning; 0 when the text so far cannot tell. inPlace
+// says that every line of the part ends in CR LF, so that its bytes are the part as they stand.
+std::size_t partEnd(std::string_view rest, PartSearch& search, bool atEnd, bool& inPlace);
+
+// splitProgram for a text that arrives in pieces (a file read in steps): the same parts, handed
+// over as soon as each is complete, while only the part being cut and what was read after it are
+// held.
+class PieceSplitter {
+public:
+    PieceSplitter(int32_t sizeKb, PartSink& sink);
+    // Where the next bytes of the text go: room for n of them, valid until the next call.
+    char* room(std::size_t n);
+    // Takes the first `got` bytes of the room and hands over the parts they complete. False once
+    // the sink has refused a part: the split ends there.
+    bool took(std::size_t got);
+    // The text has ended: hands over its last part and says how the split went.
+    SplitResult finish();
+
+private:
+    bool cut(bool atEnd);
+
+    int32_t sizeKb_;
+    PartSink& sink_;
+    PartSearch search_; // within the held bytes from start_ on
+    std::unique_ptr<char[]> held_;
+    std::size_t capacity_ = 0;
+    std::size_t start_ = 0; // where the part being cut starts in held_
+    std::size_t size_ = 0;  // bytes of the text in held_
+    bool any_ = false;      // a byte of the text has come
+    std::string copy_;      // a part with other breaks, made CR LF
+    SplitResult result_;
+};
 
 } // namespace prelvan

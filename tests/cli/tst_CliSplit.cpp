@@ -7,7 +7,10 @@
 #include <QtTest>
 
 #include <sstream>
+#include <thread>
 
+#include <signal.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 using namespace prelvan;
@@ -116,6 +119,34 @@ private slots:
             runCliWith({"split", "--size", "0", "--output-dir", dir.path().toStdString()}, "A\n");
         QCOMPARE(r.code, 1);
         QVERIFY2(r.err.find("1.txt: No space left on device") != std::string::npos, r.err.c_str());
+    }
+
+    // A split reads its input in steps and writes parts as it goes: input that fails half way
+    // (here: passes the size limit, from a FIFO that has no size) leaves no part and no
+    // temporary file behind.
+    void inputThatFailsHalfWayWritesNothing()
+    {
+        QTemporaryDir dir;
+        const QString fifo = dir.filePath("in.fifo");
+        QVERIFY(::mkfifo(QFile::encodeName(fifo).constData(), 0600) == 0);
+        ::signal(SIGPIPE, SIG_IGN);
+        std::thread writer([&] {
+            QFile file(fifo);
+            if (!file.open(QIODevice::WriteOnly))
+                return;
+            const QByteArray lines = QByteArray("A\r\n").repeated(1 << 20);
+            file.write(lines); // stops with an error once the reader has gone
+        });
+        qputenv("PRELVAN_MAX_TEXT_BYTES", "1000000");
+        const CliResult r = runCliWith(
+            {"split", "--size", "100", "--output-dir", dir.path().toStdString(), fifo.toStdString()});
+        qunsetenv("PRELVAN_MAX_TEXT_BYTES");
+        writer.join();
+        QCOMPARE(r.code, 2);
+        QVERIFY2(r.err.find("1000000") != std::string::npos, r.err.c_str());
+        QCOMPARE(
+            QDir(dir.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot),
+            QStringList{"in.fifo"});
     }
 
     void emptyInputWritesNothing()

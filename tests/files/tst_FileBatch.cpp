@@ -10,6 +10,16 @@ using namespace prelvan;
 
 namespace {
 
+FilePath pathOf(const QString& name)
+{
+    return FilePath(QFile::encodeName(name).toStdString());
+}
+
+QString messageOf(const FileResult& result)
+{
+    return QString::fromStdString(result.message());
+}
+
 QStringList entries(const QString& dir)
 {
     return QDir(dir).entryList(QDir::Files, QDir::Name);
@@ -26,9 +36,11 @@ private slots:
         writeFile(dir.filePath("1.txt"), "old one");
         writeFile(dir.filePath("3.txt"), "not in the batch");
         FileBatch batch;
-        QVERIFY(batch.add(dir.filePath("1.txt"), "new one", SpecialTarget::Refuse).ok);
-        QVERIFY(
-            batch.add(dir.filePath("2.txt"), std::string_view("\x00\xFF\r\n", 4), SpecialTarget::Refuse).ok);
+        QVERIFY(batch.add(pathOf(dir.filePath("1.txt")), "new one", SpecialTarget::Refuse).ok);
+        QVERIFY(batch
+                    .add(pathOf(dir.filePath("2.txt")), std::string_view("\x00\xFF\r\n", 4),
+                         SpecialTarget::Refuse)
+                    .ok);
         // Nothing is in place before the commit.
         QCOMPARE(readFile(dir.filePath("1.txt")), QByteArray("old one"));
         QVERIFY(!QFile::exists(dir.filePath("2.txt")));
@@ -46,8 +58,8 @@ private slots:
         writeFile(dir.filePath("1.txt"), "old one");
         {
             FileBatch batch;
-            QVERIFY(batch.add(dir.filePath("1.txt"), "new one", SpecialTarget::Refuse).ok);
-            QVERIFY(batch.add(dir.filePath("2.txt"), "two", SpecialTarget::Refuse).ok);
+            QVERIFY(batch.add(pathOf(dir.filePath("1.txt")), "new one", SpecialTarget::Refuse).ok);
+            QVERIFY(batch.add(pathOf(dir.filePath("2.txt")), "two", SpecialTarget::Refuse).ok);
         }
         QCOMPARE(entries(dir.path()), QStringList{"1.txt"});
         QCOMPARE(readFile(dir.filePath("1.txt")), QByteArray("old one"));
@@ -57,11 +69,11 @@ private slots:
     {
         QTemporaryDir dir;
         FileBatch batch;
-        QVERIFY(batch.add(dir.filePath("1.txt"), "one", SpecialTarget::Refuse).ok);
+        QVERIFY(batch.add(pathOf(dir.filePath("1.txt")), "one", SpecialTarget::Refuse).ok);
         const FileResult missing =
-            batch.add(dir.filePath("no/such/folder/2.txt"), "two", SpecialTarget::Refuse);
+            batch.add(pathOf(dir.filePath("no/such/folder/2.txt")), "two", SpecialTarget::Refuse);
         QVERIFY(!missing.ok);
-        QVERIFY2(missing.message().contains("no/such/folder/2.txt"), qPrintable(missing.message()));
+        QVERIFY2(messageOf(missing).contains("no/such/folder/2.txt"), qPrintable(messageOf(missing)));
         // What was added before the failure can still be put in place.
         QVERIFY(batch.commit().ok);
         QCOMPARE(entries(dir.path()), QStringList{"1.txt"});

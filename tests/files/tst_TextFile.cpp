@@ -25,7 +25,12 @@ namespace {
 
 FilePath pathOf(const QString& name)
 {
-    return filePathFromQt(name);
+    return FilePath(QFile::encodeName(name).toStdString());
+}
+
+QString messageOf(const FileResult& result)
+{
+    return QString::fromStdString(result.message());
 }
 
 struct stat statOf(const FilePath& path)
@@ -113,9 +118,9 @@ private slots:
         QTemporaryDir dir;
         const QString path = dir.filePath("a.nc");
         const std::string bytes("N1\r\n\x00\xFF", 6);
-        QVERIFY(writeBytes(path, bytes, SpecialTarget::Refuse).ok);
+        QVERIFY(writeBytes(pathOf(path), bytes, SpecialTarget::Refuse).ok);
         std::string back;
-        QVERIFY(readBytes(path, back).ok);
+        QVERIFY(readBytes(pathOf(path), back).ok);
         QCOMPARE(back, bytes);
     }
 
@@ -123,13 +128,13 @@ private slots:
     {
         QTemporaryDir dir;
         std::string bytes;
-        const FileResult read = readBytes(dir.filePath("none.nc"), bytes);
+        const FileResult read = readBytes(pathOf(dir.filePath("none.nc")), bytes);
         QVERIFY(!read.ok);
-        QVERIFY(read.message().contains(dir.filePath("none.nc")));
+        QVERIFY(messageOf(read).contains(dir.filePath("none.nc")));
         const FileResult written =
-            writeBytes(dir.filePath("no/such/folder/a.nc"), "x", SpecialTarget::Refuse);
+            writeBytes(pathOf(dir.filePath("no/such/folder/a.nc")), "x", SpecialTarget::Refuse);
         QVERIFY(!written.ok);
-        QVERIFY(written.message().contains("no/such/folder/a.nc"));
+        QVERIFY(messageOf(written).contains("no/such/folder/a.nc"));
         QCOMPARE(QString::fromStdString(written.reason), QStringLiteral("No such file or directory"));
     }
 
@@ -155,7 +160,7 @@ private slots:
         QFETCH(int, error);
         QFETCH(QString, reason);
         const FileResult failed = writeFailure(FilePath("/tmp/a.nc"), error);
-        QCOMPARE(failed.message(), "Не удалось записать файл /tmp/a.nc: " + reason);
+        QCOMPARE(QString::fromStdString(failed.message()), "Не удалось записать файл /tmp/a.nc: " + reason);
         QCOMPARE(QByteArray::fromStdString(failed.messageBytes()),
                  "Не удалось записать файл /tmp/a.nc: " + QByteArray(::strerror(error)));
     }
@@ -186,7 +191,7 @@ private slots:
             writeBytes(path, "N1\r\n", writeThrough ? SpecialTarget::WriteThrough : SpecialTarget::Refuse);
         QCOMPARE(written.ok, writeThrough);
         if (!writeThrough)
-            QVERIFY2(written.message().contains("не обычный файл"), qPrintable(written.message()));
+            QVERIFY2(messageOf(written).contains("не обычный файл"), qPrintable(messageOf(written)));
         if (fifo) {
             char got[16] = {};
             QCOMPARE(::read(reader, got, sizeof got), writeThrough ? 4 : 0); // 0: no writer ever came
@@ -362,7 +367,7 @@ private slots:
         ::umount2(mountPoint.constData(), MNT_DETACH);
         QVERIFY(!full.ok);
         QCOMPARE(QString::fromStdString(full.reason), QStringLiteral("No space left on device"));
-        QVERIFY(full.message().contains("prog.nc"));
+        QVERIFY(messageOf(full).contains("prog.nc"));
         QCOMPARE(after, std::string("old"));
         QCOMPARE(leftovers, 1);
     }
@@ -393,7 +398,7 @@ private slots:
         std::string bytes;
         const FileResult read = readBytes(path, bytes);
         QCOMPARE(read.ok, ok);
-        QVERIFY2(read.message().contains(mentions), qPrintable(read.message()));
+        QVERIFY2(messageOf(read).contains(mentions), qPrintable(messageOf(read)));
         QCOMPARE(bytes.size(), ok ? std::size_t(1000) : 0);
     }
 
@@ -410,7 +415,7 @@ private slots:
         std::string bytes;
         const FileResult read = readBytes(path, bytes);
         QVERIFY(!read.ok);
-        QVERIFY2(read.message().contains(QString::number(size) + " байт"), qPrintable(read.message()));
+        QVERIFY2(messageOf(read).contains(QString::number(size) + " байт"), qPrintable(messageOf(read)));
     }
 
     // A write stopped at any of its questions leaves the old file byte for byte and no temporary

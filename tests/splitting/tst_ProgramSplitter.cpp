@@ -1,7 +1,9 @@
 #include "splitting/ProgramSplitter.h"
 
+#include <QRandomGenerator>
 #include <QtTest>
 
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -33,6 +35,35 @@ QByteArray crlfLines(const QList<QByteArray>& lines)
     for (const QByteArray& l : lines)
         out += l + "\r\n";
     return out;
+}
+
+// The rule as the split window states it, line by line: before a line is placed, a part whose
+// characters exceed the threshold is closed. Lines end at CR LF, lone CR or lone LF.
+std::vector<std::string> partsByTheRule(const std::string& text, int32_t sizeKb)
+{
+    std::vector<std::string> lines;
+    for (std::size_t pos = 0; pos < text.size();) {
+        std::size_t brk = pos;
+        while (brk < text.size() && text[brk] != '\r' && text[brk] != '\n')
+            ++brk;
+        lines.push_back(text.substr(pos, brk - pos));
+        pos = brk + (text.compare(brk, 2, "\r\n") == 0 ? 2 : 1);
+    }
+    std::vector<std::string> parts;
+    std::string part;
+    int64_t chars = 0;
+    for (const std::string& l : lines) {
+        if (chars > int64_t(sizeKb) * kCharsPerPartKb) {
+            parts.push_back(part);
+            part.clear();
+            chars = 0;
+        }
+        part += l + "\r\n";
+        chars += int64_t(l.size());
+    }
+    if (!lines.empty())
+        parts.push_back(part);
+    return parts;
 }
 
 } // namespace
@@ -99,6 +130,58 @@ private slots:
         }
     }
 
+    // Random texts of every kind of line break, measured in blocks or not, cut as the rule says.
+    void randomTextsFollowTheRule_data()
+    {
+        QTest::addColumn<QByteArray>("alphabet");
+        QTest::newRow("CR LF only") << QByteArray("AAAAAAAAAAAAAAAA \xCF|");
+        QTest::newRow("every kind of break") << QByteArray("AAAAAAAA \xCF\r\n|\r|\n");
+        QTest::newRow("mostly breaks") << QByteArray("A|\r|\n|\n");
+        QTest::newRow("long lines") << QByteArray(
+            "AAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAA|");
+    }
+    void randomTextsFollowTheRule()
+    {
+        // "|" in the alphabet stands for CR LF; every other byte stands for itself.
+        QFETCH(QByteArray, alphabet);
+        QRandomGenerator random(29);
+        for (int round = 0; round < 300; ++round) {
+            std::string text;
+            const int length = random.bounded(round < 150 ? 300 : 6000);
+            for (int k = 0; k < length; ++k) {
+                const char c = alphabet[random.bounded(alphabet.size())];
+                text += c == '|' ? std::string("\r\n") : std::string(1, c);
+            }
+            for (const int32_t sizeKb : {0, 1, 2, 5}) {
+                CollectingSink sink;
+                const SplitResult result = splitProgram(text, sizeKb, sink);
+                const std::vector<std::string> expected = partsByTheRule(text, sizeKb);
+                std::vector<std::string> got;
+                for (const auto& [number, bytes] : sink.parts)
+                    got.push_back(bytes);
+                QVERIFY2(got == expected, qPrintable(QString("round %1, size %2").arg(round).arg(sizeKb)));
+                QCOMPARE(result.partsWritten, int64_t(expected.size()));
+
+                // The same text in pieces of any length, a CR LF cut in two included.
+                CollectingSink pieceSink;
+                PieceSplitter splitter(sizeKb, pieceSink);
+                for (std::size_t at = 0; at < text.size();) {
+                    const std::size_t n = std::min<std::size_t>(1 + random.bounded(200), text.size() - at);
+                    std::memcpy(splitter.room(n), text.data() + at, n);
+                    QVERIFY(splitter.took(n));
+                    at += n;
+                }
+                const SplitResult pieceResult = splitter.finish();
+                std::vector<std::string> gotInPieces;
+                for (const auto& [number, bytes] : pieceSink.parts)
+                    gotInPieces.push_back(bytes);
+                QVERIFY2(gotInPieces == expected,
+                         qPrintable(QString("in pieces: round %1, size %2").arg(round).arg(sizeKb)));
+                QCOMPARE(pieceResult.status, text.empty() ? SplitResult::EmptyText : SplitResult::Done);
+            }
+        }
+    }
+
     void nothingIsHandedOverWithoutLinesOrWithABadSize()
     {
         CollectingSink sink;
@@ -106,6 +189,25 @@ private slots:
         QCOMPARE(splitProgram("A\r\n", -1, sink).status, SplitResult::SizeOutOfRange);
         QCOMPARE(splitProgram("A\r\n", kMaxPartSizeKb + 1, sink).status, SplitResult::SizeOutOfRange);
         QVERIFY(sink.parts.empty());
+    }
+
+    void aSplitInPiecesStopsAtARefusedPartAndRefusesABadSize()
+    {
+        CollectingSink sink;
+        sink.failAt = 2;
+        PieceSplitter splitter(0, sink);
+        std::memcpy(splitter.room(4), "A\nB\n", 4);
+        QVERIFY(!splitter.took(4));
+        const SplitResult result = splitter.finish();
+        QCOMPARE(result.status, SplitResult::WriteFailed);
+        QCOMPARE(result.partsWritten, 1);
+
+        CollectingSink none;
+        PieceSplitter negative(-1, none);
+        std::memcpy(negative.room(2), "A\n", 2);
+        QVERIFY(!negative.took(2));
+        QCOMPARE(negative.finish().status, SplitResult::SizeOutOfRange);
+        QVERIFY(none.parts.empty());
     }
 
     void aRefusedPartStopsTheSplit()

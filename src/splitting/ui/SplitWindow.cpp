@@ -3,6 +3,7 @@
 #include "app/ui/Cp1251.h"
 #include "app/ui/DesignFont.h"
 #include "app/ui/Dialogs.h"
+#include "app/ui/FileNames.h"
 #include "app/ui/LongAction.h"
 #include "common/ProgramLines.h"
 #include "common/UserMessages.h"
@@ -40,7 +41,8 @@ public:
         prelvan::stopIfCancelled(progress_.cancelled());
         const QString path =
             QDir::toNativeSeparators(folder_ + QString::number(number) + QStringLiteral(".txt"));
-        const bool ok = keep(files_.add(path, bytes, prelvan::SpecialTarget::Refuse));
+        const bool ok =
+            keep(files_.add(prelvan::filePathFromQt(path), bytes, prelvan::SpecialTarget::Refuse));
         written_ += bytes.size();
         if (textSize_ > 0)
             progress_.setPercent(int(std::min<std::size_t>(100, written_ * 100 / textSize_)));
@@ -53,7 +55,7 @@ private:
     bool keep(const prelvan::FileResult& result)
     {
         if (!result.ok && error_.isEmpty())
-            error_ = result.message();
+            error_ = prelvan::fileMessage(result);
         return result.ok;
     }
 
