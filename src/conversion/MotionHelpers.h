@@ -16,10 +16,10 @@ namespace prelvan {
 std::string nextBlock(ConversionRun& run);
 
 // Signs of the X and Y components of the direction of travel at the start of the next block's
-// arc, from state.ArcI / state.ArcJ (its centre relative to its start point). Codes are matched
-// as text anywhere in the line, so "G21" counts as G2 and "G30" as G3. G3 rows are tried first;
-// when the line has no "G3" or no G3 row applies (ArcI = ArcJ = 0), the G2 rows are tried. When no
-// row applies, ArcSignA and ArcSignB keep their values.
+// arc, from state.ArcI / state.ArcJ (its centre relative to its start point). The arc's direction
+// is the block's motion code read as the machine reads it: the last G word of value 0 to 3, so
+// "G02" is G2 and "G21" no arc at all. When the block is no G2 or G3 arc, or no row applies
+// (ArcI = ArcJ = 0), ArcSignA and ArcSignB keep their values.
 //   G3: I>0,J>=0: +1,-1   I<0,J<=0: -1,+1   I<=0,J>0: +1,+1   I>=0,J<0: -1,-1
 //   G2: I>=0,J>0: -1,+1   I<=0,J<0: +1,-1   I<0,J>=0: -1,-1   I>0,J<=0: +1,+1
 void ResolveArcSigns(std::string_view nextLine, ConversionState& state);

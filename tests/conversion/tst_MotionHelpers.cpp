@@ -29,11 +29,18 @@ private slots:
         QTest::newRow("G2 I>0 J<=0") << QByteArray("G2X20Y5I5J0") << 5.0 << 0.0 << 1.0 << 1.0;
         QTest::newRow("G3 centre at start keeps signs") << QByteArray("G3X1") << 0.0 << 0.0 << 7.0 << 8.0;
         QTest::newRow("no arc code keeps signs") << QByteArray("G1X5I1J1") << 1.0 << 1.0 << 7.0 << 8.0;
-        QTest::newRow("G21 counts as G2") << QByteArray("G21I5J0") << 5.0 << 0.0 << 1.0 << 1.0;
-        QTest::newRow("G20 counts as G2") << QByteArray("G20") << 0.0 << 2.0 << -1.0 << 1.0;
-        QTest::newRow("G30 counts as G3") << QByteArray("G30") << 5.0 << 0.0 << 1.0 << -1.0;
-        QTest::newRow("G3 tried before G2") << QByteArray("G2G3") << 5.0 << 0.0 << 1.0 << -1.0;
-        QTest::newRow("G2 tried when no G3 row applies") << QByteArray("G3G2") << 0.0 << 0.0 << 7.0 << 8.0;
+        // The code is read as a number, as the machine reads it.
+        QTest::newRow("G02") << QByteArray("G02X20Y5I5J0") << 5.0 << 0.0 << 1.0 << 1.0;
+        QTest::newRow("G03") << QByteArray("G03X10Y10I5J0") << 5.0 << 0.0 << 1.0 << -1.0;
+        QTest::newRow("G 3.0 with a blank") << QByteArray("G 3.0X10") << 5.0 << 0.0 << 1.0 << -1.0;
+        QTest::newRow("G21 is no arc") << QByteArray("G21I5J0") << 5.0 << 0.0 << 7.0 << 8.0;
+        QTest::newRow("G20 is no arc") << QByteArray("G20") << 0.0 << 2.0 << 7.0 << 8.0;
+        QTest::newRow("G30 is no arc") << QByteArray("G30") << 5.0 << 0.0 << 7.0 << 8.0;
+        QTest::newRow("G2.5 is no arc") << QByteArray("G2.5") << 5.0 << 0.0 << 7.0 << 8.0;
+        QTest::newRow("the last motion code counts") << QByteArray("G2G3") << 5.0 << 0.0 << 1.0 << -1.0;
+        QTest::newRow("an arc then a line is a line") << QByteArray("G2G1") << 5.0 << 0.0 << 7.0 << 8.0;
+        QTest::newRow("G3 centre at start, then G2: still none")
+            << QByteArray("G3G2") << 0.0 << 0.0 << 7.0 << 8.0;
     }
     void ResolveArcSigns()
     {

@@ -83,6 +83,9 @@ private slots:
         QTest::newRow("compensation, arc: I and J appended")
             << origin << QByteArray("G42G1X10Y0") << QByteArray("G2X20Y0I5J0")
             << QByteArray("G42G1X10Y0I0J15.") << Points{10, 0, 10, 0};
+        QTest::newRow("compensation, arc written G02")
+            << origin << QByteArray("G42G1X10Y0") << QByteArray("G02X20Y0I5J0")
+            << QByteArray("G42G1X10Y0I0J15.") << Points{10, 0, 10, 0};
         QTest::newRow("compensation, arc: I and J in front of F")
             << origin << QByteArray("G41G1X10Y5F200") << QByteArray("G2X20Y5I5J0")
             << QByteArray("G41G1X10Y5I5.J15.F200") << Points{10, 5, 10, 5};

@@ -441,10 +441,10 @@ private slots:
         const StopAt stop{stopAt};
         if (batch) {
             FileBatch files;
-            QVERIFY(files.add(name, text, SpecialTarget::Refuse).ok);
+            QVERIFY(files.add(pathOf(name), text, SpecialTarget::Refuse).ok);
             QVERIFY_THROWS_EXCEPTION(Cancelled, files.commit(stop));
         } else {
-            QVERIFY_THROWS_EXCEPTION(Cancelled, writeBytes(name, text, SpecialTarget::Refuse, stop));
+            QVERIFY_THROWS_EXCEPTION(Cancelled, writeBytes(pathOf(name), text, SpecialTarget::Refuse, stop));
         }
         QCOMPARE(*stop.asked, stopAt);
         QCOMPARE(readFile(name), QByteArray("the old text\r\n"));
@@ -462,7 +462,7 @@ private slots:
             text += " G1 X1\r\n";
         }
         const StopAt never{1 << 30};
-        QVERIFY(writeBytes(name, text, SpecialTarget::Refuse, never).ok);
+        QVERIFY(writeBytes(pathOf(name), text, SpecialTarget::Refuse, never).ok);
         QCOMPARE(readAll(pathOf(name)), text);
         QCOMPARE(*never.asked, 4);
     }
@@ -474,10 +474,10 @@ private slots:
         writeFile(name, QByteArray(std::size_t(9) << 20, 'X'));
         std::string bytes;
         const StopAt stop{2};
-        QVERIFY_THROWS_EXCEPTION(Cancelled, readBytes(name, bytes, stop));
+        QVERIFY_THROWS_EXCEPTION(Cancelled, readBytes(pathOf(name), bytes, stop));
         QCOMPARE(*stop.asked, 2);
         const StopAt never{1 << 30};
-        QVERIFY(readBytes(name, bytes, never).ok);
+        QVERIFY(readBytes(pathOf(name), bytes, never).ok);
         QCOMPARE(bytes.size(), std::size_t(9) << 20);
         QVERIFY_THROWS_EXCEPTION(Cancelled, normalizeLineBreaks(std::string(10000, '\n'), StopAt{2}));
     }
