@@ -338,7 +338,9 @@ void TForm1::FormResize()
     PanelSostoyaniya->setGeometry(0, H - 35, W, 35);
     Indikator->move(Indikator->x(), H - (kDesignHeight - 441));
     actionCancel->move(actionCancel->x(), H - (kDesignHeight - 438));
-    const int statusLeft = actionCancel->geometry().right() + 8;
+    // The path's verdict comes after the long action, so it may take the place of "Отмена".
+    const QWidget* leftOfStatus = actionCancel->isHidden() ? static_cast<QWidget*>(Indikator) : actionCancel;
+    const int statusLeft = leftOfStatus->geometry().right() + 8;
     pathStatus_->setGeometry(statusLeft, Indikator->y() - 2, std::max(0, W - statusLeft - 6),
                              Indikator->height() + 4);
 
@@ -455,6 +457,7 @@ void TForm1::setCommandsEnabled(bool enabled)
     tools_->setReplaceEnabled(enabled);
     actionCancel->setVisible(!enabled);
     actionCancel->raise();
+    FormResize();
     actionCancelKey->setEnabled(!enabled);
 }
 
