@@ -156,6 +156,20 @@ FilePath followLinks(FilePath path, int& error)
     return path;
 }
 
+// Opens path for reading into `file` and `st`; a regular file larger than limit is refused with its
+// size before anything is read.
+FileResult openToRead(const FilePath& path, std::uint64_t limit, Descriptor& file, struct stat& st)
+{
+    file.fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (file.fd < 0)
+        return systemFailure(kCannotOpen, path, errno);
+    if (::fstat(file.fd, &st) != 0)
+        return systemFailure(kCannotRead, path, errno);
+    if (S_ISREG(st.st_mode) && std::uint64_t(st.st_size) > limit)
+        return fileTooLarge(path, st.st_size, limit);
+    return {};
+}
+
 } // namespace
 
 std::string FileResult::messageBytes() const
@@ -194,16 +208,12 @@ std::uint64_t maxTextBytes()
 FileResult readBytes(const FilePath& path, std::string& bytes, const CancelCheck& cancelled)
 {
     bytes.clear();
-    Descriptor file(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
-    if (file.fd < 0)
-        return systemFailure(kCannotOpen, path, errno);
-    struct stat st {};
-    if (::fstat(file.fd, &st) != 0)
-        return systemFailure(kCannotRead, path, errno);
     const std::uint64_t limit = maxTextBytes();
+    Descriptor file(-1);
+    struct stat st {};
+    if (FileResult opened = openToRead(path, limit, file, st); !opened.ok)
+        return opened;
     if (S_ISREG(st.st_mode)) {
-        if (std::uint64_t(st.st_size) > limit)
-            return fileTooLarge(path, st.st_size, limit);
         // One more byte than the size, so that a file read whole needs no second allocation.
         bytes.reserve(std::size_t(st.st_size) + 1);
         adviseLargeBuffer(bytes.data(), bytes.capacity());
@@ -217,15 +227,11 @@ FileResult readBytes(const FilePath& path, std::string& bytes, const CancelCheck
 
 FileResult readInSteps(const FilePath& path, ByteReceiver& receiver)
 {
-    Descriptor file(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
-    if (file.fd < 0)
-        return systemFailure(kCannotOpen, path, errno);
-    struct stat st {};
-    if (::fstat(file.fd, &st) != 0)
-        return systemFailure(kCannotRead, path, errno);
     const std::uint64_t limit = maxTextBytes();
-    if (S_ISREG(st.st_mode) && std::uint64_t(st.st_size) > limit)
-        return fileTooLarge(path, st.st_size, limit);
+    Descriptor file(-1);
+    struct stat st {};
+    if (FileResult opened = openToRead(path, limit, file, st); !opened.ok)
+        return opened;
 #if defined(POSIX_FADV_SEQUENTIAL)
     ::posix_fadvise(file.fd, 0, 0, POSIX_FADV_SEQUENTIAL); // only a hint
 #endif
