@@ -144,7 +144,7 @@ void ProcessingCommand::run(bool dialectConfirmed)
             return;
         }
         if (checkDialect) {
-            const auto detected = prelvan::detectDialect(text.bytes);
+            const auto detected = prelvan::detectDialectFromStart(text.bytes);
             if (detected && *detected != dialects->from) {
                 outcome->otherDialect = detected;
                 return;

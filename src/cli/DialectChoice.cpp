@@ -31,7 +31,7 @@ std::string cannotTell(std::string_view what, std::string_view option)
 
 std::optional<std::string> dialectMismatch(std::string_view text, Dialect expected)
 {
-    const auto detected = detectDialect(text);
+    const auto detected = detectDialectFromStart(text);
     if (!detected || *detected == expected)
         return std::nullopt;
     return "the program reads as " + std::string(dialectTitle(*detected)) + ", the conversion expects " +

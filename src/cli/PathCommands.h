@@ -38,8 +38,8 @@ std::optional<std::optional<Dialect>> readDialectOption(const std::string& name)
 std::optional<Dialect> chooseDialect(std::optional<Dialect> given, std::string_view text,
                                      std::string_view what, std::string& said);
 std::string cannotTell(std::string_view what, std::string_view option);
-// "the program reads as MAYAK, the conversion expects PC", or nothing when it reads as `expected`
-// or cannot tell.
+// "the program reads as MAYAK, the conversion expects PC", or nothing when its start reads as
+// `expected` or cannot tell.
 std::optional<std::string> dialectMismatch(std::string_view text, Dialect expected);
 
 // The --tolerance value: a finite number of at least 0, in the unit; nothing when it is not one.

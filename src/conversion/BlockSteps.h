@@ -1,5 +1,6 @@
 #pragma once
 
+#include "conversion/BlockLetters.h"
 #include "conversion/Comments.h"
 #include "conversion/Conversion.h"
 #include "conversion/ConversionError.h"
@@ -131,20 +132,23 @@ inline void warnDistanceMode(const BlockCodes& codes, ConversionRun& run)
         sayDistanceMode(codes, run);
 }
 
-// The frame of every conversion: `steps(line, run, codes)` rewrite the block with its comments
-// hidden from them, after the block's distance words have been said.
+// The frame of every conversion: `steps(line, run, codes, letters)` rewrite the block with its
+// comments hidden from them, after the block's distance words have been said; `letters` are those of
+// the block as the steps receive it.
 template <typename Steps> void convertOutsideComments(std::string& line, ConversionRun& run, Steps&& steps)
 {
-    if (findByte(line, '(') == std::string::npos) {
-        const BlockCodes codes = readBlockCodes(line);
+    const BlockLetters letters(line);
+    if (!letters.has('(')) {
+        const BlockCodes codes = letters.has('G') ? readBlockCodes(line) : BlockCodes{};
         warnDistanceMode(codes, run);
-        steps(line, run, codes);
+        steps(line, run, codes, letters);
         return;
     }
     const HiddenComments hidden(line);
+    const BlockLetters outsideComments(line);
     const BlockCodes codes = readBlockCodes(line);
     warnDistanceMode(codes, run);
-    steps(line, run, codes);
+    steps(line, run, codes, outsideComments);
     hidden.restore(line);
 }
 

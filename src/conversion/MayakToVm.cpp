@@ -63,27 +63,36 @@ void compensationBlock(std::string& line, const std::string& next, ConversionRun
     writeCentreWord(line, 'J', s.NextDY, run);
 }
 
-// Z, A (which becomes U), K and R: scaled in every block, a compensation block's too.
-void convertFurtherWords(std::string& line, ConversionRun& run)
+// convertWord for a word of the block as it came: a letter it lacks costs no search. (The letters
+// stay true for every word but X, Y, I and J, which are inserted only after their own step, and U,
+// which is asked for nowhere.)
+bool convertGivenWord(std::string& line, const BlockLetters& letters, char letter, double origin,
+                      double& stored, ConversionRun& run)
 {
-    ConversionState& s = run.state;
-    convertWord(line, 'Z', 0.0, s.CurZ, run);
-    if (convertWord(line, 'A', 0.0, s.CurA, run))
-        renameRotaryWord(line);
-    convertWord(line, 'K', 0.0, s.CurK, run);
-    convertWord(line, 'R', 0.0, s.CurR, run);
+    return letters.has(letter) && convertWord(line, letter, origin, stored, run);
 }
 
-void convertBlock(std::string& line, ConversionRun& run, const BlockCodes& codes)
+// Z, A (which becomes U), K and R: scaled in every block, a compensation block's too.
+void convertFurtherWords(std::string& line, const BlockLetters& letters, ConversionRun& run)
 {
     ConversionState& s = run.state;
-    if (contains(line, '%') || contains(line, '$'))
-        return;
-    const bool arcBlock = contains(line, 'I');
+    convertGivenWord(line, letters, 'Z', 0.0, s.CurZ, run);
+    if (convertGivenWord(line, letters, 'A', 0.0, s.CurA, run))
+        renameRotaryWord(line);
+    convertGivenWord(line, letters, 'K', 0.0, s.CurK, run);
+    convertGivenWord(line, letters, 'R', 0.0, s.CurR, run);
+}
 
-    if (!convertWord(line, 'X', 0.0, s.CurX, run) && !contains(line, 'X') && arcBlock)
+void convertBlock(std::string& line, ConversionRun& run, const BlockCodes& codes, const BlockLetters& letters)
+{
+    ConversionState& s = run.state;
+    if (letters.has('%') || letters.has('$'))
+        return;
+    const bool arcBlock = letters.has('I');
+
+    if (!convertGivenWord(line, letters, 'X', 0.0, s.CurX, run) && !letters.has('X') && arcBlock)
         insertInFrontOfYOrI(line, 'X', cutComposedText(formatGeneral(s.PrevX), run));
-    if (!convertWord(line, 'Y', 0.0, s.CurY, run) && !contains(line, 'Y') && arcBlock)
+    if (!convertGivenWord(line, letters, 'Y', 0.0, s.CurY, run) && !letters.has('Y') && arcBlock)
         insertInFrontOfYOrI(line, 'Y', cutComposedText(formatGeneral(s.PrevY), run));
 
     if (codes.compensation) {
@@ -96,7 +105,7 @@ void convertBlock(std::string& line, ConversionRun& run, const BlockCodes& codes
             insertAt(line, FindWordInsertPos(letter, line), word);
         }
         readingNextBlock([&] { compensationBlock(line, next, run); });
-        convertFurtherWords(line, run);
+        convertFurtherWords(line, letters, run);
         // Whatever follows starts where this block ends: an arc after it that leaves out I or J,
         // or after a "%" line, measures its centre from here.
         s.PrevX = s.CurX;
@@ -104,9 +113,9 @@ void convertBlock(std::string& line, ConversionRun& run, const BlockCodes& codes
         return;
     }
 
-    convertWord(line, 'I', s.PrevX, s.ArcI, run);
-    convertWord(line, 'J', s.PrevY, s.ArcJ, run);
-    convertFurtherWords(line, run);
+    convertGivenWord(line, letters, 'I', s.PrevX, s.ArcI, run);
+    convertGivenWord(line, letters, 'J', s.PrevY, s.ArcJ, run);
+    convertFurtherWords(line, letters, run);
     s.PrevX = s.CurX;
     s.PrevY = s.CurY;
 }

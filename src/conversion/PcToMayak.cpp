@@ -65,16 +65,21 @@ void compensationBlock(std::string& line, const std::string& next, ConversionRun
     }
 }
 
-void convertBlock(std::string& line, ConversionRun& run, const BlockCodes& codes)
+void convertBlock(std::string& line, ConversionRun& run, const BlockCodes& codes, const BlockLetters& letters)
 {
     ConversionState& s = run.state;
-    if (contains(line, '%') || contains(line, '$'))
+    if (letters.has('%') || letters.has('$'))
         return;
-    const bool arcBlock = contains(line, 'I');
+    const bool arcBlock = letters.has('I');
+    // The words of the block as it came (X and Y are inserted only after their own step, I and J
+    // only in a compensation block): a letter it lacks costs no search.
+    const auto readGivenValue = [&](char letter, double& value) {
+        return letters.has(letter) && readPresentValue(line, letter, run, value);
+    };
 
-    if (!readPresentValue(line, 'X', run, s.CurX) && !contains(line, 'X') && arcBlock)
+    if (!readGivenValue('X', s.CurX) && !letters.has('X') && arcBlock)
         insertComposedWord(line, 'X', s.CurX, run);
-    if (!readPresentValue(line, 'Y', run, s.CurY) && !contains(line, 'Y') && arcBlock)
+    if (!readGivenValue('Y', s.CurY) && !letters.has('Y') && arcBlock)
         insertComposedWord(line, 'Y', s.CurY, run);
 
     if (codes.compensation) {
@@ -92,11 +97,11 @@ void convertBlock(std::string& line, ConversionRun& run, const BlockCodes& codes
     }
 
     // A centre is the sum of the doubles, its fixed text written from the decimal next to it.
-    if (double offset = 0.0; readPresentValue(line, 'I', run, offset)) {
+    if (double offset = 0.0; readGivenValue('I', offset)) {
         s.ArcI = checkedResult(s.PrevX + offset, wordText(run));
         replaceValueFixed(line, s.ArcI, run);
     }
-    if (double offset = 0.0; readPresentValue(line, 'J', run, offset)) {
+    if (double offset = 0.0; readGivenValue('J', offset)) {
         s.ArcJ = checkedResult(s.PrevY + offset, wordText(run));
         replaceValueFixed(line, s.ArcJ, run);
     }

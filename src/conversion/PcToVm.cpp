@@ -85,33 +85,42 @@ void compensationBlock(std::string& line, const std::string& next, ConversionRun
     writeCentreWord(line, 'J', s.NextDY, run);
 }
 
-// Z, A (which becomes U), K and R: scaled in every block, a compensation block's too.
-void scaleFurtherWords(std::string& line, ConversionRun& run)
+// scaleWord for a word of the block as it came: a letter it lacks costs no search. (The letters
+// stay true for every word but X, Y, I and J, which are inserted only after their own step, and U,
+// which is asked for nowhere.)
+bool scaleGivenWord(std::string& line, const BlockLetters& letters, char letter, double& stored,
+                    ConversionRun& run)
 {
-    ConversionState& s = run.state;
-    scaleWord(line, 'Z', s.CurZ, run);
-    if (scaleWord(line, 'A', s.CurA, run))
-        renameRotaryWord(line);
-    scaleWord(line, 'K', s.CurK, run);
-    scaleWord(line, 'R', s.CurR, run);
+    return letters.has(letter) && scaleWord(line, letter, stored, run);
 }
 
-void convertBlock(std::string& line, ConversionRun& run, const BlockCodes& codes)
+// Z, A (which becomes U), K and R: scaled in every block, a compensation block's too.
+void scaleFurtherWords(std::string& line, const BlockLetters& letters, ConversionRun& run)
 {
     ConversionState& s = run.state;
-    if (contains(line, '%') || contains(line, '$'))
-        return;
-    const bool arcBlock = contains(line, 'I');
+    scaleGivenWord(line, letters, 'Z', s.CurZ, run);
+    if (scaleGivenWord(line, letters, 'A', s.CurA, run))
+        renameRotaryWord(line);
+    scaleGivenWord(line, letters, 'K', s.CurK, run);
+    scaleGivenWord(line, letters, 'R', s.CurR, run);
+}
 
-    if (!scaleWord(line, 'X', s.CurX, run) && !contains(line, 'X') && arcBlock)
+void convertBlock(std::string& line, ConversionRun& run, const BlockCodes& codes, const BlockLetters& letters)
+{
+    ConversionState& s = run.state;
+    if (letters.has('%') || letters.has('$'))
+        return;
+    const bool arcBlock = letters.has('I');
+
+    if (!scaleGivenWord(line, letters, 'X', s.CurX, run) && !letters.has('X') && arcBlock)
         insertInFrontOfYOrI(line, 'X', cutComposedText(formatGeneral(s.PrevX), run));
-    if (!scaleWord(line, 'Y', s.CurY, run) && !contains(line, 'Y') && arcBlock)
+    if (!scaleGivenWord(line, letters, 'Y', s.CurY, run) && !letters.has('Y') && arcBlock)
         insertInFrontOfYOrI(line, 'Y', cutComposedText(formatGeneral(s.PrevY), run));
 
     if (codes.compensation) {
         const std::string next = nextBlock(run);
         readingNextBlock([&] { compensationBlock(line, next, run); });
-        scaleFurtherWords(line, run);
+        scaleFurtherWords(line, letters, run);
         // Whatever follows starts where this block ends: an arc after it that leaves out I or J,
         // or after a "%" line, measures its centre from here.
         s.PrevX = s.CurX;
@@ -119,9 +128,9 @@ void convertBlock(std::string& line, ConversionRun& run, const BlockCodes& codes
         return;
     }
 
-    scaleWord(line, 'I', s.ArcI, run);
-    scaleWord(line, 'J', s.ArcJ, run);
-    scaleFurtherWords(line, run);
+    scaleGivenWord(line, letters, 'I', s.ArcI, run);
+    scaleGivenWord(line, letters, 'J', s.ArcJ, run);
+    scaleFurtherWords(line, letters, run);
     s.PrevX = s.CurX;
     s.PrevY = s.CurY;
 }

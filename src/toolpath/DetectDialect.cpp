@@ -14,6 +14,7 @@ namespace {
 constexpr int kPlainArcs = 64;
 constexpr int kPlainValues = 256;
 constexpr int kEnoughArcs = 4096;
+constexpr std::size_t kStartBytes = std::size_t(1) << 20;
 
 struct Evidence {
     int relativeUnit = 0;        // arc ends on their circles with relative centres, to 0.001
@@ -98,6 +99,17 @@ std::optional<Dialect> detectDialect(std::string_view text)
     if (e.absolute > relative && absoluteFits)
         return Dialect::Mayak;
     return std::nullopt;
+}
+
+std::optional<Dialect> detectDialectFromStart(std::string_view text)
+{
+    if (text.size() <= kStartBytes)
+        return detectDialect(text);
+    // Cut after the last line break within the limit, so that no line is read in part; a first
+    // line longer than the limit is read whole.
+    const std::size_t lastBreak = text.substr(0, kStartBytes).find_last_of("\r\n");
+    const std::size_t end = lastBreak == std::string_view::npos ? findLineBreak(text, 0) : lastBreak;
+    return detectDialect(text.substr(0, end));
 }
 
 } // namespace prelvan

@@ -19,4 +19,8 @@ namespace prelvan {
 // One pass over the text at most; it stops once the evidence is plain.
 std::optional<Dialect> detectDialect(std::string_view text);
 
+// detectDialect on the program's first megabyte of whole lines: evidence enough for the question
+// before a conversion, whose run should not wait on a reading of the whole text.
+std::optional<Dialect> detectDialectFromStart(std::string_view text);
+
 } // namespace prelvan

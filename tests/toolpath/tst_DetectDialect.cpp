@@ -56,6 +56,21 @@ private slots:
             text += "G1 X10.5 Y0\nG2 X20.5 Y0 I15.5 J0\n";
         QCOMPARE(detectDialect(text), std::optional<Dialect>(Dialect::Pc));
     }
+
+    // Before a run only the first megabyte is read: arcs after it do not count, whatever they say.
+    void fromStartReadsTheFirstMegabyte()
+    {
+        std::string text;
+        while (text.size() < (std::size_t(1) << 20))
+            text += "G1 X10.5 Y0\n";
+        for (int k = 0; k < 100; ++k)
+            text += "G1X10.Y0\nG2X20.Y0I15.J0\n";
+        QCOMPARE(detectDialectFromStart(text), std::nullopt);
+        QCOMPARE(detectDialect(text), std::optional<Dialect>(Dialect::Mayak));
+        // A first line longer than the limit is read whole.
+        const std::string oneLine = "G2X20.Y0I15.J0" + std::string(std::size_t(1) << 20, ' ') + "\nG1X10.Y0";
+        QCOMPARE(detectDialectFromStart(oneLine), detectDialect(oneLine.substr(0, oneLine.find('\n'))));
+    }
 };
 
 QTEST_APPLESS_MAIN(tst_DetectDialect)
