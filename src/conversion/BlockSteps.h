@@ -137,7 +137,7 @@ inline void warnDistanceMode(const BlockCodes& codes, ConversionRun& run)
 // the block as the steps receive it.
 template <typename Steps> void convertOutsideComments(std::string& line, ConversionRun& run, Steps&& steps)
 {
-    const BlockLetters letters(line);
+    const BlockLetters letters = run.letters ? *run.letters : BlockLetters(line);
     if (!letters.has('(')) {
         const BlockCodes codes = letters.has('G') ? readBlockCodes(line) : BlockCodes{};
         warnDistanceMode(codes, run);

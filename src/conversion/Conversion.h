@@ -1,6 +1,7 @@
 #pragma once
 
 #include "common/WorkLineList.h"
+#include "conversion/BlockLetters.h"
 #include "conversion/ConversionState.h"
 #include "conversion/NumberText.h"
 
@@ -17,15 +18,16 @@ class RunWarnings;
 
 // What a conversion sees of the processing run it is called from.
 struct ConversionRun {
-    WorkLineList& WorkLines;         // the next block is WorkLines.at(LineIndex + 1) when it exists
-    int64_t LineIndex;               // logical index of the block being converted
-    std::string& ValueText;          // working text kept from line to line within the run
-    ConversionState& state;          // lives as long as the program
-    ConversionKind chosen;           // decides the VM mode of the next-move helper
-    RunWarnings* warnings = nullptr; // where digits lost to a cut and incremental blocks are said
-    int64_t lineNumber = 0;          // of the block in the text the run was given, for warnings
-    ValueRead word{};                // the last word read: ValueText trimmed, with its short decimal
-                                     // (empty after a word counted straight from the line)
+    WorkLineList& WorkLines;               // the next block is WorkLines.at(LineIndex + 1) when it exists
+    int64_t LineIndex;                     // logical index of the block being converted
+    std::string& ValueText;                // working text kept from line to line within the run
+    ConversionState& state;                // lives as long as the program
+    ConversionKind chosen;                 // decides the VM mode of the next-move helper
+    RunWarnings* warnings = nullptr;       // where digits lost to a cut and incremental blocks are said
+    int64_t lineNumber = 0;                // of the block in the text the run was given, for warnings
+    ValueRead word{};                      // the last word read: ValueText trimmed, with its short decimal
+                                           // (empty after a word counted straight from the line)
+    const BlockLetters* letters = nullptr; // the letters of the block given, when found already
 };
 
 // Rewrites one block in place; may append lines to WorkLines; throws ConversionError.

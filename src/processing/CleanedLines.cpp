@@ -23,6 +23,7 @@ CleanedLines::CleanedLines(std::string_view text, Passes passes, bool ahead) : t
         batch.ends.reserve(kBatchLines);
         batch.breaks.reserve(kBatchLines);
         batch.counters.reserve(kBatchLines);
+        batch.letters.reserve(kBatchLines);
         free_.push_back(&batch);
     }
     threaded_ = ahead && std::thread::hardware_concurrency() > 1;
@@ -53,6 +54,7 @@ void CleanedLines::fill(Batch& batch)
     batch.ends.clear();
     batch.breaks.clear();
     batch.counters.clear();
+    batch.letters.clear();
     while (readAt_ < text_.size() && batch.text.size() < kBatchBytes && batch.ends.size() < kBatchLines) {
         const std::size_t brk = findLineBreak(text_, readAt_);
         scratch_.assign(text_.substr(readAt_, brk - readAt_));
@@ -65,6 +67,8 @@ void CleanedLines::fill(Batch& batch)
         batch.ends.push_back(batch.text.size());
         batch.breaks.push_back(brk);
         batch.counters.push_back(makerCounter_);
+        // Found here, on the maker's side, while the line is at hand: the run's side has more to do.
+        batch.letters.emplace_back(scratch_);
     }
     batch.last = readAt_ >= text_.size();
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "conversion/BlockLetters.h"
+
 #include <array>
 #include <condition_variable>
 #include <cstdint>
@@ -14,7 +16,7 @@
 namespace prelvan {
 
 // The lines of a program text with a run's per-line clean-up passes applied (blanks removed,
-// block renumbered), handed out in order.
+// block renumbered), handed out in order, each with the letters it holds.
 //
 // The passes of a line depend on nothing but the line and the block counter, so on a machine
 // with a second core they are done ahead, on a thread of their own, in batches of lines, while
@@ -39,6 +41,8 @@ public:
     // The next line of the text after the passes, valid until the next call; an empty view past
     // the last line. Rethrows what making its batch threw (std::bad_alloc).
     std::string_view next();
+    // The letters of the last line handed out (valid while it is).
+    const BlockLetters& letters() const { return current_->letters[lineInBatch_ - 1]; }
     // The block number given to the last line handed out or to a line before it; 0 before any.
     int64_t blockCounter() const { return counter_; }
     // Where in the text the line that next() gives next ends (its line break, or the end of the
@@ -56,10 +60,11 @@ private:
 
     struct alignas(kCacheLine) Batch {
         std::string text;
-        std::vector<std::size_t> ends;   // where each line ends in text
-        std::vector<std::size_t> breaks; // where each line ends in the program text
-        std::vector<int64_t> counters;   // the block counter after each line
-        bool last = false;               // no lines follow this batch
+        std::vector<std::size_t> ends;     // where each line ends in text
+        std::vector<std::size_t> breaks;   // where each line ends in the program text
+        std::vector<int64_t> counters;     // the block counter after each line
+        std::vector<BlockLetters> letters; // of each line: a conversion's first look at it
+        bool last = false;                 // no lines follow this batch
     };
 
     // Fills a batch with the lines from readAt_ on; only ever called by one side at a time.

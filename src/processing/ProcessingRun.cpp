@@ -94,6 +94,8 @@ WorkLineList::Result ProcessingRun::run(std::string_view text, BufferHint hint, 
                                       options_.conversion,
                                       &warnings_,
                                       LineIndex + removed_ + 1};
+                if (cleaned)
+                    context.letters = &cleaned->letters();
                 convert_(line, context);
             }
         } catch (const ConversionError& error) {
