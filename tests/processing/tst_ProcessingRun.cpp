@@ -253,6 +253,37 @@ private slots:
         QCOMPARE(display.processedLine, 3); // two lines removed before it
     }
 
+    // With the clean-up passes on, the conversion takes each block's letters from the clean-up
+    // thread; on a text they leave as it is, the result must be the one a run without them gives.
+    void conversionsAlikeWithAndWithoutCleanup()
+    {
+        const Lines clean = {"%",
+                             "N1G1X10.5Y-2.25F300",
+                             "N2G2X20.Y10.I5.J2.5",
+                             "N3G3I-4J3",
+                             "N4G41G1X30.Y5.(TOOLX9Y9)",
+                             "N5G2X40.Y15.I10.J0",
+                             "N6G1Z-1.5A90.K2R3(OPENX1",
+                             "N7G42G1Y7.",
+                             "N8G1X35000Y-7000",
+                             "N9$",
+                             "N10G91G1X1.Y1.",
+                             "N11G90G3X0Y0I-5.J-5."};
+        for (const ConversionKind kind : {ConversionKind::PcToMayak, ConversionKind::PcToVm,
+                                          ConversionKind::VmToMayak, ConversionKind::MayakToVm}) {
+            Lines results[2];
+            for (const bool cleanup : {false, true}) {
+                ConversionState state;
+                RecordingDisplay display;
+                ProcessingOptions options = cleanupOnly(cleanup, cleanup, true);
+                options.conversion = kind;
+                ProcessingRun run(options, state, display);
+                results[cleanup] = runOver(run, clean);
+            }
+            QCOMPARE(results[true], results[false]);
+        }
+    }
+
     // A failure names the line that holds the number, as it can be found in the text, and the
     // number as far as it can be read in a message line.
     void failureNamesTheNumberAndItsLine_data()
