@@ -101,4 +101,57 @@ NextArcOffsets readNextArcOffsets(std::string_view next, ConversionState& s)
     return offsets;
 }
 
+namespace {
+
+// Where the word's number stands, as the word routines leave it after reading it; the letter's
+// place is returned.
+std::size_t placeWord(std::string_view line, char letter, const PlannedWord& word, ConversionState& state)
+{
+    const std::size_t at = findByte(line, letter);
+    state.ValuePos = static_cast<int32_t>(std::min<std::size_t>(at + 2, INT32_MAX));
+    state.ValueCode = word.numberLength + 1;
+    return at;
+}
+
+} // namespace
+
+void planScaledWord(std::string_view line, const BlockLetters& letters, char letter, const Scaling& scaling,
+                    PlanText text, BlockPlanner& planner)
+{
+    PlainDigits plain;
+    CountedValue count;
+    PlannedWord word;
+    if (letters.has(letter) && plainWordAt(line, findByte(line, letter), plain) &&
+        readScaled(plain, scaling, 0.0, count) && text(count, word)) {
+        word.value = count.value;
+        word.numberLength = static_cast<uint8_t>(plain.stop);
+        planner.add(letter, word);
+    }
+}
+
+void planReadWord(std::string_view line, const BlockLetters& letters, char letter, BlockPlanner& planner)
+{
+    PlainDigits plain;
+    if (letters.has(letter) && plainWordAt(line, findByte(line, letter), plain)) {
+        PlannedWord word;
+        word.value = readValueText(plain);
+        word.numberLength = static_cast<uint8_t>(plain.stop);
+        planner.add(letter, word);
+    }
+}
+
+void writePlannedWord(std::string& line, char letter, const PlannedWord& word, ConversionRun& run)
+{
+    placeWord(line, letter, word, run.state);
+    run.word = ValueRead{};
+    writePlannedText(line, word, run.state);
+}
+
+double readPlannedWord(std::string_view line, char letter, const PlannedWord& word, ConversionRun& run)
+{
+    const std::size_t at = placeWord(line, letter, word, run.state);
+    run.word = ValueRead{line.substr(at + 1, word.numberLength), std::nullopt};
+    return word.value;
+}
+
 } // namespace prelvan

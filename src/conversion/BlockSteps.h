@@ -66,6 +66,24 @@ inline bool readScaledWord(std::string_view line, char letter, const Scaling& sc
     return readScaledWordText(line, at, scaling, origin, run, value);
 }
 
+// ---- Planned words (WordPlan.h) ----
+
+// Plans the block's word for `letter` when it is the common word: counted as `scaling` says from
+// no origin, its text the one `text` gives for the count (planReplacement or planReplacementFixed),
+// as readScaledWord and the Replace routines would read and write it.
+using PlanText = bool (*)(const CountedValue& value, PlannedWord& word);
+void planScaledWord(std::string_view line, const BlockLetters& letters, char letter, const Scaling& scaling,
+                    PlanText text, BlockPlanner& planner);
+// Plans the value of the block's word for `letter` when it is the common word, as readPresentValue
+// reads it, for a word that is only read.
+void planReadWord(std::string_view line, const BlockLetters& letters, char letter, BlockPlanner& planner);
+
+// What readScaledWord and a Replace routine do to a common word, done with its plan: its text put in
+// place of its number, ValuePos and ValueCode left on it, run.word emptied.
+void writePlannedWord(std::string& line, char letter, const PlannedWord& word, ConversionRun& run);
+// What readPresentValue does for a common word, done with its plan.
+double readPlannedWord(std::string_view line, char letter, const PlannedWord& word, ConversionRun& run);
+
 // The G codes of a block that decide what a conversion does with it, matched as text anywhere in
 // the line (the line a conversion reads: its comments masked), so "G410" counts as G41.
 struct BlockCodes {

@@ -4,6 +4,7 @@
 #include "conversion/BlockLetters.h"
 #include "conversion/ConversionState.h"
 #include "conversion/NumberText.h"
+#include "conversion/WordPlan.h"
 
 #include <optional>
 #include <string>
@@ -28,6 +29,7 @@ struct ConversionRun {
     ValueRead word{};                      // the last word read: ValueText trimmed, with its short decimal
                                            // (empty after a word counted straight from the line)
     const BlockLetters* letters = nullptr; // the letters of the block given, when found already
+    BlockPlan plan{};                      // its words planned ahead (WordPlan.h), if any
 };
 
 // Rewrites one block in place; may append lines to WorkLines; throws ConversionError.
@@ -35,6 +37,8 @@ using ConvertBlockRoutine = void (*)(std::string& line, ConversionRun& run);
 
 // The routine of a conversion, or nullptr for None and for conversions not built in.
 ConvertBlockRoutine conversionRoutine(ConversionKind kind);
+// The routine that plans a block's words for that conversion's routine, or nullptr.
+PlanBlockRoutine conversionPlanner(ConversionKind kind);
 
 // Command-line names: none, pc-mayak, pc-vm, vm-mayak, mayak-vm.
 std::optional<ConversionKind> conversionKindFromName(std::string_view name);

@@ -24,6 +24,23 @@ ConvertBlockRoutine conversionRoutine(ConversionKind kind)
     return nullptr;
 }
 
+PlanBlockRoutine conversionPlanner(ConversionKind kind)
+{
+    switch (kind) {
+    case ConversionKind::PcToMayak:
+        return &PlanPcToMayak;
+    case ConversionKind::PcToVm:
+        return &PlanPcToVm;
+    case ConversionKind::VmToMayak:
+        return &PlanVmToMayak;
+    case ConversionKind::MayakToVm:
+        return &PlanMayakToVm;
+    case ConversionKind::None:
+        return nullptr;
+    }
+    return nullptr;
+}
+
 std::optional<ConversionKind> conversionKindFromName(std::string_view name)
 {
     if (name == "none")

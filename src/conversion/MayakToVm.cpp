@@ -8,12 +8,14 @@ namespace prelvan {
 
 namespace {
 
+// Whole units to thousandths, truncated, less a stored origin.
+constexpr Scaling kToThousandths{3, true, -1};
+
 // The block's word for `letter` in thousandths, truncated, less `origin` (0 for a plain scaling,
 // the arc's start point for a centre), written back; false when the word has no number, which
 // leaves it as it stands.
 bool convertWord(std::string& line, char letter, double origin, double& stored, ConversionRun& run)
 {
-    static constexpr Scaling kToThousandths{3, true, -1};
     CountedValue difference;
     if (!readScaledWord(line, letter, kToThousandths, origin, run, difference))
         return false;
@@ -69,7 +71,15 @@ void compensationBlock(std::string& line, const std::string& next, ConversionRun
 bool convertGivenWord(std::string& line, const BlockLetters& letters, char letter, double origin,
                       double& stored, ConversionRun& run)
 {
-    return letters.has(letter) && convertWord(line, letter, origin, stored, run);
+    if (!letters.has(letter))
+        return false;
+    // A planned word is one without an origin (PlanMayakToVm plans no I or J).
+    if (const PlannedWord* planned = run.plan.word(letter)) {
+        stored = planned->value;
+        writePlannedWord(line, letter, *planned, run);
+        return true;
+    }
+    return convertWord(line, letter, origin, stored, run);
 }
 
 // Z, A (which becomes U), K and R: scaled in every block, a compensation block's too.
@@ -125,6 +135,14 @@ void convertBlock(std::string& line, ConversionRun& run, const BlockCodes& codes
 void ConvertMayakToVm(std::string& line, ConversionRun& run)
 {
     convertOutsideComments(line, run, convertBlock);
+}
+
+void PlanMayakToVm(std::string_view line, const BlockLetters& letters, BlockPlanner& planner)
+{
+    if (letters.has('%') || letters.has('$'))
+        return;
+    for (const char letter : {'X', 'Y', 'Z', 'A', 'K', 'R'})
+        planScaledWord(line, letters, letter, kToThousandths, &planReplacement, planner);
 }
 
 } // namespace prelvan

@@ -68,13 +68,13 @@ void writeValue(std::string& line, std::string_view text, const ConversionState&
         line.resize(oldSize - (removed - text.size()));
 }
 
-// writeValue for a short number text. When the tail is short, the line is first lengthened so that
-// the tail (with the blanks after it) moves as one block and the text is written as one, all inside
-// the line, which is then cut to its real length: a word is rewritten without a call that decides on
-// a length, whatever the lengths.
-void writeValue(std::string& line, const NumberChars& number, const ConversionState& state)
+// writeValue for a short number text, from whose start kReadable bytes can be read. When the tail is
+// short, the line is first lengthened so that the tail (with the blanks after it) moves as one block
+// and the text is written as one, all inside the line, which is then cut to its real length: a word
+// is rewritten without a call that decides on a length, whatever the lengths.
+void writeShortValue(std::string& line, std::string_view text, const ConversionState& state)
 {
-    const std::string_view text = number.view();
+    static_assert(NumberChars::kReadable == PlannedWord::kTextRoom);
     const auto span = removedByWrite(line, state);
     if (!span || text.size() > NumberChars::kReadable) {
         writeValue(line, text, state);
@@ -93,10 +93,35 @@ void writeValue(std::string& line, const NumberChars& number, const ConversionSt
     line.resize(worked); // within the room: no new buffer
     char* const data = line.data();
     char saved[kBlock];
-    std::memcpy(saved, data + at + removed, kBlock); // the tail and the fill after it
-    std::memcpy(data + at, text.data(), NumberChars::kReadable);
+    std::memcpy(saved, data + at + removed, kBlock);             // the tail and the fill after it
+    std::memcpy(data + at, text.data(), NumberChars::kReadable); // the room after a short text
     std::memcpy(data + at + text.size(), saved, kBlock);
     line.resize(newSize);
+}
+
+void writeValue(std::string& line, const NumberChars& number, const ConversionState& state)
+{
+    writeShortValue(line, number.view(), state);
+}
+
+// What ReplaceWordValue / ReplaceWordValueFixed write for a counted value when the text is a short
+// one, without a cut.
+bool shortReplacement(const CountedValue& value, NumberChars& text)
+{
+    return shortGeneralText(value, text) && text.size <= 10;
+}
+bool shortReplacementFixed(const CountedValue& value, NumberChars& text)
+{
+    return shortFixedValueText(value, text);
+}
+
+bool planned(bool made, const NumberChars& text, PlannedWord& word)
+{
+    if (!made)
+        return false;
+    word.textLength = text.size;
+    std::memcpy(word.text, text.view().data(), PlannedWord::kTextRoom);
+    return true;
 }
 
 } // namespace
@@ -174,10 +199,15 @@ void readWordValueAt(std::string_view line, std::size_t at, ConversionState& sta
     word = ValueRead{number ? std::string_view(text).substr(0, length) : trimTrailingBlanks(text), number};
 }
 
-bool readPlainWordAt(std::string_view line, std::size_t at, ConversionState& state, PlainDigits& number)
+bool plainWordAt(std::string_view line, std::size_t at, PlainDigits& number)
 {
     const std::size_t start = std::min(at + 1, line.size());
-    if (!scanPlainDigits(line.substr(start, kValueWindow), number) || number.stop >= kValueWindow)
+    return scanPlainDigits(line.substr(start, kValueWindow), number) && number.stop < kValueWindow;
+}
+
+bool readPlainWordAt(std::string_view line, std::size_t at, ConversionState& state, PlainDigits& number)
+{
+    if (!plainWordAt(line, at, number))
         return false;
     state.ValuePos = clampToInt32(static_cast<int64_t>(at) + 2);
     state.ValueCode = static_cast<int32_t>(number.stop + 1);
@@ -210,7 +240,7 @@ std::optional<NumberCut> ReplaceWordValue(std::string& line, double value, const
 std::optional<NumberCut> ReplaceWordValue(std::string& line, const CountedValue& value,
                                           const ConversionState& state)
 {
-    if (NumberChars text; shortGeneralText(value, text) && text.size <= 10) {
+    if (NumberChars text; shortReplacement(value, text)) {
         writeValue(line, text, state);
         return std::nullopt;
     }
@@ -231,7 +261,7 @@ std::optional<NumberCut> ReplaceWordValueFixed(std::string& line, double value, 
 std::optional<NumberCut> ReplaceWordValueFixed(std::string& line, const CountedValue& value,
                                                const ConversionState& state)
 {
-    if (NumberChars text; shortFixedValueText(value, text)) {
+    if (NumberChars text; shortReplacementFixed(value, text)) {
         writeValue(line, text, state);
         return std::nullopt;
     }
@@ -295,6 +325,23 @@ void insertLetterBefore(std::string& line, char letter, char before, ConversionS
     line.insert(at, 1, letter);
     state.ValuePos = clampToInt32(static_cast<int64_t>(at) + 2);
     state.ValueCode = 1;
+}
+
+bool planReplacement(const CountedValue& value, PlannedWord& word)
+{
+    NumberChars text;
+    return planned(shortReplacement(value, text), text, word);
+}
+
+bool planReplacementFixed(const CountedValue& value, PlannedWord& word)
+{
+    NumberChars text;
+    return planned(shortReplacementFixed(value, text), text, word);
+}
+
+void writePlannedText(std::string& line, const PlannedWord& word, const ConversionState& state)
+{
+    writeShortValue(line, std::string_view(word.text, word.textLength), state);
 }
 
 } // namespace prelvan

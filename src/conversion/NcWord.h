@@ -3,6 +3,7 @@
 #include "common/ByteSearch.h"
 #include "conversion/ConversionState.h"
 #include "conversion/NumberText.h"
+#include "conversion/WordPlan.h"
 
 #include <cstdint>
 #include <optional>
@@ -45,7 +46,9 @@ void readWordValueAt(std::string_view line, std::size_t at, ConversionState& sta
 
 // The number after the letter at 0-based `at`, into `number`, when it is the common word of
 // readWordValueAt's one pass (a plain number that ends within the ten characters after the letter),
-// read as written, with ValuePos and ValueCode set as that read sets them; false for any other.
+// read as written; false for any other. The read form also sets ValuePos and ValueCode as that read
+// sets them.
+bool plainWordAt(std::string_view line, std::size_t at, PlainDigits& number);
 bool readPlainWordAt(std::string_view line, std::size_t at, ConversionState& state, PlainDigits& number);
 
 // Removes the ValueCode - 1 characters at ValuePos (nothing when that count is below 1 or the
@@ -64,6 +67,13 @@ std::optional<NumberCut> ReplaceWordValueFixed(std::string& line, double value, 
 // The same for a counted value: written from its decimal, the text its double gives.
 std::optional<NumberCut> ReplaceWordValueFixed(std::string& line, const CountedValue& value,
                                                const ConversionState& state);
+
+// The text ReplaceWordValue / ReplaceWordValueFixed write for a counted value when it is a short
+// one that loses nothing to a cut, into the planned word (WordPlan.h); false for any other. And the
+// write of a planned text at the place of the last read, as those routines write it.
+bool planReplacement(const CountedValue& value, PlannedWord& word);
+bool planReplacementFixed(const CountedValue& value, PlannedWord& word);
+void writePlannedText(std::string& line, const PlannedWord& word, const ConversionState& state);
 
 // Where a word with `letter` is to be inserted: in front of the first occurrence of the first
 // letter of a fixed order that the line holds (X: Y I J F M; Y: I J F M; I: J F M; J: F M), a

@@ -74,7 +74,13 @@ void convertBlock(std::string& line, ConversionRun& run, const BlockCodes& codes
     // The words of the block as it came (X and Y are inserted only after their own step, I and J
     // only in a compensation block): a letter it lacks costs no search.
     const auto readGivenValue = [&](char letter, double& value) {
-        return letters.has(letter) && readPresentValue(line, letter, run, value);
+        if (!letters.has(letter))
+            return false;
+        if (const PlannedWord* planned = run.plan.word(letter)) {
+            value = readPlannedWord(line, letter, *planned, run);
+            return true;
+        }
+        return readPresentValue(line, letter, run, value);
     };
 
     if (!readGivenValue('X', s.CurX) && !letters.has('X') && arcBlock)
@@ -114,6 +120,14 @@ void convertBlock(std::string& line, ConversionRun& run, const BlockCodes& codes
 void ConvertPcToMayak(std::string& line, ConversionRun& run)
 {
     convertOutsideComments(line, run, convertBlock);
+}
+
+void PlanPcToMayak(std::string_view line, const BlockLetters& letters, BlockPlanner& planner)
+{
+    if (letters.has('%') || letters.has('$'))
+        return;
+    for (const char letter : {'X', 'Y', 'I', 'J'})
+        planReadWord(line, letters, letter, planner);
 }
 
 } // namespace prelvan

@@ -3,6 +3,7 @@
 #include "conversion/Conversion.h"
 
 #include <string>
+#include <string_view>
 
 namespace prelvan {
 
@@ -22,5 +23,7 @@ namespace prelvan {
 // whose value text is no number (a lone sign, blanks), also in the next block where it is read (the error
 // then says so).
 void ConvertPcToMayak(std::string& line, ConversionRun& run);
+// Plans the block's words that ConvertPcToMayak rewrites alike whatever came before (WordPlan.h).
+void PlanPcToMayak(std::string_view line, const BlockLetters& letters, BlockPlanner& planner);
 
 } // namespace prelvan

@@ -91,7 +91,14 @@ void compensationBlock(std::string& line, const std::string& next, ConversionRun
 bool scaleGivenWord(std::string& line, const BlockLetters& letters, char letter, double& stored,
                     ConversionRun& run)
 {
-    return letters.has(letter) && scaleWord(line, letter, stored, run);
+    if (!letters.has(letter))
+        return false;
+    if (const PlannedWord* planned = run.plan.word(letter)) {
+        stored = planned->value;
+        writePlannedWord(line, letter, *planned, run);
+        return true;
+    }
+    return scaleWord(line, letter, stored, run);
 }
 
 // Z, A (which becomes U), K and R: scaled in every block, a compensation block's too.
@@ -140,6 +147,14 @@ void convertBlock(std::string& line, ConversionRun& run, const BlockCodes& codes
 void ConvertPcToVm(std::string& line, ConversionRun& run)
 {
     convertOutsideComments(line, run, convertBlock);
+}
+
+void PlanPcToVm(std::string_view line, const BlockLetters& letters, BlockPlanner& planner)
+{
+    if (letters.has('%') || letters.has('$'))
+        return;
+    for (const char letter : {'X', 'Y', 'Z', 'I', 'J', 'A', 'K', 'R'})
+        planScaledWord(line, letters, letter, kToThousandths, &planReplacement, planner);
 }
 
 } // namespace prelvan

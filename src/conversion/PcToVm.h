@@ -3,6 +3,7 @@
 #include "conversion/Conversion.h"
 
 #include <string>
+#include <string_view>
 
 namespace prelvan {
 
@@ -25,5 +26,7 @@ namespace prelvan {
 // is no number or whose scaled value leaves the range of a double, also in the next block (the error then
 // says so). A G91, and a G90 after it, are said to the run's warnings.
 void ConvertPcToVm(std::string& line, ConversionRun& run);
+// Plans the block's words that ConvertPcToVm rewrites alike whatever came before (WordPlan.h).
+void PlanPcToVm(std::string_view line, const BlockLetters& letters, BlockPlanner& planner);
 
 } // namespace prelvan

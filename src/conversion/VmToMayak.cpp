@@ -74,7 +74,15 @@ void compensationBlock(std::string& line, const std::string& next, ConversionRun
 bool convertGivenWord(std::string& line, const BlockLetters& letters, char letter, double origin,
                       double& stored, ConversionRun& run)
 {
-    return letters.has(letter) && convertWord(line, letter, origin, stored, run);
+    if (!letters.has(letter))
+        return false;
+    // A planned word is one without an origin (PlanVmToMayak plans no I or J).
+    if (const PlannedWord* planned = run.plan.word(letter)) {
+        stored = planned->value;
+        writePlannedWord(line, letter, *planned, run);
+        return true;
+    }
+    return convertWord(line, letter, origin, stored, run);
 }
 
 // U, K and R: divided in every block, a compensation block's too.
@@ -130,6 +138,14 @@ void convertBlock(std::string& line, ConversionRun& run, const BlockCodes& codes
 void ConvertVmToMayak(std::string& line, ConversionRun& run)
 {
     convertOutsideComments(line, run, convertBlock);
+}
+
+void PlanVmToMayak(std::string_view line, const BlockLetters& letters, BlockPlanner& planner)
+{
+    if (letters.has('%') || letters.has('$'))
+        return;
+    for (const char letter : {'X', 'Y', 'Z', 'U', 'K', 'R'})
+        planScaledWord(line, letters, letter, kToUnits, &planReplacementFixed, planner);
 }
 
 } // namespace prelvan

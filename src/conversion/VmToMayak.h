@@ -3,6 +3,7 @@
 #include "conversion/Conversion.h"
 
 #include <string>
+#include <string_view>
 
 namespace prelvan {
 
@@ -26,5 +27,7 @@ namespace prelvan {
 // whose value text is no number or whose result leaves the range of a double, also in the next block (the
 // error then says so).
 void ConvertVmToMayak(std::string& line, ConversionRun& run);
+// Plans the block's words that ConvertVmToMayak rewrites alike whatever came before (WordPlan.h).
+void PlanVmToMayak(std::string_view line, const BlockLetters& letters, BlockPlanner& planner);
 
 } // namespace prelvan

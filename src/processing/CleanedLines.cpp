@@ -16,7 +16,8 @@ constexpr std::size_t kBatchLines = 2048;
 
 } // namespace
 
-CleanedLines::CleanedLines(std::string_view text, Passes passes, bool ahead) : text_(text), passes_(passes)
+CleanedLines::CleanedLines(std::string_view text, Passes passes, bool ahead, PlanBlockRoutine planner)
+    : text_(text), passes_(passes), planner_(planner)
 {
     for (Batch& batch : batches_) {
         batch.text.reserve(kBatchBytes + 256);
@@ -24,6 +25,7 @@ CleanedLines::CleanedLines(std::string_view text, Passes passes, bool ahead) : t
         batch.breaks.reserve(kBatchLines);
         batch.counters.reserve(kBatchLines);
         batch.letters.reserve(kBatchLines);
+        batch.plans.reserve(kBatchLines);
         free_.push_back(&batch);
     }
     threaded_ = ahead && std::thread::hardware_concurrency() > 1;
@@ -34,6 +36,8 @@ CleanedLines::CleanedLines(std::string_view text, Passes passes, bool ahead) : t
             threaded_ = false; // no thread to be had: each batch is made when it is reached
         }
     }
+    if (!threaded_)
+        planner_ = nullptr;
 }
 
 CleanedLines::~CleanedLines()
@@ -55,6 +59,7 @@ void CleanedLines::fill(Batch& batch)
     batch.breaks.clear();
     batch.counters.clear();
     batch.letters.clear();
+    batch.plans.clear();
     while (readAt_ < text_.size() && batch.text.size() < kBatchBytes && batch.ends.size() < kBatchLines) {
         const std::size_t brk = findLineBreak(text_, readAt_);
         scratch_.assign(text_.substr(readAt_, brk - readAt_));
@@ -68,7 +73,12 @@ void CleanedLines::fill(Batch& batch)
         batch.breaks.push_back(brk);
         batch.counters.push_back(makerCounter_);
         // Found here, on the maker's side, while the line is at hand: the run's side has more to do.
-        batch.letters.emplace_back(scratch_);
+        const BlockLetters& letters = batch.letters.emplace_back(scratch_);
+        if (planner_) {
+            batch.plans.startBlock();
+            if (!letters.has('('))
+                planner_(scratch_, letters, batch.plans);
+        }
     }
     batch.last = readAt_ >= text_.size();
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "conversion/BlockLetters.h"
+#include "conversion/WordPlan.h"
 
 #include <array>
 #include <condition_variable>
@@ -16,7 +17,8 @@
 namespace prelvan {
 
 // The lines of a program text with a run's per-line clean-up passes applied (blanks removed,
-// block renumbered), handed out in order, each with the letters it holds.
+// block renumbered), handed out in order, each with the letters it holds and, when a conversion's
+// planner is given, the plan of its words (conversion/WordPlan.h).
 //
 // The passes of a line depend on nothing but the line and the block counter, so on a machine
 // with a second core they are done ahead, on a thread of their own, in batches of lines, while
@@ -31,8 +33,10 @@ public:
     };
 
     // The text (cut into lines like WorkLineList's) must outlive the object. ahead chooses the
-    // second thread; it is only a hint and is ignored on a machine with one core.
-    CleanedLines(std::string_view text, Passes passes, bool ahead = true);
+    // second thread; it is only a hint and is ignored on a machine with one core. planner, if
+    // given, plans the words of every line without a comment on that thread (without one a plan
+    // would only add to the run's work: none is made).
+    CleanedLines(std::string_view text, Passes passes, bool ahead = true, PlanBlockRoutine planner = nullptr);
     // Stops the thread, if one runs, without waiting for the rest of the text.
     ~CleanedLines();
     CleanedLines(const CleanedLines&) = delete;
@@ -43,6 +47,8 @@ public:
     std::string_view next();
     // The letters of the last line handed out (valid while it is).
     const BlockLetters& letters() const { return current_->letters[lineInBatch_ - 1]; }
+    // The plan of its words: empty without a planner.
+    BlockPlan plan() const { return planner_ ? current_->plans.plan(lineInBatch_ - 1) : BlockPlan(); }
     // The block number given to the last line handed out or to a line before it; 0 before any.
     int64_t blockCounter() const { return counter_; }
     // Where in the text the line that next() gives next ends (its line break, or the end of the
@@ -64,6 +70,7 @@ private:
         std::vector<std::size_t> breaks;   // where each line ends in the program text
         std::vector<int64_t> counters;     // the block counter after each line
         std::vector<BlockLetters> letters; // of each line: a conversion's first look at it
+        BlockPlanner plans;                // of each line, with a planner
         bool last = false;                 // no lines follow this batch
     };
 
@@ -75,6 +82,7 @@ private:
 
     const std::string_view text_;
     const Passes passes_;
+    PlanBlockRoutine planner_;
     bool threaded_ = false;
 
     alignas(kCacheLine) std::size_t readAt_ = 0; // the maker's place in the text

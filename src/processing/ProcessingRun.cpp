@@ -32,6 +32,7 @@ ProcessingRun::ProcessingRun(const ProcessingOptions& options, ConversionState& 
                              ProcessingDisplay& display)
     : ProcessingRun(options, state, display, conversionRoutine(options.conversion))
 {
+    planner_ = conversionPlanner(options.conversion);
 }
 
 ProcessingRun::ProcessingRun(const ProcessingOptions& options, ConversionState& state,
@@ -46,7 +47,7 @@ WorkLineList::Result ProcessingRun::run(std::string_view text, BufferHint hint, 
     // Started first, so that its thread cleans the first lines while this one counts them all.
     std::optional<CleanedLines> cleaned;
     if (options_.Probel || options_.NomerKadra)
-        cleaned.emplace(text, CleanedLines::Passes{options_.Probel, options_.NomerKadra});
+        cleaned.emplace(text, CleanedLines::Passes{options_.Probel, options_.NomerKadra}, true, planner_);
     WorkLineList WorkLines(text, sink ? nullptr : hint);
     if (sink)
         WorkLines.streamTo(*sink, true);
@@ -94,8 +95,10 @@ WorkLineList::Result ProcessingRun::run(std::string_view text, BufferHint hint, 
                                       options_.conversion,
                                       &warnings_,
                                       LineIndex + removed_ + 1};
-                if (cleaned)
+                if (cleaned) {
                     context.letters = &cleaned->letters();
+                    context.plan = cleaned->plan();
+                }
                 convert_(line, context);
             }
         } catch (const ConversionError& error) {

@@ -100,6 +100,7 @@ private:
 
     ProcessingOptions options_;
     ConvertBlockRoutine convert_;
+    PlanBlockRoutine planner_ = nullptr; // the conversion's own: a routine given by a test has none
     ConversionState& state_;
     ProcessingDisplay& display_;
 

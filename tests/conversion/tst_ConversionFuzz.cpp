@@ -48,6 +48,33 @@ std::vector<std::string> commentsOf(std::string_view line)
     return comments;
 }
 
+// A block of words as the conversions meet them: letters with plain numbers of every length, some
+// bare letters, blanks, markers, signs and exponents among them.
+std::string randomBlock(std::mt19937& rng)
+{
+    static const char letters[] = "GXYZIJAUKRFMNXYIJ";
+    static const char extras[] = " %$(e-E.";
+    std::uniform_int_distribution<int> pick(0, 99);
+    std::string line = pick(rng) < 30 ? std::string("G4") + char('0' + rng() % 3) : std::string();
+    const int words = 1 + static_cast<int>(rng() % 8);
+    for (int w = 0; w < words; ++w) {
+        line += letters[rng() % (sizeof letters - 1)];
+        if (pick(rng) < 5)
+            continue; // a bare letter
+        if (pick(rng) < 30)
+            line += '-';
+        for (int d = static_cast<int>(rng() % 9); d > 0; --d)
+            line += char('0' + rng() % 10);
+        if (pick(rng) < 60)
+            line += '.';
+        for (int d = static_cast<int>(rng() % 5); d > 0; --d)
+            line += char('0' + rng() % 10);
+        if (pick(rng) < 4)
+            line += extras[rng() % (sizeof extras - 1)];
+    }
+    return line;
+}
+
 double randomDouble(std::mt19937_64& rng)
 {
     const uint64_t bits = rng();
@@ -161,6 +188,67 @@ private slots:
                   state.ArcJ, state.CurZ, state.CurA, state.CurU, state.CurK, state.CurR})
                 QVERIFY(std::isfinite(v));
         }
+    }
+
+    // A word planned ahead is converted as the conversion's own reading converts it: the same
+    // lines, the same state, the same failures, block after block.
+    void plannedWordsConvertAlike_data() { conversionOnRandomPrograms_data(); }
+    void plannedWordsConvertAlike()
+    {
+        QFETCH(int, kind);
+        const auto chosen = static_cast<ConversionKind>(kind);
+        const ConvertBlockRoutine convert = conversionRoutine(chosen);
+        const PlanBlockRoutine plan = conversionPlanner(chosen);
+        QVERIFY(convert != nullptr && plan != nullptr);
+        std::mt19937 rng(77 + kind);
+        ConversionState planned, unplanned;
+        int plannedWords = 0;
+        for (int program = 0; program < 3000; ++program) {
+            std::vector<std::string> lines;
+            const int count = 1 + program % 5;
+            for (int i = 0; i < count; ++i)
+                lines.push_back(program % 4 == 0 ? randomLine(rng) : randomBlock(rng));
+            for (std::string& line : lines)
+                std::replace_if(
+                    line.begin(), line.end(), [](char c) { return c == '\r' || c == '\n'; }, ' ');
+            WorkLinesOf withPlan(lines), without(lines);
+            std::string planText, plainText;
+            for (int32_t index = 0; index < count; ++index) {
+                std::string planLine(withPlan.current());
+                std::string plainLine(without.current());
+                BlockPlanner planner;
+                planner.startBlock();
+                const BlockLetters letters(planLine);
+                if (!letters.has('('))
+                    plan(planLine, letters, planner);
+                ConversionRun planRun{withPlan, index, planText, planned, chosen};
+                planRun.plan = planner.plan(0);
+                for (const char letter : kPlannedLetters)
+                    plannedWords += planRun.plan.word(letter) != nullptr;
+                ConversionRun plainRun{without, index, plainText, unplanned, chosen};
+                bool planFailed = false, plainFailed = false;
+                try {
+                    convert(planLine, planRun);
+                } catch (const ConversionError&) {
+                    planFailed = true;
+                }
+                try {
+                    convert(plainLine, plainRun);
+                } catch (const ConversionError&) {
+                    plainFailed = true;
+                }
+                QCOMPARE(planFailed, plainFailed);
+                if (planFailed)
+                    break;
+                QCOMPARE(planLine, plainLine);
+                QCOMPARE(std::memcmp(&planned, &unplanned, sizeof planned), 0);
+                withPlan.storeCurrent(planLine);
+                withPlan.advance();
+                without.storeCurrent(plainLine);
+                without.advance();
+            }
+        }
+        QVERIFY(plannedWords > 3000); // the plans were there to be used
     }
 };
 

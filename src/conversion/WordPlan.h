@@ -1,0 +1,97 @@
+#pragma once
+
+#include "conversion/BlockLetters.h"
+
+#include <bit>
+#include <cstdint>
+#include <string_view>
+#include <vector>
+
+namespace prelvan {
+
+// The words of a block that a conversion rewrites alike whatever came before them (a number read
+// as written, scaled, its text written back, with nothing of the program's state in it) are
+// planned ahead: read, counted and written into a plan on the clean-up thread, so that the
+// converting thread only puts each text in its place and keeps its value.
+//
+// A plan holds only the common word: the number right after the first occurrence of its letter,
+// plain (no exponent, at most 15 digits, ended within the ten characters after the letter), whose
+// new text fits in ten characters. Anything else is left to the conversion's own reading, which
+// gives the same for a planned word. A plan is made for a block without comments, as the
+// conversion receives it, and stays true while the conversion rewrites it: a rewrite changes only
+// the number of the word it reads, an insertion puts a whole word of a letter the block lacked in
+// front of a letter or at the end, and a scan of a planned number stops at the letter after it.
+
+// A planned word: its number's length in the block, the value the conversion keeps, and the text
+// that replaces the number (none for a word only read).
+struct PlannedWord {
+    static constexpr std::size_t kTextRoom = 16; // a text is moved as one block of this size
+    double value = 0.0;
+    uint8_t numberLength = 0;
+    uint8_t textLength = 0;
+    char text[kTextRoom] = {};
+};
+
+// The letters a plan can hold: the words the conversions scale or read.
+inline constexpr std::string_view kPlannedLetters = "XYZIJAUKR";
+
+// Which planned words a block has, and where they are.
+class BlockPlan {
+public:
+    BlockPlan() = default;
+    BlockPlan(const PlannedWord* words, uint16_t letters) : words_(words), letters_(letters) {}
+    // The planned word for the letter, or nullptr.
+    const PlannedWord* word(char letter) const
+    {
+        const std::size_t index = kPlannedLetters.find(letter);
+        if (index == std::string_view::npos || ((letters_ >> index) & 1u) == 0)
+            return nullptr;
+        return words_ + std::popcount(static_cast<unsigned>(letters_ & ((1u << index) - 1u)));
+    }
+
+private:
+    const PlannedWord* words_ = nullptr;
+    uint16_t letters_ = 0; // bit k: a word for kPlannedLetters[k]
+};
+
+// Collects the plans of many blocks, word after word; a block's words are added in the order of
+// kPlannedLetters.
+class BlockPlanner {
+public:
+    void clear()
+    {
+        words_.clear();
+        starts_.clear();
+        letters_.clear();
+    }
+    void reserve(std::size_t blocks)
+    {
+        starts_.reserve(blocks);
+        letters_.reserve(blocks);
+    }
+    void startBlock()
+    {
+        starts_.push_back(static_cast<uint32_t>(words_.size()));
+        letters_.push_back(0);
+    }
+    void add(char letter, const PlannedWord& word)
+    {
+        letters_.back() |= static_cast<uint16_t>(1u << kPlannedLetters.find(letter));
+        words_.push_back(word);
+    }
+    // The plan of the k-th block, valid until the next change.
+    BlockPlan plan(std::size_t block) const
+    {
+        return BlockPlan(words_.data() + starts_[block], letters_[block]);
+    }
+
+private:
+    std::vector<PlannedWord> words_;
+    std::vector<uint32_t> starts_;
+    std::vector<uint16_t> letters_;
+};
+
+// Plans the words of one block (comments none, its letters found) into the planner's current block.
+using PlanBlockRoutine = void (*)(std::string_view line, const BlockLetters& letters, BlockPlanner& planner);
+
+} // namespace prelvan
