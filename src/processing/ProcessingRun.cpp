@@ -76,6 +76,8 @@ WorkLineList::Result ProcessingRun::run(std::string_view text, BufferHint hint, 
     // moves of a fixed size where that needs no new buffer (a longer line takes the moves of the length
     // at hand).
     line.reserve(256);
+    // One for the run, its fields set for each block: made anew, it would be cleared whole every time.
+    ConversionRun context{WorkLines, LineIndex, ValueText, state_, options_.conversion, &warnings_};
     CancelPoll cancelPoll(cancelled, 4096);
     while (LineIndex < LineCount) {
         cancelPoll.step();
@@ -88,13 +90,9 @@ WorkLineList::Result ProcessingRun::run(std::string_view text, BufferHint hint, 
         display_.setProcessedLine(LineIndex + 1);
         try {
             if (convert_) {
-                ConversionRun context{WorkLines,
-                                      LineIndex,
-                                      ValueText,
-                                      state_,
-                                      options_.conversion,
-                                      &warnings_,
-                                      LineIndex + removed_ + 1};
+                context.LineIndex = LineIndex;
+                context.lineNumber = LineIndex + removed_ + 1;
+                context.word = ValueRead{};
                 if (cleaned) {
                     context.letters = &cleaned->letters();
                     context.plan = cleaned->plan();
