@@ -14,7 +14,9 @@ constexpr Scaling kToThousandths{3, true, -1};
 // The block's word for `letter` in thousandths, truncated, less `origin` (0 for a plain scaling,
 // the arc's start point for a centre), written back; false when the word has no number, which
 // leaves it as it stands.
-bool convertWord(std::string& line, char letter, double origin, double& stored, ConversionRun& run)
+// (Out of line: the path of a planned word, which comes first, stays small.)
+[[gnu::noinline]] bool convertWord(std::string& line, char letter, double origin, double& stored,
+                                   ConversionRun& run)
 {
     CountedValue difference;
     if (!readScaledWord(line, letter, kToThousandths, origin, run, difference))

@@ -21,7 +21,8 @@ double truncatedTowardZero(double value)
 
 // The block's word for `letter`, scaled and truncated, written back; returns false when the
 // word has no number, which leaves it as it stands.
-bool scaleWord(std::string& line, char letter, double& stored, ConversionRun& run)
+// (Out of line: the path of a planned word, which comes first, stays small.)
+[[gnu::noinline]] bool scaleWord(std::string& line, char letter, double& stored, ConversionRun& run)
 {
     CountedValue scaled;
     if (!readScaledWord(line, letter, kToThousandths, 0.0, run, scaled))

@@ -2,7 +2,6 @@
 
 #include "conversion/BlockLetters.h"
 
-#include <bit>
 #include <cstdint>
 #include <string_view>
 #include <vector>
@@ -35,6 +34,21 @@ struct PlannedWord {
 // The letters a plan can hold: the words the conversions scale or read.
 inline constexpr std::string_view kPlannedLetters = "XYZIJAUKR";
 
+// A letter's place in kPlannedLetters, or kNotPlanned; from a table, as it is asked for every word.
+inline constexpr uint8_t kNotPlanned = 0xFF;
+struct PlannedLetterIndex {
+    uint8_t index[256] = {};
+    constexpr PlannedLetterIndex()
+    {
+        for (uint8_t& entry : index)
+            entry = kNotPlanned;
+        for (std::size_t k = 0; k < kPlannedLetters.size(); ++k)
+            index[static_cast<unsigned char>(kPlannedLetters[k])] = static_cast<uint8_t>(k);
+    }
+    unsigned of(char letter) const { return index[static_cast<unsigned char>(letter)]; }
+};
+inline constexpr PlannedLetterIndex kPlannedLetterIndex{};
+
 // Which planned words a block has, and where they are.
 class BlockPlan {
 public:
@@ -43,10 +57,15 @@ public:
     // The planned word for the letter, or nullptr.
     const PlannedWord* word(char letter) const
     {
-        const std::size_t index = kPlannedLetters.find(letter);
-        if (index == std::string_view::npos || ((letters_ >> index) & 1u) == 0)
+        const unsigned index = kPlannedLetterIndex.of(letter);
+        if (index == kNotPlanned || ((letters_ >> index) & 1u) == 0)
             return nullptr;
-        return words_ + std::popcount(static_cast<unsigned>(letters_ & ((1u << index) - 1u)));
+        // The words before it, one for each letter bit below its own (a few at most: counted one
+        // by one, which needs no processor instruction of its own).
+        std::size_t before = 0;
+        for (unsigned below = letters_ & ((1u << index) - 1u); below != 0; below &= below - 1)
+            ++before;
+        return words_ + before;
     }
 
 private:
@@ -76,7 +95,7 @@ public:
     }
     void add(char letter, const PlannedWord& word)
     {
-        letters_.back() |= static_cast<uint16_t>(1u << kPlannedLetters.find(letter));
+        letters_.back() |= static_cast<uint16_t>(1u << kPlannedLetterIndex.of(letter));
         words_.push_back(word);
     }
     // The plan of the k-th block, valid until the next change.
