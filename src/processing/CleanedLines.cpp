@@ -16,8 +16,14 @@ constexpr std::size_t kBatchLines = 2048;
 
 } // namespace
 
-CleanedLines::CleanedLines(std::string_view text, Passes passes, bool ahead, PlanBlockRoutine planner)
-    : text_(text), passes_(passes), planner_(planner)
+CleanedLines::CleanedLines(std::string_view text, Passes passes, bool ahead)
+    : CleanedLines(text, passes, ahead, ForConversion())
+{
+}
+
+CleanedLines::CleanedLines(std::string_view text, Passes passes, bool ahead, ForConversion conversion)
+    : text_(text), passes_(passes), findLetters_(conversion.letters || conversion.planner),
+      planner_(conversion.planner)
 {
     for (Batch& batch : batches_) {
         batch.text.reserve(kBatchBytes + 256);
@@ -72,6 +78,8 @@ void CleanedLines::fill(Batch& batch)
         batch.ends.push_back(batch.text.size());
         batch.breaks.push_back(brk);
         batch.counters.push_back(makerCounter_);
+        if (!findLetters_)
+            continue;
         // Found here, on the maker's side, while the line is at hand: the run's side has more to do.
         const BlockLetters& letters = batch.letters.emplace_back(scratch_);
         if (planner_) {

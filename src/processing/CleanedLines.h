@@ -17,8 +17,8 @@
 namespace prelvan {
 
 // The lines of a program text with a run's per-line clean-up passes applied (blanks removed,
-// block renumbered), handed out in order, each with the letters it holds and, when a conversion's
-// planner is given, the plan of its words (conversion/WordPlan.h).
+// block renumbered), handed out in order; for a conversion, each with the letters it holds and the
+// plan of its words (conversion/WordPlan.h).
 //
 // The passes of a line depend on nothing but the line and the block counter, so on a machine
 // with a second core they are done ahead, on a thread of their own, in batches of lines, while
@@ -32,11 +32,18 @@ public:
         bool renumber = false;
     };
 
-    // The text (cut into lines like WorkLineList's) must outlive the object. ahead chooses the
-    // second thread; it is only a hint and is ignored on a machine with one core. planner, if
-    // given, plans the words of every line without a comment on that thread (without one a plan
+    // What a conversion takes along: the letters of every line, and with a planner the plans of
+    // the words of every line without a comment, made on the second thread (without one a plan
     // would only add to the run's work: none is made).
-    CleanedLines(std::string_view text, Passes passes, bool ahead = true, PlanBlockRoutine planner = nullptr);
+    struct ForConversion {
+        bool letters = false;
+        PlanBlockRoutine planner = nullptr;
+    };
+
+    // The text (cut into lines like WorkLineList's) must outlive the object. ahead chooses the
+    // second thread; it is only a hint and is ignored on a machine with one core.
+    CleanedLines(std::string_view text, Passes passes, bool ahead = true);
+    CleanedLines(std::string_view text, Passes passes, bool ahead, ForConversion conversion);
     // Stops the thread, if one runs, without waiting for the rest of the text.
     ~CleanedLines();
     CleanedLines(const CleanedLines&) = delete;
@@ -45,8 +52,11 @@ public:
     // The next line of the text after the passes, valid until the next call; an empty view past
     // the last line. Rethrows what making its batch threw (std::bad_alloc).
     std::string_view next();
-    // The letters of the last line handed out (valid while it is).
-    const BlockLetters& letters() const { return current_->letters[lineInBatch_ - 1]; }
+    // The letters of the last line handed out (valid while it is), when they are taken along.
+    const BlockLetters* letters() const
+    {
+        return findLetters_ ? &current_->letters[lineInBatch_ - 1] : nullptr;
+    }
     // The plan of its words: empty without a planner.
     BlockPlan plan() const { return planner_ ? current_->plans.plan(lineInBatch_ - 1) : BlockPlan(); }
     // The block number given to the last line handed out or to a line before it; 0 before any.
@@ -69,7 +79,7 @@ private:
         std::vector<std::size_t> ends;     // where each line ends in text
         std::vector<std::size_t> breaks;   // where each line ends in the program text
         std::vector<int64_t> counters;     // the block counter after each line
-        std::vector<BlockLetters> letters; // of each line: a conversion's first look at it
+        std::vector<BlockLetters> letters; // of each line, for a conversion: its first look at it
         BlockPlanner plans;                // of each line, with a planner
         bool last = false;                 // no lines follow this batch
     };
@@ -82,6 +92,7 @@ private:
 
     const std::string_view text_;
     const Passes passes_;
+    const bool findLetters_;
     PlanBlockRoutine planner_;
     bool threaded_ = false;
 

@@ -47,7 +47,8 @@ WorkLineList::Result ProcessingRun::run(std::string_view text, BufferHint hint, 
     // Started first, so that its thread cleans the first lines while this one counts them all.
     std::optional<CleanedLines> cleaned;
     if (options_.Probel || options_.NomerKadra)
-        cleaned.emplace(text, CleanedLines::Passes{options_.Probel, options_.NomerKadra}, true, planner_);
+        cleaned.emplace(text, CleanedLines::Passes{options_.Probel, options_.NomerKadra}, true,
+                        CleanedLines::ForConversion{convert_ != nullptr, planner_});
     WorkLineList WorkLines(text, sink ? nullptr : hint);
     if (sink)
         WorkLines.streamTo(*sink, true);
@@ -94,7 +95,7 @@ WorkLineList::Result ProcessingRun::run(std::string_view text, BufferHint hint, 
                 context.lineNumber = LineIndex + removed_ + 1;
                 context.word = ValueRead{};
                 if (cleaned) {
-                    context.letters = &cleaned->letters();
+                    context.letters = cleaned->letters();
                     context.plan = cleaned->plan();
                 }
                 convert_(line, context);
