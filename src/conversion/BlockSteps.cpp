@@ -115,29 +115,59 @@ std::size_t placeWord(std::string_view line, char letter, const PlannedWord& wor
 
 } // namespace
 
-void planScaledWord(std::string_view line, const BlockLetters& letters, char letter, const Scaling& scaling,
-                    PlanText text, BlockPlanner& planner)
+namespace {
+
+bool leftAlone(const BlockLetters& letters)
+{
+    return letters.has('%') || letters.has('$');
+}
+
+void planScaledWord(std::string_view line, char letter, const Scaling& scaling, PlanText text,
+                    BlockPlanner& planner)
 {
     PlainDigits plain;
+    if (!plainWordAt(line, findByte(line, letter), plain))
+        return;
     CountedValue count;
     PlannedWord word;
-    if (letters.has(letter) && plainWordAt(line, findByte(line, letter), plain) &&
-        readScaled(plain, scaling, 0.0, count) && text(count, word)) {
+    if (readScaled(plain, scaling, 0.0, count) && text(count, word)) {
         word.value = count.value;
         word.numberLength = static_cast<uint8_t>(plain.stop);
         planner.add(letter, word);
     }
 }
 
-void planReadWord(std::string_view line, const BlockLetters& letters, char letter, BlockPlanner& planner)
+void planReadWord(std::string_view line, char letter, BlockPlanner& planner)
 {
     PlainDigits plain;
-    if (letters.has(letter) && plainWordAt(line, findByte(line, letter), plain)) {
-        PlannedWord word;
-        word.value = readValueText(plain);
-        word.numberLength = static_cast<uint8_t>(plain.stop);
-        planner.add(letter, word);
-    }
+    if (!plainWordAt(line, findByte(line, letter), plain))
+        return;
+    PlannedWord word;
+    word.value = readValueText(plain);
+    word.numberLength = static_cast<uint8_t>(plain.stop);
+    planner.add(letter, word);
+}
+
+} // namespace
+
+void planScaledWords(std::string_view line, const BlockLetters& letters, std::string_view planned,
+                     const Scaling& scaling, PlanText text, BlockPlanner& planner)
+{
+    if (leftAlone(letters))
+        return;
+    for (const char letter : planned)
+        if (letters.has(letter))
+            planScaledWord(line, letter, scaling, text, planner);
+}
+
+void planReadWords(std::string_view line, const BlockLetters& letters, std::string_view planned,
+                   BlockPlanner& planner)
+{
+    if (leftAlone(letters))
+        return;
+    for (const char letter : planned)
+        if (letters.has(letter))
+            planReadWord(line, letter, planner);
 }
 
 void writePlannedWord(std::string& line, char letter, const PlannedWord& word, ConversionRun& run)

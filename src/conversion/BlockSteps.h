@@ -68,15 +68,17 @@ inline bool readScaledWord(std::string_view line, char letter, const Scaling& sc
 
 // ---- Planned words (WordPlan.h) ----
 
-// Plans the block's word for `letter` when it is the common word: counted as `scaling` says from
-// no origin, its text the one `text` gives for the count (planReplacement or planReplacementFixed),
-// as readScaledWord and the Replace routines would read and write it.
+// Plans the block's words for the given letters (a part of kPlannedLetters, in its order) that it
+// holds, each when it is the common word: counted as `scaling` says from no origin, its text the one
+// `text` gives for the count (planReplacement or planReplacementFixed), as readScaledWord and the
+// Replace routines would read and write it. A block holding "%" or "$" gets no plan: the
+// conversions leave it alone.
 using PlanText = bool (*)(const CountedValue& value, PlannedWord& word);
-void planScaledWord(std::string_view line, const BlockLetters& letters, char letter, const Scaling& scaling,
-                    PlanText text, BlockPlanner& planner);
-// Plans the value of the block's word for `letter` when it is the common word, as readPresentValue
-// reads it, for a word that is only read.
-void planReadWord(std::string_view line, const BlockLetters& letters, char letter, BlockPlanner& planner);
+void planScaledWords(std::string_view line, const BlockLetters& letters, std::string_view planned,
+                     const Scaling& scaling, PlanText text, BlockPlanner& planner);
+// The same for words that are only read: their values as readPresentValue reads them.
+void planReadWords(std::string_view line, const BlockLetters& letters, std::string_view planned,
+                   BlockPlanner& planner);
 
 // What readScaledWord and a Replace routine do to a common word, done with its plan: its text put in
 // place of its number, ValuePos and ValueCode left on it, run.word emptied.

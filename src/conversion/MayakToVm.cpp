@@ -141,10 +141,7 @@ void ConvertMayakToVm(std::string& line, ConversionRun& run)
 
 void PlanMayakToVm(std::string_view line, const BlockLetters& letters, BlockPlanner& planner)
 {
-    if (letters.has('%') || letters.has('$'))
-        return;
-    for (const char letter : {'X', 'Y', 'Z', 'A', 'K', 'R'})
-        planScaledWord(line, letters, letter, kToThousandths, &planReplacement, planner);
+    planScaledWords(line, letters, "XYZAKR", kToThousandths, &planReplacement, planner);
 }
 
 } // namespace prelvan

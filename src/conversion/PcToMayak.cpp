@@ -124,10 +124,7 @@ void ConvertPcToMayak(std::string& line, ConversionRun& run)
 
 void PlanPcToMayak(std::string_view line, const BlockLetters& letters, BlockPlanner& planner)
 {
-    if (letters.has('%') || letters.has('$'))
-        return;
-    for (const char letter : {'X', 'Y', 'I', 'J'})
-        planReadWord(line, letters, letter, planner);
+    planReadWords(line, letters, "XYIJ", planner);
 }
 
 } // namespace prelvan

@@ -152,10 +152,7 @@ void ConvertPcToVm(std::string& line, ConversionRun& run)
 
 void PlanPcToVm(std::string_view line, const BlockLetters& letters, BlockPlanner& planner)
 {
-    if (letters.has('%') || letters.has('$'))
-        return;
-    for (const char letter : {'X', 'Y', 'Z', 'I', 'J', 'A', 'K', 'R'})
-        planScaledWord(line, letters, letter, kToThousandths, &planReplacement, planner);
+    planScaledWords(line, letters, "XYZIJAKR", kToThousandths, &planReplacement, planner);
 }
 
 } // namespace prelvan

@@ -144,10 +144,7 @@ void ConvertVmToMayak(std::string& line, ConversionRun& run)
 
 void PlanVmToMayak(std::string_view line, const BlockLetters& letters, BlockPlanner& planner)
 {
-    if (letters.has('%') || letters.has('$'))
-        return;
-    for (const char letter : {'X', 'Y', 'Z', 'U', 'K', 'R'})
-        planScaledWord(line, letters, letter, kToUnits, &planReplacementFixed, planner);
+    planScaledWords(line, letters, "XYZUKR", kToUnits, &planReplacementFixed, planner);
 }
 
 } // namespace prelvan
