@@ -170,18 +170,27 @@ void planReadWords(std::string_view line, const BlockLetters& letters, std::stri
             planReadWord(line, letter, planner);
 }
 
-void writePlannedWord(std::string& line, char letter, const PlannedWord& word, ConversionRun& run)
+bool writePlannedWord(std::string& line, char letter, ConversionRun& run, double& value)
 {
-    placeWord(line, letter, word, run.state);
+    const PlannedWord* word = run.plan.word(letter);
+    if (!word)
+        return false;
+    placeWord(line, letter, *word, run.state);
     run.word = ValueRead{};
-    writePlannedText(line, word, run.state);
+    writePlannedText(line, *word, run.state);
+    value = word->value;
+    return true;
 }
 
-double readPlannedWord(std::string_view line, char letter, const PlannedWord& word, ConversionRun& run)
+bool readPlannedWord(std::string_view line, char letter, ConversionRun& run, double& value)
 {
-    const std::size_t at = placeWord(line, letter, word, run.state);
-    run.word = ValueRead{line.substr(at + 1, word.numberLength), std::nullopt};
-    return word.value;
+    const PlannedWord* word = run.plan.word(letter);
+    if (!word)
+        return false;
+    const std::size_t at = placeWord(line, letter, *word, run.state);
+    run.word = ValueRead{line.substr(at + 1, word->numberLength), std::nullopt};
+    value = word->value;
+    return true;
 }
 
 } // namespace prelvan

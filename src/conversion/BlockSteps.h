@@ -80,11 +80,12 @@ void planScaledWords(std::string_view line, const BlockLetters& letters, std::st
 void planReadWords(std::string_view line, const BlockLetters& letters, std::string_view planned,
                    BlockPlanner& planner);
 
-// What readScaledWord and a Replace routine do to a common word, done with its plan: its text put in
-// place of its number, ValuePos and ValueCode left on it, run.word emptied.
-void writePlannedWord(std::string& line, char letter, const PlannedWord& word, ConversionRun& run);
-// What readPresentValue does for a common word, done with its plan.
-double readPlannedWord(std::string_view line, char letter, const PlannedWord& word, ConversionRun& run);
+// What readScaledWord and a Replace routine do to a common word, done with its plan when the run has
+// one for the letter: its text put in place of its number, ValuePos and ValueCode left on it,
+// run.word emptied, its value into `value`. False, with nothing done, without a plan.
+bool writePlannedWord(std::string& line, char letter, ConversionRun& run, double& value);
+// What readPresentValue does for a common word, done with its plan; false without one.
+bool readPlannedWord(std::string_view line, char letter, ConversionRun& run, double& value);
 
 // The G codes of a block that decide what a conversion does with it, matched as text anywhere in
 // the line (the line a conversion reads: its comments masked), so "G410" counts as G41.

@@ -74,13 +74,8 @@ void convertBlock(std::string& line, ConversionRun& run, const BlockCodes& codes
     // The words of the block as it came (X and Y are inserted only after their own step, I and J
     // only in a compensation block): a letter it lacks costs no search.
     const auto readGivenValue = [&](char letter, double& value) {
-        if (!letters.has(letter))
-            return false;
-        if (const PlannedWord* planned = run.plan.word(letter)) {
-            value = readPlannedWord(line, letter, *planned, run);
-            return true;
-        }
-        return readPresentValue(line, letter, run, value);
+        return letters.has(letter) &&
+               (readPlannedWord(line, letter, run, value) || readPresentValue(line, letter, run, value));
     };
 
     if (!readGivenValue('X', s.CurX) && !letters.has('X') && arcBlock)

@@ -71,20 +71,15 @@ void compensationBlock(std::string& line, const std::string& next, ConversionRun
     writeCentreWord(line, 'J', s.NextDY, run);
 }
 
-// convertWord for a word of the block as it came: a letter it lacks costs no search. (The letters
-// stay true for every word but X, Y, I and J, which are inserted only after their own step.)
+// convertWord for a word of the block as it came, from its plan when it has one: a letter it lacks
+// costs no search. (The letters stay true for every word but X, Y, I and J, which are inserted only
+// after their own step.)
 bool convertGivenWord(std::string& line, const BlockLetters& letters, char letter, double origin,
                       double& stored, ConversionRun& run)
 {
-    if (!letters.has(letter))
-        return false;
     // A planned word is one without an origin (PlanVmToMayak plans no I or J).
-    if (const PlannedWord* planned = run.plan.word(letter)) {
-        stored = planned->value;
-        writePlannedWord(line, letter, *planned, run);
-        return true;
-    }
-    return convertWord(line, letter, origin, stored, run);
+    return letters.has(letter) &&
+           (writePlannedWord(line, letter, run, stored) || convertWord(line, letter, origin, stored, run));
 }
 
 // U, K and R: divided in every block, a compensation block's too.
