@@ -68,24 +68,26 @@ void CleanedLines::fill(Batch& batch)
     batch.plans.clear();
     while (readAt_ < text_.size() && batch.text.size() < kBatchBytes && batch.ends.size() < kBatchLines) {
         const std::size_t brk = findLineBreak(text_, readAt_);
-        scratch_.assign(text_.substr(readAt_, brk - readAt_));
+        // The line is cleaned where it is stored, at the end of the batch's text.
+        const std::size_t begin = batch.text.size();
+        batch.text += text_.substr(readAt_, brk - readAt_);
         readAt_ = brk >= text_.size() ? text_.size() : afterLineBreak(text_, brk);
         if (passes_.removeSpaces)
-            RemoveSpaces(scratch_);
+            RemoveSpaces(batch.text, begin);
         if (passes_.renumber)
-            RenumberBlock(scratch_, makerCounter_);
-        batch.text += scratch_;
+            RenumberBlock(batch.text, makerCounter_, begin);
+        const std::string_view line = std::string_view(batch.text).substr(begin);
         batch.ends.push_back(batch.text.size());
         batch.breaks.push_back(brk);
         batch.counters.push_back(makerCounter_);
         if (!findLetters_)
             continue;
         // Found here, on the maker's side, while the line is at hand: the run's side has more to do.
-        const BlockLetters& letters = batch.letters.emplace_back(scratch_);
+        const BlockLetters& letters = batch.letters.emplace_back(line);
         if (planner_) {
             batch.plans.startBlock();
             if (!letters.has('('))
-                planner_(scratch_, letters, batch.plans);
+                planner_(line, letters, batch.plans);
         }
     }
     batch.last = readAt_ >= text_.size();

@@ -98,7 +98,6 @@ private:
 
     alignas(kCacheLine) std::size_t readAt_ = 0; // the maker's place in the text
     int64_t makerCounter_ = 0;                   // the maker's block counter
-    std::string scratch_;                        // the maker's line being cleaned
 
     alignas(kCacheLine) Batch* current_ = nullptr; // the batch being handed out
     std::size_t lineInBatch_ = 0;

@@ -19,16 +19,17 @@ bool isHexDigit(char c)
 
 } // namespace
 
-void RemoveSpaces(std::string& line)
+void RemoveSpaces(std::string& line, std::size_t from)
 {
-    std::erase(line, ' ');
+    line.erase(std::remove(line.begin() + static_cast<std::ptrdiff_t>(from), line.end(), ' '), line.end());
 }
 
-void RenumberBlock(std::string& line, int64_t& BlockCounter)
+void RenumberBlock(std::string& line, int64_t& BlockCounter, std::size_t from)
 {
     // A byte at a time: the N nearly always stands first, and the line was just rewritten one byte at
     // a time (its blanks taken out), which a search in wide loads would have to wait for.
-    const auto letter = static_cast<std::size_t>(std::find(line.begin(), line.end(), 'N') - line.begin());
+    const auto letter = static_cast<std::size_t>(
+        std::find(line.begin() + static_cast<std::ptrdiff_t>(from), line.end(), 'N') - line.begin());
     if (letter == line.size())
         return;
     const std::size_t start = letter + 1;
