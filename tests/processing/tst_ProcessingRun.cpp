@@ -6,6 +6,7 @@
 #include <QtTest>
 
 #include <map>
+#include <random>
 
 using namespace prelvan;
 using Lines = std::vector<std::string>;
@@ -72,6 +73,58 @@ void failOnBad(std::string& line, ConversionRun& run)
         throw ConversionError("-");
     if (!line.empty() && run.LineIndex + 1 < run.WorkLines.size())
         line.append("|").append(run.WorkLines.at(run.LineIndex + 1));
+}
+
+// A program of shapes the generator of the benchmark does not write: blanks inside words and
+// between a letter and its number, signs and leading zeros, digit runs up to 16, repeated and bare
+// letters, comments open and closed, lines repeated, and now and then a number no conversion reads.
+std::string oddProgram(std::mt19937& rng, int lines)
+{
+    static const char letters[] = "GXYZIJAUKRFMNST";
+    auto chance = [&](int percent) { return static_cast<int>(rng() % 1000) < percent * 10; };
+    std::string text;
+    for (int i = 0; i < lines; ++i) {
+        std::string line;
+        if (chance(2)) {
+            line = "%";
+        } else if (chance(2)) {
+            line = "(X 1.5 Y-2 I0)";
+        } else {
+            if (chance(30))
+                line += "N" + std::to_string(rng() % 100000);
+            if (chance(2))
+                line += rng() % 2 ? "G41" : "G42";
+            for (int w = static_cast<int>(rng() % 9); w > 0; --w) {
+                const char letter = letters[rng() % (sizeof letters - 1)];
+                line += letter;
+                if (chance(5) && std::string_view("XYIJ").find(letter) == std::string_view::npos)
+                    continue; // a bare letter
+                static const char* const gaps[] = {"", "", "", " ", "  "};
+                line += gaps[rng() % 5];
+                static const char* const signs[] = {"", "", "", "-", "+", " ", "-0"};
+                line += signs[rng() % 7];
+                static const int lengths[] = {1, 1, 2, 3, 4, 5, 6, 7, 8, 9, 12, 16};
+                for (int d = lengths[rng() % 12]; d > 0; --d)
+                    line += char('0' + rng() % 10);
+                if (chance(50)) {
+                    line += '.';
+                    for (int d = static_cast<int>(rng() % 7); d > 0; --d)
+                        line += char('0' + rng() % 10);
+                }
+                if (chance(1))
+                    line += rng() % 2 ? "E3" : "e-2";
+                if (chance(20))
+                    line += ' ';
+            }
+            if (chance(5))
+                line += " (OPEN X1 Y2";
+            if (chance(1))
+                line = line + line + line;
+        }
+        text += line;
+        text += chance(5) ? (rng() % 2 ? "\n" : "\r") : "\r\n";
+    }
+    return text;
 }
 
 } // namespace
@@ -282,6 +335,40 @@ private slots:
             }
             QCOMPARE(results[true], results[false]);
         }
+    }
+
+    // A run plans words on the clean-up thread; a run given the same routine by hand plans none.
+    // On odd programs both give the same text, or fail at the same line with the same message.
+    void plannedRunsConvertOddProgramsAlike()
+    {
+        std::mt19937 rng(4711);
+        int lines = 0;
+        for (int program = 0; program < 40; ++program) {
+            const std::string text = oddProgram(rng, 3000);
+            for (const ConversionKind kind : {ConversionKind::PcToMayak, ConversionKind::PcToVm,
+                                              ConversionKind::VmToMayak, ConversionKind::MayakToVm}) {
+                std::string results[2];
+                for (const bool planned : {false, true}) {
+                    ConversionState state;
+                    RecordingDisplay display;
+                    ProcessingOptions options = cleanupOnly(program % 3 != 0, program % 2 == 0, true);
+                    options.conversion = kind;
+                    ProcessingRun run = planned
+                                            ? ProcessingRun(options, state, display)
+                                            : ProcessingRun(options, state, display, conversionRoutine(kind));
+                    try {
+                        results[planned] = run.run(text).text;
+                    } catch (const ProcessingFailed& failure) {
+                        results[planned] = std::to_string(failure.lineNumber()) + ": " + failure.what();
+                    }
+                    if (planned)
+                        lines += static_cast<int>(
+                            std::count(results[planned].begin(), results[planned].end(), '\n'));
+                }
+                QCOMPARE(results[true], results[false]);
+            }
+        }
+        QVERIFY(lines > 200000); // most runs went to the end
     }
 
     // A failure names the line that holds the number, as it can be found in the text, and the
