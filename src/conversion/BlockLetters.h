@@ -5,13 +5,14 @@
 
 namespace prelvan {
 
-// Which address letters and marks ("$" to "Z": "%", "(", the digits and the capitals among them) a
-// block holds, found in one pass over it.
+// Which address letters and marks ("$" to "Z" but the digits: "%", "(" and the capitals among them)
+// a block holds, found in one pass over it.
 //
 // A conversion asks a block for a dozen letters, most of them absent; each search reads the whole
 // line. One pass that notes every byte of the range answers all of them. The set describes the line
-// it was taken from: a conversion rewrites numbers only, which leaves it true, and a step that
-// inserts a letter asks the line itself afterwards.
+// it was taken from: a conversion or a renumbering rewrites numbers only, which leaves it true, and
+// a step that inserts a letter asks the line itself afterwards. Digits are not tracked for that
+// reason: the set is taken as the line is copied, before its block number is rewritten.
 inline constexpr unsigned blockLettersFirst = '$';
 static_assert('Z' - blockLettersFirst < 64);
 
@@ -21,31 +22,33 @@ struct BlockLetterBits {
     constexpr BlockLetterBits()
     {
         for (unsigned c = blockLettersFirst; c <= 'Z'; ++c)
-            bits[c] = uint64_t(1) << (c - blockLettersFirst);
+            if (c < '0' || c > '9')
+                bits[c] = uint64_t(1) << (c - blockLettersFirst);
     }
 };
 
 class BlockLetters {
 public:
+    BlockLetters() = default;
     explicit BlockLetters(std::string_view line)
     {
-        // A byte's bit from a table: a load and an "or" a byte, with no test.
-        uint64_t bits = 0;
         for (const char c : line)
-            bits |= kBitOf.bits[static_cast<unsigned char>(c)];
-        bits_ = bits;
+            note(c);
     }
+    // Adds a byte of the line: a load and an "or", with no test.
+    void note(char c) { bits_ |= kBitOf.bits[static_cast<unsigned char>(c)]; }
 
-    // Whether the line holds c; true for a byte outside the range, which the set does not track.
+    // Whether the line holds c; true for a byte the set does not track.
     bool has(char c) const
     {
         const unsigned offset = static_cast<unsigned char>(c) - kFirst;
-        return offset >= 64 || ((bits_ >> offset) & 1) != 0;
+        return offset >= 64 || (((bits_ | kUntracked) >> offset) & 1) != 0;
     }
 
 private:
     static constexpr unsigned kFirst = blockLettersFirst;
     static constexpr BlockLetterBits kBitOf{};
+    static constexpr uint64_t kUntracked = ((uint64_t(1) << 10) - 1) << ('0' - kFirst);
     uint64_t bits_ = 0;
 };
 

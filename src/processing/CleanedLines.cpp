@@ -3,16 +3,19 @@
 #include "common/ProgramLines.h"
 #include "processing/CleanupPasses.h"
 
+#include <algorithm>
 #include <system_error>
 
 namespace prelvan {
 
 namespace {
 
-// A batch is handed over when it holds this much text or this many lines: large enough that the
+// A batch is handed over when it holds this much text or kBatchLines lines: large enough that the
 // hand-over costs nothing per line, small enough to stay in the cache between the two threads.
 constexpr std::size_t kBatchBytes = 64 * 1024;
-constexpr std::size_t kBatchLines = 2048;
+// The text of a batch is a buffer that the lines are cleaned into: each line is given this much room
+// beyond its length in the source, which is as long as it can grow.
+constexpr std::size_t kLineRoom = kRenumberRoom;
 
 } // namespace
 
@@ -26,12 +29,13 @@ CleanedLines::CleanedLines(std::string_view text, Passes passes, bool ahead, For
       planner_(conversion.planner)
 {
     for (Batch& batch : batches_) {
-        batch.text.reserve(kBatchBytes + 256);
+        batch.text.resize(kBatchBytes + kLineRoom);
         batch.ends.reserve(kBatchLines);
         batch.breaks.reserve(kBatchLines);
         batch.counters.reserve(kBatchLines);
         batch.letters.reserve(kBatchLines);
-        batch.plans.reserve(kBatchLines);
+        for (PlanChunk& chunk : batch.chunks)
+            chunk.plans.reserve(kChunkLines);
         free_.push_back(&batch);
     }
     threaded_ = ahead && std::thread::hardware_concurrency() > 1;
@@ -60,62 +64,137 @@ CleanedLines::~CleanedLines()
 
 void CleanedLines::fill(Batch& batch)
 {
-    batch.text.clear();
     batch.ends.clear();
     batch.breaks.clear();
     batch.counters.clear();
     batch.letters.clear();
-    batch.plans.clear();
-    while (readAt_ < text_.size() && batch.text.size() < kBatchBytes && batch.ends.size() < kBatchLines) {
+    std::size_t used = 0;
+    while (readAt_ < text_.size() && used < kBatchBytes && batch.ends.size() < kBatchLines) {
         const std::size_t brk = findLineBreak(text_, readAt_);
-        // The line is cleaned where it is stored, at the end of the batch's text.
-        const std::size_t begin = batch.text.size();
-        batch.text += text_.substr(readAt_, brk - readAt_);
+        const std::string_view source = text_.substr(readAt_, brk - readAt_);
         readAt_ = brk >= text_.size() ? text_.size() : afterLineBreak(text_, brk);
-        if (passes_.removeSpaces)
-            RemoveSpaces(batch.text, begin);
+        if (batch.text.size() < used + source.size() + kLineRoom)
+            batch.text.resize(used + source.size() + kLineRoom); // a line longer than a batch
+        // The line is cleaned as it is copied to the end of the batch's text, and its letters found
+        // on the way (while it is at hand: the run's side has more to do).
+        char* const line = batch.text.data() + used;
+        BlockLetters letters;
+        std::size_t length = source.size();
+        if (passes_.removeSpaces && findLetters_)
+            length = copyWithoutSpaces(source, line, [&letters](char c) { letters.note(c); });
+        else if (passes_.removeSpaces)
+            length = copyWithoutSpaces(source, line);
+        else
+            source.copy(line, length);
+        if (findLetters_ && !passes_.removeSpaces)
+            letters = BlockLetters(source);
         if (passes_.renumber)
-            RenumberBlock(batch.text, makerCounter_, begin);
-        const std::string_view line = std::string_view(batch.text).substr(begin);
-        batch.ends.push_back(batch.text.size());
+            length = RenumberBlock(line, length, makerCounter_);
+        used += length;
+        batch.ends.push_back(used);
         batch.breaks.push_back(brk);
         batch.counters.push_back(makerCounter_);
-        if (!findLetters_)
-            continue;
-        // Found here, on the maker's side, while the line is at hand: the run's side has more to do.
-        const BlockLetters& letters = batch.letters.emplace_back(line);
-        if (planner_) {
-            batch.plans.startBlock();
-            if (!letters.has('('))
-                planner_(line, letters, batch.plans);
-        }
+        if (findLetters_)
+            batch.letters.push_back(letters);
     }
     batch.last = readAt_ >= text_.size();
+    for (PlanChunk& chunk : batch.chunks)
+        chunk.owner.store(kOpen, std::memory_order_relaxed); // published with the batch
+}
+
+void CleanedLines::planChunk(Batch& batch, std::size_t chunk)
+{
+    BlockPlanner& plans = batch.chunks[chunk].plans;
+    plans.clear();
+    const std::size_t first = chunk * kChunkLines;
+    const std::size_t end = std::min(first + kChunkLines, batch.ends.size());
+    const std::string_view text = batch.text;
+    for (std::size_t k = first; k < end; ++k) {
+        const std::size_t begin = k == 0 ? 0 : batch.ends[k - 1];
+        const BlockLetters& letters = batch.letters[k];
+        plans.startBlock();
+        if (!letters.has('('))
+            planner_(text.substr(begin, batch.ends[k] - begin), letters, plans);
+    }
+}
+
+void CleanedLines::planFromEnd(Batch& batch)
+{
+    const std::size_t chunks = (batch.ends.size() + kChunkLines - 1) / kChunkLines;
+    for (std::size_t chunk = chunks; chunk-- > 0;) {
+        std::atomic<uint8_t>& owner = batch.chunks[chunk].owner;
+        uint8_t open = kOpen;
+        // The run takes the chunks in order: one it has taken means it has taken all before.
+        if (!owner.compare_exchange_strong(open, kClaimedByMaker, std::memory_order_relaxed))
+            return;
+        try {
+            planChunk(batch, chunk);
+        } catch (...) {
+            owner.store(kOpen, std::memory_order_release); // the run plans it, or fails on it
+            throw;
+        }
+        owner.store(kMadeByMaker, std::memory_order_release);
+    }
+}
+
+void CleanedLines::readyChunk(std::size_t chunk)
+{
+    std::atomic<uint8_t>& owner = current_->chunks[chunk].owner;
+    uint8_t open = kOpen;
+    if (owner.compare_exchange_strong(open, kClaimedByRun, std::memory_order_relaxed)) {
+        planChunk(*current_, chunk);
+        return;
+    }
+    // The maker is at it: a chunk's planning is short.
+    while (owner.load(std::memory_order_acquire) != kMadeByMaker)
+        std::this_thread::yield();
+}
+
+void CleanedLines::handOver(Batch* batch)
+{
+    {
+        const std::lock_guard lock(mutex_);
+        full_.push_back(batch);
+        finished_ = batch->last;
+    }
+    changed_.notify_all();
 }
 
 void CleanedLines::work()
 {
+    Batch* unplanned = nullptr; // handed over, its plans not begun
     try {
         for (;;) {
             Batch* batch = nullptr;
             {
                 std::unique_lock lock(mutex_);
-                changed_.wait(lock, [this] { return stopping_ || !free_.empty(); });
-                if (stopping_)
-                    return;
-                batch = free_.front();
-                free_.pop_front();
+                // With no batch to fill until the run gives one back, the run is the slower side:
+                // the maker plans meanwhile.
+                if (!unplanned || !free_.empty() || stopping_) {
+                    changed_.wait(lock, [this] { return stopping_ || !free_.empty(); });
+                    if (stopping_)
+                        return;
+                    batch = free_.front();
+                    free_.pop_front();
+                }
+            }
+            if (batch == unplanned) // given back: the run has planned what the maker did not
+                unplanned = nullptr;
+            if (!batch) {
+                planFromEnd(*unplanned);
+                unplanned = nullptr;
+                continue;
             }
             fill(*batch);
-            const bool last = batch->last;
-            {
-                const std::lock_guard lock(mutex_);
-                full_.push_back(batch);
-                finished_ = last;
-            }
-            changed_.notify_all();
-            if (last)
+            handOver(batch);
+            if (unplanned)
+                planFromEnd(*unplanned);
+            unplanned = planner_ ? batch : nullptr;
+            if (batch->last) {
+                if (unplanned)
+                    planFromEnd(*unplanned);
                 return;
+            }
         }
     } catch (...) {
         {
@@ -171,6 +250,8 @@ std::string_view CleanedLines::next()
         if (current_->ends.empty())
             return {};
     }
+    if (planner_ && lineInBatch_ % kChunkLines == 0)
+        readyChunk(lineInBatch_ / kChunkLines);
     const std::size_t begin = lineInBatch_ == 0 ? 0 : current_->ends[lineInBatch_ - 1];
     const std::size_t end = current_->ends[lineInBatch_];
     counter_ = current_->counters[lineInBatch_];

@@ -4,6 +4,7 @@
 #include "conversion/WordPlan.h"
 
 #include <array>
+#include <atomic>
 #include <condition_variable>
 #include <cstdint>
 #include <deque>
@@ -25,6 +26,12 @@ namespace prelvan {
 // the run converts the lines before them; elsewhere each batch is made when the run reaches it.
 // The lines come out the same either way. Only a few batches exist at once, so the memory is
 // small and fixed whatever the size of the text.
+//
+// Plans are shared work. The cleaning thread hands a batch over as soon as its lines are clean,
+// cleans the next one, and only then plans the batch before, from its last lines back, while the
+// run plans from the first lines on whatever it reaches unplanned: the two meet where their speeds
+// put them. A conversion that costs the run little leaves it most of the planning; one that costs
+// it much finds every batch planned before it comes.
 class CleanedLines {
 public:
     struct Passes {
@@ -58,7 +65,13 @@ public:
         return findLetters_ ? &current_->letters[lineInBatch_ - 1] : nullptr;
     }
     // The plan of its words: empty without a planner.
-    BlockPlan plan() const { return planner_ ? current_->plans.plan(lineInBatch_ - 1) : BlockPlan(); }
+    BlockPlan plan() const
+    {
+        if (!planner_)
+            return BlockPlan();
+        const std::size_t line = lineInBatch_ - 1;
+        return current_->chunks[line / kChunkLines].plans.plan(line % kChunkLines);
+    }
     // The block number given to the last line handed out or to a line before it; 0 before any.
     int64_t blockCounter() const { return counter_; }
     // Where in the text the line that next() gives next ends (its line break, or the end of the
@@ -73,20 +86,35 @@ private:
     // The two threads write their own fields on every line: each group gets cache lines of its
     // own, or every write would pull the line away from the other core.
     static constexpr std::size_t kCacheLine = 64;
+    // The lines of a batch are planned in chunks of this many, each by whichever side claims it.
+    static constexpr std::size_t kChunkLines = 64;
+    static constexpr std::size_t kBatchLines = 2048;
+
+    enum ChunkOwner : uint8_t { kOpen, kClaimedByRun, kClaimedByMaker, kMadeByMaker };
+    struct alignas(kCacheLine) PlanChunk {
+        std::atomic<uint8_t> owner = kOpen;
+        BlockPlanner plans;
+    };
 
     struct alignas(kCacheLine) Batch {
-        std::string text;
+        std::string text;                  // the lines cleaned, one after another, and room after them
         std::vector<std::size_t> ends;     // where each line ends in text
         std::vector<std::size_t> breaks;   // where each line ends in the program text
         std::vector<int64_t> counters;     // the block counter after each line
         std::vector<BlockLetters> letters; // of each line, for a conversion: its first look at it
-        BlockPlanner plans;                // of each line, with a planner
-        bool last = false;                 // no lines follow this batch
+        std::array<PlanChunk, kBatchLines / kChunkLines> chunks; // the plans, with a planner
+        bool last = false;                                       // no lines follow this batch
     };
 
     // Fills a batch with the lines from readAt_ on; only ever called by one side at a time.
     void fill(Batch& batch);
+    void planChunk(Batch& batch, std::size_t chunk);
+    // The maker's share: the chunks the run has not reached, from the last back.
+    void planFromEnd(Batch& batch);
+    // The run's: makes the chunk of the next line ready, planning it when the maker has not.
+    void readyChunk(std::size_t chunk);
     void work();
+    void handOver(Batch* batch);
     Batch* takeFull();
     void giveBack(Batch* batch);
 

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <charconv>
+#include <cstring>
 
 namespace prelvan {
 
@@ -19,21 +20,19 @@ bool isHexDigit(char c)
 
 } // namespace
 
-void RemoveSpaces(std::string& line, std::size_t from)
+void RemoveSpaces(std::string& line)
 {
-    line.erase(std::remove(line.begin() + static_cast<std::ptrdiff_t>(from), line.end(), ' '), line.end());
+    line.resize(copyWithoutSpaces(line, line.data()));
 }
 
-void RenumberBlock(std::string& line, int64_t& BlockCounter, std::size_t from)
+std::size_t RenumberBlock(char* line, std::size_t length, int64_t& BlockCounter)
 {
-    // A byte at a time: the N nearly always stands first, and the line was just rewritten one byte at
-    // a time (its blanks taken out), which a search in wide loads would have to wait for.
-    const auto letter = static_cast<std::size_t>(
-        std::find(line.begin() + static_cast<std::ptrdiff_t>(from), line.end(), 'N') - line.begin());
-    if (letter == line.size())
-        return;
+    // A byte at a time: the N nearly always stands first.
+    const auto letter = static_cast<std::size_t>(std::find(line, line + length, 'N') - line);
+    if (letter == length)
+        return length;
     const std::size_t start = letter + 1;
-    const std::size_t windowEnd = std::min(line.size(), start + 10);
+    const std::size_t windowEnd = std::min(length, start + 10);
 
     std::size_t p = start;
     while (p < windowEnd && line[p] == ' ')
@@ -53,19 +52,24 @@ void RenumberBlock(std::string& line, int64_t& BlockCounter, std::size_t from)
             ++p;
     }
     if (p == start)
-        return;
+        return length;
 
     ++BlockCounter;
-    char digits[16];
+    char digits[20];
     const auto written = std::to_chars(digits, digits + sizeof digits, BlockCounter);
-    // The tail moves only when the lengths differ, and then once (cheaper than the general replace).
-    const std::size_t oldLength = p - start;
     const auto newLength = static_cast<std::size_t>(written.ptr - digits);
-    if (newLength < oldLength)
-        line.erase(start, oldLength - newLength);
-    else if (newLength > oldLength)
-        line.insert(start, newLength - oldLength, '0');
-    std::copy_n(digits, newLength, line.begin() + static_cast<std::ptrdiff_t>(start));
+    // The tail moves only when the lengths differ.
+    if (newLength != p - start)
+        std::memmove(line + start + newLength, line + p, length - p);
+    std::memcpy(line + start, digits, newLength);
+    return length - (p - start) + newLength;
+}
+
+void RenumberBlock(std::string& line, int64_t& BlockCounter)
+{
+    const std::size_t length = line.size();
+    line.resize(length + kRenumberRoom);
+    line.resize(RenumberBlock(line.data(), length, BlockCounter));
 }
 
 } // namespace prelvan

@@ -3,14 +3,34 @@
 #include <cstddef>
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 namespace prelvan {
 
-// Both passes work on the line that starts at offset `from` of `line` and runs to its end (the whole
-// string by default), so that a line can be cleaned where it is stored, at the end of a batch.
+// The passes work on a line in a buffer of its own, so that a batch of lines is cleaned where it is
+// stored; the std::string forms clean a whole string.
 
 // Deletes every blank (code 32); tabs and other characters stay. "(TOOL 1)" gives "(TOOL1)".
-void RemoveSpaces(std::string& line, std::size_t from = 0);
+// Copies `line` to `out` (room for line.size() bytes; it may be line.data() itself) without its
+// blanks and returns the length written; `note` sees every byte of the line on the way, so that
+// whatever else is to be learnt of the line takes no second pass.
+template <typename Note> std::size_t copyWithoutSpaces(std::string_view line, char* out, Note note)
+{
+    // Every byte is stored and the place moves on past the kept ones: no branch on the blanks,
+    // which come too irregularly to be guessed.
+    char* o = out;
+    for (const char c : line) {
+        *o = c;
+        o += c != ' ';
+        note(c);
+    }
+    return static_cast<std::size_t>(o - out);
+}
+inline std::size_t copyWithoutSpaces(std::string_view line, char* out)
+{
+    return copyWithoutSpaces(line, out, [](char) {});
+}
+void RemoveSpaces(std::string& line);
 
 // Replaces the number after the first capital "N" of the line by the next block number.
 // The number text is looked for in the ten characters after the "N": blanks, an optional sign,
@@ -18,6 +38,10 @@ void RemoveSpaces(std::string& line, std::size_t from = 0);
 // digits. Such text, even a lone blank, sign or prefix, is replaced by ++BlockCounter; without it
 // the line and the counter stay. "N 10 G01" gives "N1 G01", "NX10Y5" gives "N1Y5", "NG01" stays.
 // A digit run of any length inside the window is replaced whole.
-void RenumberBlock(std::string& line, int64_t& BlockCounter, std::size_t from = 0);
+// The line of `length` bytes at `line` needs kRenumberRoom bytes of room after it, as a longer
+// number moves its tail; the new length is returned.
+inline constexpr std::size_t kRenumberRoom = 24;
+std::size_t RenumberBlock(char* line, std::size_t length, int64_t& BlockCounter);
+void RenumberBlock(std::string& line, int64_t& BlockCounter);
 
 } // namespace prelvan
