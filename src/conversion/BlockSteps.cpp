@@ -6,6 +6,7 @@
 #include "conversion/RunWarnings.h"
 
 #include <algorithm>
+#include <bit>
 
 namespace prelvan {
 
@@ -103,6 +104,12 @@ NextArcOffsets readNextArcOffsets(std::string_view next, ConversionState& s)
 
 namespace {
 
+// The very origin, to the bit: the count a centre was planned from is exact for that double only.
+bool sameDouble(double a, double b)
+{
+    return std::bit_cast<uint64_t>(a) == std::bit_cast<uint64_t>(b);
+}
+
 // Where the word's number stands, as the word routines leave it after reading it; the letter's
 // place is returned.
 std::size_t placeWord(std::string_view line, char letter, const PlannedWord& word, ConversionState& state)
@@ -122,7 +129,7 @@ bool leftAlone(const BlockLetters& letters)
     return letters.has('%') || letters.has('$');
 }
 
-void planScaledWord(std::string_view line, char letter, const Scaling& scaling, PlanText text,
+void planScaledWord(std::string_view line, char letter, const Scaling& scaling, double origin, PlanText text,
                     BlockPlanner& planner)
 {
     PlainDigits plain;
@@ -130,8 +137,9 @@ void planScaledWord(std::string_view line, char letter, const Scaling& scaling, 
         return;
     CountedValue count;
     PlannedWord word;
-    if (readScaled(plain, scaling, 0.0, count) && text(count, word)) {
+    if (readScaled(plain, scaling, origin, count) && text(count, word)) {
         word.value = count.value;
+        word.origin = origin;
         word.numberLength = static_cast<uint8_t>(plain.stop);
         planner.add(letter, word);
     }
@@ -157,7 +165,30 @@ void planScaledWords(std::string_view line, const BlockLetters& letters, std::st
         return;
     for (const char letter : planned)
         if (letters.has(letter))
-            planScaledWord(line, letter, scaling, text, planner);
+            planScaledWord(line, letter, scaling, 0.0, text, planner);
+}
+
+void planCentreWords(std::string_view line, const BlockLetters& letters, const Scaling& scaling,
+                     PlanText text, BlockPlanner& planner)
+{
+    BlockPlanner::PlannedPoint& point = planner.point();
+    if (!leftAlone(letters)) {
+        if (letters.has('I') && point.x)
+            planScaledWord(line, 'I', scaling, *point.x, text, planner);
+        if (letters.has('J') && point.y)
+            planScaledWord(line, 'J', scaling, *point.y, text, planner);
+    }
+    // A block with a coordinate moves the point to it; one whose coordinate has no plan, to where
+    // only the run knows.
+    const BlockPlan plan = planner.currentPlan();
+    const auto moved = [&](char letter, std::optional<double>& coordinate) {
+        if (letters.has(letter)) {
+            const PlannedWord* word = plan.word(letter);
+            coordinate = word ? std::optional(word->value) : std::nullopt;
+        }
+    };
+    moved('X', point.x);
+    moved('Y', point.y);
 }
 
 void planReadWords(std::string_view line, const BlockLetters& letters, std::string_view planned,
@@ -170,10 +201,10 @@ void planReadWords(std::string_view line, const BlockLetters& letters, std::stri
             planReadWord(line, letter, planner);
 }
 
-bool writePlannedWord(std::string& line, char letter, ConversionRun& run, double& value)
+bool writePlannedWord(std::string& line, char letter, ConversionRun& run, double& value, double origin)
 {
     const PlannedWord* word = run.plan.word(letter);
-    if (!word)
+    if (!word || !sameDouble(word->origin, origin))
         return false;
     placeWord(line, letter, *word, run.state);
     run.word = ValueRead{};

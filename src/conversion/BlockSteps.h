@@ -79,11 +79,15 @@ void planScaledWords(std::string_view line, const BlockLetters& letters, std::st
 // The same for words that are only read: their values as readPresentValue reads them.
 void planReadWords(std::string_view line, const BlockLetters& letters, std::string_view planned,
                    BlockPlanner& planner);
+// The same for the centre words I and J, counted from the current point the blocks planned before
+// leave (planScaledWords' origin), when that is known; and then the point this block leaves.
+void planCentreWords(std::string_view line, const BlockLetters& letters, const Scaling& scaling,
+                     PlanText text, BlockPlanner& planner);
 
 // What readScaledWord and a Replace routine do to a common word, done with its plan when the run has
-// one for the letter: its text put in place of its number, ValuePos and ValueCode left on it,
-// run.word emptied, its value into `value`. False, with nothing done, without a plan.
-bool writePlannedWord(std::string& line, char letter, ConversionRun& run, double& value);
+// one for the letter, made from `origin`: its text put in place of its number, ValuePos and ValueCode
+// left on it, run.word emptied, its value into `value`. False, with nothing done, without a plan.
+bool writePlannedWord(std::string& line, char letter, ConversionRun& run, double& value, double origin = 0.0);
 // What readPresentValue does for a common word, done with its plan; false without one.
 bool readPlannedWord(std::string_view line, char letter, ConversionRun& run, double& value);
 

@@ -73,9 +73,8 @@ void compensationBlock(std::string& line, const std::string& next, ConversionRun
 bool convertGivenWord(std::string& line, const BlockLetters& letters, char letter, double origin,
                       double& stored, ConversionRun& run)
 {
-    // A planned word is one without an origin (PlanMayakToVm plans no I or J).
-    return letters.has(letter) &&
-           (writePlannedWord(line, letter, run, stored) || convertWord(line, letter, origin, stored, run));
+    return letters.has(letter) && (writePlannedWord(line, letter, run, stored, origin) ||
+                                   convertWord(line, letter, origin, stored, run));
 }
 
 // Z, A (which becomes U), K and R: scaled in every block, a compensation block's too.
@@ -135,7 +134,9 @@ void ConvertMayakToVm(std::string& line, ConversionRun& run)
 
 void PlanMayakToVm(std::string_view line, const BlockLetters& letters, BlockPlanner& planner)
 {
-    planScaledWords(line, letters, "XYZAKR", kToThousandths, &planReplacement, planner);
+    planScaledWords(line, letters, "XYZ", kToThousandths, &planReplacement, planner);
+    planCentreWords(line, letters, kToThousandths, &planReplacement, planner);
+    planScaledWords(line, letters, "AKR", kToThousandths, &planReplacement, planner);
 }
 
 } // namespace prelvan

@@ -202,7 +202,14 @@ void readWordValueAt(std::string_view line, std::size_t at, ConversionState& sta
 bool plainWordAt(std::string_view line, std::size_t at, PlainDigits& number)
 {
     const std::size_t start = std::min(at + 1, line.size());
-    return scanPlainDigits(line.substr(start, kValueWindow), number) && number.stop < kValueWindow;
+    if (!scanPlainDigits(line.substr(start, kValueWindow), number))
+        return false;
+    if (number.stop < kValueWindow)
+        return true;
+    // A number that fills the window is taken to its end, which is the window's end when the next
+    // word's letter (no exponent mark) stands right after it.
+    const std::size_t after = start + kValueWindow;
+    return after < line.size() && line[after] >= 'A' && line[after] <= 'Z' && line[after] != 'E';
 }
 
 bool readPlainWordAt(std::string_view line, std::size_t at, ConversionState& state, PlainDigits& number)

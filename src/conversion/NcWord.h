@@ -45,9 +45,9 @@ void readWordValueAt(std::string_view line, std::size_t at, ConversionState& sta
                      ValueRead& word);
 
 // The number after the letter at 0-based `at`, into `number`, when it is the common word of
-// readWordValueAt's one pass (a plain number that ends within the ten characters after the letter),
-// read as written; false for any other. The read form also sets ValuePos and ValueCode as that read
-// sets them.
+// readWordValueAt's one pass (a plain number that ends within the ten characters after the letter,
+// or fills them with a letter right after it), read as written; false for any other. The read form also sets
+// ValuePos and ValueCode as that read sets them.
 bool plainWordAt(std::string_view line, std::size_t at, PlainDigits& number);
 bool readPlainWordAt(std::string_view line, std::size_t at, ConversionState& state, PlainDigits& number);
 

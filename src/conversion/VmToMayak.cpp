@@ -77,9 +77,8 @@ void compensationBlock(std::string& line, const std::string& next, ConversionRun
 bool convertGivenWord(std::string& line, const BlockLetters& letters, char letter, double origin,
                       double& stored, ConversionRun& run)
 {
-    // A planned word is one without an origin (PlanVmToMayak plans no I or J).
-    return letters.has(letter) &&
-           (writePlannedWord(line, letter, run, stored) || convertWord(line, letter, origin, stored, run));
+    return letters.has(letter) && (writePlannedWord(line, letter, run, stored, origin) ||
+                                   convertWord(line, letter, origin, stored, run));
 }
 
 // U, K and R: divided in every block, a compensation block's too.
@@ -139,7 +138,9 @@ void ConvertVmToMayak(std::string& line, ConversionRun& run)
 
 void PlanVmToMayak(std::string_view line, const BlockLetters& letters, BlockPlanner& planner)
 {
-    planScaledWords(line, letters, "XYZUKR", kToUnits, &planReplacementFixed, planner);
+    planScaledWords(line, letters, "XYZ", kToUnits, &planReplacementFixed, planner);
+    planCentreWords(line, letters, kToUnits, &planReplacementFixed, planner);
+    planScaledWords(line, letters, "UKR", kToUnits, &planReplacementFixed, planner);
 }
 
 } // namespace prelvan

@@ -3,6 +3,7 @@
 #include "conversion/BlockLetters.h"
 
 #include <cstdint>
+#include <optional>
 #include <string_view>
 #include <vector>
 
@@ -14,18 +15,23 @@ namespace prelvan {
 // converting thread only puts each text in its place and keeps its value.
 //
 // A plan holds only the common word: the number right after the first occurrence of its letter,
-// plain (no exponent, at most 15 digits, ended within the ten characters after the letter), whose
+// plain (no exponent, at most 15 digits, ended within the ten characters after the letter or by the
+// next word's letter just after them), whose
 // new text fits in ten characters. Anything else is left to the conversion's own reading, which
 // gives the same for a planned word. A plan is made for a block without comments, as the
 // conversion receives it, and stays true while the conversion rewrites it: a rewrite changes only
 // the number of the word it reads, an insertion puts a whole word of a letter the block lacked in
 // front of a letter or at the end, and a scan of a planned number stops at the letter after it.
+//
+// A centre (I, J) measured from the current point is planned from the point the plans of the blocks
+// before it leave, and holds only for a run that finds the point there.
 
 // A planned word: its number's length in the block, the value the conversion keeps, and the text
-// that replaces the number (none for a word only read).
+// that replaces the number (none for a word only read); for a centre, the point it is measured from.
 struct PlannedWord {
     static constexpr std::size_t kTextRoom = 16; // a text is moved as one block of this size
     double value = 0.0;
+    double origin = 0.0;
     uint8_t numberLength = 0;
     uint8_t textLength = 0;
     char text[kTextRoom] = {};
@@ -82,6 +88,7 @@ public:
         words_.clear();
         starts_.clear();
         letters_.clear();
+        point_ = PlannedPoint();
     }
     void reserve(std::size_t blocks)
     {
@@ -93,6 +100,12 @@ public:
         starts_.push_back(static_cast<uint32_t>(words_.size()));
         letters_.push_back(0);
     }
+    // A block that gets no plan: what the plans assume of the blocks before it is forgotten.
+    void skipBlock()
+    {
+        startBlock();
+        point_ = PlannedPoint();
+    }
     void add(char letter, const PlannedWord& word)
     {
         letters_.back() |= static_cast<uint16_t>(1u << kPlannedLetterIndex.of(letter));
@@ -103,11 +116,21 @@ public:
     {
         return BlockPlan(words_.data() + starts_[block], letters_[block]);
     }
+    BlockPlan currentPlan() const { return plan(starts_.size() - 1); }
+
+    // The current point the blocks planned so far leave, as far as their plans tell: the values of
+    // the last X and Y planned; unknown after a block that may have moved it unplanned.
+    struct PlannedPoint {
+        std::optional<double> x;
+        std::optional<double> y;
+    };
+    PlannedPoint& point() { return point_; }
 
 private:
     std::vector<PlannedWord> words_;
     std::vector<uint32_t> starts_;
     std::vector<uint16_t> letters_;
+    PlannedPoint point_;
 };
 
 // Plans the words of one block (comments none, its letters found) into the planner's current block.

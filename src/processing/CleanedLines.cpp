@@ -112,9 +112,12 @@ void CleanedLines::planChunk(Batch& batch, std::size_t chunk)
     for (std::size_t k = first; k < end; ++k) {
         const std::size_t begin = k == 0 ? 0 : batch.ends[k - 1];
         const BlockLetters& letters = batch.letters[k];
+        if (letters.has('(')) {
+            plans.skipBlock();
+            continue;
+        }
         plans.startBlock();
-        if (!letters.has('('))
-            planner_(text.substr(begin, batch.ends[k] - begin), letters, plans);
+        planner_(text.substr(begin, batch.ends[k] - begin), letters, plans);
     }
 }
 

@@ -202,7 +202,7 @@ private slots:
         QVERIFY(convert != nullptr && plan != nullptr);
         std::mt19937 rng(77 + kind);
         ConversionState planned, unplanned;
-        int plannedWords = 0;
+        int plannedWords = 0, plannedCentres = 0;
         for (int program = 0; program < 3000; ++program) {
             std::vector<std::string> lines;
             const int count = 1 + program % 5;
@@ -211,20 +211,28 @@ private slots:
             for (std::string& line : lines)
                 std::replace_if(
                     line.begin(), line.end(), [](char c) { return c == '\r' || c == '\n'; }, ' ');
+            // Planned all before any is converted, as the clean-up thread plans a batch.
+            BlockPlanner planner;
+            for (const std::string& line : lines) {
+                const BlockLetters letters(line);
+                if (letters.has('(')) {
+                    planner.skipBlock();
+                    continue;
+                }
+                planner.startBlock();
+                plan(line, letters, planner);
+            }
             WorkLinesOf withPlan(lines), without(lines);
             std::string planText, plainText;
             for (int32_t index = 0; index < count; ++index) {
                 std::string planLine(withPlan.current());
                 std::string plainLine(without.current());
-                BlockPlanner planner;
-                planner.startBlock();
-                const BlockLetters letters(planLine);
-                if (!letters.has('('))
-                    plan(planLine, letters, planner);
                 ConversionRun planRun{withPlan, index, planText, planned, chosen};
-                planRun.plan = planner.plan(0);
+                planRun.plan = planner.plan(static_cast<std::size_t>(index));
                 for (const char letter : kPlannedLetters)
                     plannedWords += planRun.plan.word(letter) != nullptr;
+                for (const char letter : {'I', 'J'})
+                    plannedCentres += planRun.plan.word(letter) != nullptr;
                 ConversionRun plainRun{without, index, plainText, unplanned, chosen};
                 bool planFailed = false, plainFailed = false;
                 try {
@@ -249,6 +257,9 @@ private slots:
             }
         }
         QVERIFY(plannedWords > 3000); // the plans were there to be used
+        // Centres from the point the blocks before leave, in the conversions that measure them so.
+        if (chosen == ConversionKind::VmToMayak || chosen == ConversionKind::MayakToVm)
+            QVERIFY(plannedCentres > 100);
     }
 };
 

@@ -120,13 +120,13 @@ private slots:
 
     // The common word counted straight from the line gives what reading its text and counting that
     // gives, for the scalings the conversions use, and leaves the same place of the number; random
-    // words of digits, points, signs, blanks and exponent marks, with origins of every kind.
+    // words of digits, points, signs, blanks, exponent marks and letters, with origins of every kind.
     void plainWordCountsAsItsText()
     {
         const Scaling scalings[] = {{-3, false, 1}, {3, true, -1}, {3, true, 0}, {3, false, -1}};
         const double origins[] = {0.0, 12.5, -0.001, 123456.789, 0.1 + 0.2, 1e14, -7.0};
         std::mt19937 random(5);
-        const std::string_view alphabet = "01234567890123456789000..-+  EY";
+        const std::string_view alphabet = "01234567890123456789000..-+  EYeF";
         int counted = 0;
         for (int round = 0; round < 20000; ++round) {
             std::string line = "X";
