@@ -144,7 +144,8 @@ void CleanedLines::readyChunk(std::size_t chunk)
 {
     std::atomic<uint8_t>& owner = current_->chunks[chunk].owner;
     uint8_t open = kOpen;
-    if (owner.compare_exchange_strong(open, kClaimedByRun, std::memory_order_relaxed)) {
+    // Acquired: a chunk the maker gave up on a failure holds what it wrote.
+    if (owner.compare_exchange_strong(open, kClaimedByRun, std::memory_order_acquire)) {
         planChunk(*current_, chunk);
         return;
     }
