@@ -7,38 +7,41 @@
 
 namespace prelvan {
 
-ConvertBlockRoutine conversionRoutine(ConversionKind kind)
+namespace {
+
+// A conversion's routines: the one that converts a block, and the one that plans its words.
+struct ConversionRoutines {
+    ConvertBlockRoutine convert = nullptr;
+    PlanBlockRoutine plan = nullptr;
+};
+
+ConversionRoutines routinesOf(ConversionKind kind)
 {
     switch (kind) {
     case ConversionKind::PcToMayak:
-        return &ConvertPcToMayak;
+        return {&ConvertPcToMayak, &PlanPcToMayak};
     case ConversionKind::PcToVm:
-        return &ConvertPcToVm;
+        return {&ConvertPcToVm, &PlanPcToVm};
     case ConversionKind::VmToMayak:
-        return &ConvertVmToMayak;
+        return {&ConvertVmToMayak, &PlanVmToMayak};
     case ConversionKind::MayakToVm:
-        return &ConvertMayakToVm;
+        return {&ConvertMayakToVm, &PlanMayakToVm};
     case ConversionKind::None:
-        return nullptr;
+        return {};
     }
-    return nullptr;
+    return {};
+}
+
+} // namespace
+
+ConvertBlockRoutine conversionRoutine(ConversionKind kind)
+{
+    return routinesOf(kind).convert;
 }
 
 PlanBlockRoutine conversionPlanner(ConversionKind kind)
 {
-    switch (kind) {
-    case ConversionKind::PcToMayak:
-        return &PlanPcToMayak;
-    case ConversionKind::PcToVm:
-        return &PlanPcToVm;
-    case ConversionKind::VmToMayak:
-        return &PlanVmToMayak;
-    case ConversionKind::MayakToVm:
-        return &PlanMayakToVm;
-    case ConversionKind::None:
-        return nullptr;
-    }
-    return nullptr;
+    return routinesOf(kind).plan;
 }
 
 std::optional<ConversionKind> conversionKindFromName(std::string_view name)
