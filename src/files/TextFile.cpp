@@ -122,6 +122,16 @@ int readToReceiver(int fd, ByteReceiver& receiver, std::uint64_t limit)
     }
 }
 
+// Asks the system to start writing a range of the file (length 0: to its end) to the disk now.
+// Only a hint.
+void startWriteBack([[maybe_unused]] int fd, [[maybe_unused]] std::size_t offset,
+                    [[maybe_unused]] std::size_t length)
+{
+#if defined(__linux__)
+    ::sync_file_range(fd, off64_t(offset), off64_t(length), SYNC_FILE_RANGE_WRITE);
+#endif
+}
+
 int writeAll(int fd, std::string_view bytes)
 {
     while (!bytes.empty()) {
@@ -315,9 +325,13 @@ FileResult FileReplacement::begin(const FilePath& path, bool& notAFile, StaleTem
 
 FileResult FileReplacement::write(std::string_view bytes, const CancelCheck& cancelled)
 {
+    // The disk starts on each step as soon as it is written (only a hint), so the flush at the
+    // end waits for the last steps alone, and a stop asked during it is answered soon.
     if (!cancelled) {
         if (const int error = writeAll(fd_, bytes))
             return fail(error);
+        startWriteBack(fd_, written_, bytes.size());
+        written_ += bytes.size();
         return {};
     }
     try {
@@ -326,10 +340,9 @@ FileResult FileReplacement::write(std::string_view bytes, const CancelCheck& can
             const std::size_t step = std::min(kCancelStep, bytes.size() - done);
             if (const int error = writeAll(fd_, bytes.substr(done, step)))
                 return fail(error);
+            startWriteBack(fd_, written_, step);
 #if defined(__linux__)
-            // Only a hint: the flush at the end then has little left to wait for, so a stop asked
-            // during it is answered soon.
-            ::sync_file_range(fd_, off64_t(written_), off64_t(step), SYNC_FILE_RANGE_WRITE);
+            // What is left to flush stays a step or two, however long the text.
             if (written_ >= kCancelStep)
                 ::sync_file_range(fd_, off64_t(written_ - kCancelStep), off64_t(kCancelStep),
                                   SYNC_FILE_RANGE_WAIT_BEFORE | SYNC_FILE_RANGE_WRITE |
@@ -357,11 +370,9 @@ FileResult FileReplacement::seal(Flush flush)
     }
     if (flush == Flush::Now && ::fsync(fd_) != 0)
         return fail(errno);
-#if defined(__linux__)
-    // The disk starts on it now, so the flush that follows waits for less. Only a hint.
+    // The disk starts on it now, so the flush that follows waits for less.
     if (flush == Flush::Later)
-        ::sync_file_range(fd_, 0, 0, SYNC_FILE_RANGE_WRITE);
-#endif
+        startWriteBack(fd_, 0, 0);
     if (::close(std::exchange(fd_, -1)) != 0)
         return fail(errno);
     return {};
