@@ -50,15 +50,37 @@ std::size_t findLineBreak(std::string_view text, std::size_t pos)
 
 int64_t countProgramLines(std::string_view text)
 {
+    // A line ends at each LF and at each CR that no LF follows; text that does not end with a
+    // break has one line more.
+    const std::size_t n = text.size();
+    const char* data = text.data();
     int64_t count = 0;
     std::size_t pos = 0;
-    while (pos < text.size()) {
-        const std::size_t brk = findLineBreak(text, pos);
-        ++count;
-        if (brk >= text.size())
-            break;
-        pos = afterLineBreak(text, brk);
+#if defined(__SSE2__)
+    // Sixteen characters at a time, a byte counter for each: a run of 255 steps cannot overflow
+    // one, and the sums of absolute differences then add the sixteen counters up.
+    const __m128i cr = _mm_set1_epi8('\r');
+    const __m128i lf = _mm_set1_epi8('\n');
+    const __m128i zero = _mm_setzero_si128();
+    while (pos + 17 <= n) {
+        __m128i counters = zero;
+        for (int step = 0; step < 255 && pos + 17 <= n; ++step, pos += 16) {
+            const __m128i chunk = _mm_loadu_si128(reinterpret_cast<const __m128i*>(data + pos));
+            const __m128i next = _mm_loadu_si128(reinterpret_cast<const __m128i*>(data + pos + 1));
+            const __m128i ends =
+                _mm_or_si128(_mm_cmpeq_epi8(chunk, lf),
+                             _mm_andnot_si128(_mm_cmpeq_epi8(next, lf), _mm_cmpeq_epi8(chunk, cr)));
+            counters = _mm_sub_epi8(counters, ends); // a match is -1
+        }
+        const __m128i sums = _mm_sad_epu8(counters, zero);
+        count += _mm_cvtsi128_si64(sums) + _mm_cvtsi128_si64(_mm_unpackhi_epi64(sums, sums));
     }
+#endif
+    for (; pos < n; ++pos)
+        if (data[pos] == '\n' || (data[pos] == '\r' && (pos + 1 == n || data[pos + 1] != '\n')))
+            ++count;
+    if (n > 0 && data[n - 1] != '\n' && data[n - 1] != '\r')
+        ++count;
     return count;
 }
 

@@ -30,6 +30,27 @@ private slots:
         QCOMPARE(list.size(), lines);
     }
 
+    // Long texts of breaks and letters, so that pairs straddle every position of the counter's
+    // blocks: the count is the number of lines a walk from break to break finds.
+    void countsLongTextsAsTheWalkCutsThem()
+    {
+        std::mt19937 random(29);
+        for (int round = 0; round < 200; ++round) {
+            const std::string_view alphabet = round % 2 == 0 ? "\r\nA" : "\r\nABCDEFGHIJKLMNOPQRSTUVWXYZ";
+            std::string text(std::size_t(random() % 9000), 'X');
+            for (char& c : text)
+                c = alphabet[random() % alphabet.size()];
+            // The first half as a view too: the byte past a view's end must not count.
+            for (const std::string_view view :
+                 {std::string_view(text), std::string_view(text).substr(0, text.size() / 2)}) {
+                int64_t walked = 0;
+                for (std::size_t pos = 0; pos < view.size(); ++walked)
+                    pos = afterLineBreak(view, findLineBreak(view, pos));
+                QCOMPARE(countProgramLines(view), walked);
+            }
+        }
+    }
+
     void removalsKeepLogicalIndicesAndOrder()
     {
         const std::string text = "a\r\n\nb\r\r\nc";
