@@ -4,6 +4,7 @@
 
 #include <istream>
 #include <ostream>
+#include <utility>
 
 #include <unistd.h>
 
@@ -44,6 +45,25 @@ std::optional<std::string> readInput(const std::string& path, Streams io)
     if (!reportRead(path, read, io))
         return std::nullopt;
     return bytes;
+}
+
+bool openInput(const std::string& path, MappedText& text, Streams io)
+{
+    if (isStandardStream(path)) {
+        auto bytes = readInput(path, io);
+        if (bytes)
+            text.adopt(std::move(*bytes));
+        return bytes.has_value();
+    }
+    return reportRead(path, text.open(FilePath(path)), io);
+}
+
+bool inputUnchanged(const MappedText& text, Streams io)
+{
+    const FileResult unchanged = text.unchanged();
+    if (!unchanged.ok)
+        io.err << "prelvan-cli: " << unchanged.messageBytes() << "\n";
+    return unchanged.ok;
 }
 
 bool readInputInSteps(const std::string& path, ByteReceiver& receiver, Streams io)

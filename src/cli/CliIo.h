@@ -1,6 +1,7 @@
 #pragma once
 
 #include "cli/Cli.h"
+#include "files/MappedText.h"
 #include "files/StreamedFileWrite.h"
 #include "files/TextFile.h"
 
@@ -13,6 +14,12 @@ namespace prelvan::cli {
 // Reads the whole input as bytes: the file at path (the system's bytes), or standard input for
 // "" and "-". On failure writes a message with the system's reason to io.err and returns nothing.
 std::optional<std::string> readInput(const std::string& path, Streams io);
+// The whole input for a command that reads it through once: a file is mapped (files/MappedText.h),
+// standard input read as above. False after a message, as readInput.
+bool openInput(const std::string& path, MappedText& text, Streams io);
+// After the work on it, before its result goes anywhere: false after a message when the input
+// file changed while it was being read.
+bool inputUnchanged(const MappedText& text, Streams io);
 // The same in steps into receiver, for a command that needs each byte once; false after a
 // message, as readInput. A receiver that stops the reading ends it early (true).
 bool readInputInSteps(const std::string& path, ByteReceiver& receiver, Streams io);

@@ -66,16 +66,17 @@ int runProcess(const std::vector<std::string>& args, Streams io)
     // file is begun before the input is read, so that what a stop removes is there from the start.
     StreamedFileWrite streamed;
     const bool streaming = !check && startStreamedOutput(outputPath, streamed, io);
-    const auto input = readInput(inputs.empty() ? std::string() : inputs.front(), io);
-    if (!input)
+    MappedText inputText;
+    if (!openInput(inputs.empty() ? std::string() : inputs.front(), inputText, io))
         return kExitUsage;
-    if (const auto refusal = processingRefusal(options, !input->empty())) {
+    const std::string_view input = inputText.bytes();
+    if (const auto refusal = processingRefusal(options, !input.empty())) {
         io.err << *refusal << "\n";
         return kExitRefused;
     }
 
     if (dialects)
-        if (const auto mismatch = dialectMismatch(*input, dialects->from))
+        if (const auto mismatch = dialectMismatch(input, dialects->from))
             io.err << "warning: " << *mismatch << "\n";
 
     ConversionState state; // a freshly started program
@@ -83,11 +84,15 @@ int runProcess(const std::vector<std::string>& args, Streams io)
     ProcessingRun run(options, state, display);
     WorkLineList::Result result;
     try {
-        result = run.run(*input, &adviseLargeBuffer, streaming ? &streamed : nullptr);
+        result = run.run(input, &adviseLargeBuffer, streaming ? &streamed : nullptr);
     } catch (const ProcessingFailed& failure) {
+        if (!inputUnchanged(inputText, io)) // what failed may be the other program's half-written text
+            return kExitUsage;
         io.err << "prelvan-cli: line " << failure.lineNumber() << ": " << failure.what() << "\n";
         return kExitRefused;
     }
+    if (!inputUnchanged(inputText, io))
+        return kExitUsage;
     // The result stands; what it says is for the user to check.
     for (const RunWarning& warning : run.warnings().listed())
         io.err << runWarningCliText(warning) << "\n";
@@ -95,7 +100,7 @@ int runProcess(const std::vector<std::string>& args, Streams io)
         io.err << runWarningCountCliText(run.warnings().count()) << "\n";
     std::string report;
     const bool samePath =
-        !check || reportPathCheck(*input, dialects->from, result.text, dialects->to, tolerance, report);
+        !check || reportPathCheck(input, dialects->from, result.text, dialects->to, tolerance, report);
     io.err << report;
     if (!(streaming ? finishStreamedOutput(streamed, io) : writeOutput(outputPath, result.text, io)))
         return kExitRefused;

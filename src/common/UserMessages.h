@@ -173,4 +173,8 @@ std::optional<std::string_view> russianSystemReason(int error);
 // root included): "Не удалось записать файл <name>: файл только для чтения".
 inline constexpr std::string_view kReadOnlyFileReason = "файл только для чтения";
 
+// Why a command's input is refused after the work: another program cut it short, grew it or wrote
+// to it while it was being read, so what was read may mix the old text and the new.
+inline constexpr std::string_view kFileChangedWhileReadReason = "файл изменился во время чтения";
+
 } // namespace prelvan

@@ -168,18 +168,6 @@ FilePath followLinks(FilePath path, int& error)
 
 // Opens path for reading into `file` and `st`; a regular file larger than limit is refused with its
 // size before anything is read.
-FileResult openToRead(const FilePath& path, std::uint64_t limit, Descriptor& file, struct stat& st)
-{
-    file.fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-    if (file.fd < 0)
-        return systemFailure(kCannotOpen, path, errno);
-    if (::fstat(file.fd, &st) != 0)
-        return systemFailure(kCannotRead, path, errno);
-    if (S_ISREG(st.st_mode) && std::uint64_t(st.st_size) > limit)
-        return fileTooLarge(path, st.st_size, limit);
-    return {};
-}
-
 } // namespace
 
 std::string FileResult::messageBytes() const
@@ -215,13 +203,25 @@ std::uint64_t maxTextBytes()
     return std::min<std::uint64_t>(memory / 4, std::string().max_size());
 }
 
+FileResult openToReadWhole(const FilePath& path, int& fd, struct stat& st)
+{
+    fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0)
+        return systemFailure(kCannotOpen, path, errno);
+    if (::fstat(fd, &st) != 0)
+        return systemFailure(kCannotRead, path, errno);
+    if (const std::uint64_t limit = maxTextBytes(); S_ISREG(st.st_mode) && std::uint64_t(st.st_size) > limit)
+        return fileTooLarge(path, st.st_size, limit);
+    return {};
+}
+
 FileResult readBytes(const FilePath& path, std::string& bytes, const CancelCheck& cancelled)
 {
     bytes.clear();
     const std::uint64_t limit = maxTextBytes();
     Descriptor file(-1);
     struct stat st {};
-    if (FileResult opened = openToRead(path, limit, file, st); !opened.ok)
+    if (FileResult opened = openToReadWhole(path, file.fd, st); !opened.ok)
         return opened;
     if (S_ISREG(st.st_mode)) {
         // One more byte than the size, so that a file read whole needs no second allocation.
@@ -240,7 +240,7 @@ FileResult readInSteps(const FilePath& path, ByteReceiver& receiver)
     const std::uint64_t limit = maxTextBytes();
     Descriptor file(-1);
     struct stat st {};
-    if (FileResult opened = openToRead(path, limit, file, st); !opened.ok)
+    if (FileResult opened = openToReadWhole(path, file.fd, st); !opened.ok)
         return opened;
 #if defined(POSIX_FADV_SEQUENTIAL)
     ::posix_fadvise(file.fd, 0, 0, POSIX_FADV_SEQUENTIAL); // only a hint

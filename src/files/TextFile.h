@@ -52,6 +52,10 @@ std::uint64_t maxTextBytes();
 FileResult readBytes(const FilePath& path, std::string& bytes, const CancelCheck& cancelled = {});
 // The same from an open descriptor (standard input); name is used in messages.
 FileResult readDescriptor(int fd, const FilePath& name, std::string& bytes);
+// Opens a file to read it whole, as readBytes does: a regular file larger than maxTextBytes() is
+// refused with its size. st is what the system says of the file; the caller closes fd (-1 when the
+// open failed).
+FileResult openToReadWhole(const FilePath& path, int& fd, struct stat& st);
 
 // Where a file read in steps goes, for a command that needs each byte only once (a split): the
 // text is then never held whole.
