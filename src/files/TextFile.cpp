@@ -66,6 +66,8 @@ struct Descriptor {
 
 // Bytes read or written between two questions whether to stop: a few milliseconds of work.
 constexpr std::size_t kCancelStep = std::size_t(4) << 20;
+// Bytes of a text written in steps between two flushes on the way (FileReplacement::wrote).
+constexpr std::size_t kFlushStep = std::size_t(8) << 20;
 
 // Reads into bytes from size() on until the end, never beyond limit, asking `cancelled` between
 // steps. Returns 0, or the errno of a failed read, or EFBIG when the data passes the limit.
@@ -325,14 +327,10 @@ FileResult FileReplacement::begin(const FilePath& path, bool& notAFile, StaleTem
 
 FileResult FileReplacement::write(std::string_view bytes, const CancelCheck& cancelled)
 {
-    // The disk starts on each step as soon as it is written (only a hint), so the flush at the
-    // end waits for the last steps alone, and a stop asked during it is answered soon.
     if (!cancelled) {
         if (const int error = writeAll(fd_, bytes))
             return fail(error);
-        startWriteBack(fd_, written_, bytes.size());
-        written_ += bytes.size();
-        return {};
+        return wrote(bytes.size());
     }
     try {
         for (std::size_t done = 0; done < bytes.size();) {
@@ -340,21 +338,28 @@ FileResult FileReplacement::write(std::string_view bytes, const CancelCheck& can
             const std::size_t step = std::min(kCancelStep, bytes.size() - done);
             if (const int error = writeAll(fd_, bytes.substr(done, step)))
                 return fail(error);
-            startWriteBack(fd_, written_, step);
-#if defined(__linux__)
-            // What is left to flush stays a step or two, however long the text.
-            if (written_ >= kCancelStep)
-                ::sync_file_range(fd_, off64_t(written_ - kCancelStep), off64_t(kCancelStep),
-                                  SYNC_FILE_RANGE_WAIT_BEFORE | SYNC_FILE_RANGE_WRITE |
-                                      SYNC_FILE_RANGE_WAIT_AFTER);
-#endif
-            written_ += step;
+            if (FileResult flushed = wrote(step); !flushed.ok)
+                return flushed;
             done += step;
         }
     } catch (const Cancelled&) {
         drop();
         throw;
     }
+    return {};
+}
+
+FileResult FileReplacement::wrote(std::size_t length)
+{
+    // The disk starts on each step at once, and a text written in steps is flushed every few
+    // megabytes on the way: a flush costs by what it has left to write (a virtual disk writes it
+    // to the host's disk then), so the one at the end waits for the last few megabytes alone,
+    // and a stop asked during it is answered soon. A text written in one step is flushed once.
+    startWriteBack(fd_, written_, length);
+    const std::size_t before = written_;
+    written_ += length;
+    if (length < kFlushStep && written_ / kFlushStep != before / kFlushStep && ::fdatasync(fd_) != 0)
+        return fail(errno);
     return {};
 }
 

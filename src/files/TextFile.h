@@ -110,9 +110,10 @@ public:
     // is no regular file (a device, a FIFO) sets notAFile and creates nothing: such a target is
     // written into, not replaced.
     FileResult begin(const FilePath& path, bool& notAFile, StaleTemporaries* stale = nullptr);
-    // With `cancelled`, in steps of a few megabytes, each started on its way to the disk at once
-    // (so that the flush at the end waits for little), asking between them; Cancelled drops the
-    // temporary file.
+    // Each call's bytes are started on their way to the disk at once, and bytes written in steps
+    // (calls, or the steps of a write with `cancelled`) are flushed every few megabytes, so that
+    // the flush at the end waits for little. With `cancelled`, in steps of a few megabytes, asking
+    // between them; Cancelled drops the temporary file.
     FileResult write(std::string_view bytes, const CancelCheck& cancelled = {});
     // Gives the text the permissions and owner of the file it replaces and closes it. Now: flushes
     // it to disk first. Later: only starts the disk on it; the caller flushes the file system
@@ -131,12 +132,13 @@ public:
 private:
     void drop();
     FileResult fail(int error);
+    FileResult wrote(std::size_t length);
 
     FilePath target_;
     FilePath temporary_; // empty once removed or put in place
     std::optional<struct stat> existing_;
     int fd_ = -1;
-    std::size_t written_ = 0; // bytes written in steps so far
+    std::size_t written_ = 0; // bytes written so far
 };
 
 // Writes all bytes to an open descriptor (standard output); name is used in messages.
