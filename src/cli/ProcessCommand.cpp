@@ -18,6 +18,19 @@ struct SilentDisplay : ProcessingDisplay {
     void setProgress(int32_t) override {}
 };
 
+// A result written to its file while it is made, and the input mapped: what the run has passed
+// leaves the process's memory, which then holds a few megabytes of the input whatever its size.
+class StreamedRun final : public ResultSink {
+public:
+    StreamedRun(StreamedFileWrite& output, MappedText& input) : output_(output), input_(input) {}
+    void take(std::string& piece) override { output_.take(piece); }
+    void passed(std::size_t offset) override { input_.letGoBefore(offset); }
+
+private:
+    StreamedFileWrite& output_;
+    MappedText& input_;
+};
+
 } // namespace
 
 int runProcess(const std::vector<std::string>& args, Streams io)
@@ -82,9 +95,10 @@ int runProcess(const std::vector<std::string>& args, Streams io)
     ConversionState state; // a freshly started program
     SilentDisplay display;
     ProcessingRun run(options, state, display);
+    StreamedRun streamedRun(streamed, inputText);
     WorkLineList::Result result;
     try {
-        result = run.run(input, &adviseLargeBuffer, streaming ? &streamed : nullptr);
+        result = run.run(input, &adviseLargeBuffer, streaming ? &streamedRun : nullptr);
     } catch (const ProcessingFailed& failure) {
         if (!inputUnchanged(inputText, io)) // what failed may be the other program's half-written text
             return kExitUsage;

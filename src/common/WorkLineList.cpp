@@ -102,6 +102,7 @@ void WorkLineList::sendPiece()
         sentAny_ = true;
     }
     sink_->take(result_);
+    sink_->passed(nextStart_);
     result_.clear();
     result_.reserve(kPieceBytes + kPieceBytes / 8);
     storedAt_ = 0;

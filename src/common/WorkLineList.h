@@ -19,6 +19,9 @@ public:
     // Takes the text of piece (lines, each followed by CR LF, in order) and leaves in it an empty
     // string, best one with room to reuse.
     virtual void take(std::string& piece) = 0;
+    // The run has read the text up to offset and never looks behind it again: a sink whose text
+    // is a mapped file may let those pages go. Told with each piece.
+    virtual void passed(std::size_t /*offset*/) {}
 };
 
 // The working list of a processing run, over the program text it was made from. Seen through

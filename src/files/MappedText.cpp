@@ -2,6 +2,7 @@
 
 #include "common/UserMessages.h"
 
+#include <algorithm>
 #include <array>
 #include <atomic>
 #include <cerrno>
@@ -109,6 +110,7 @@ void MappedText::unmap()
         ::close(fd_);
     mapped_ = nullptr;
     size_ = 0;
+    letGo_ = 0;
     slot_ = -1;
     fd_ = -1;
 }
@@ -140,6 +142,15 @@ FileResult MappedText::open(const FilePath& path)
     if (!opened.ok)
         return opened;
     return readBytes(path, read_);
+}
+
+void MappedText::letGoBefore(std::size_t offset)
+{
+    const std::size_t end = std::min(offset, size_) & ~(pageSize - 1);
+    if (mapped_ == nullptr || end <= letGo_)
+        return;
+    ::madvise(const_cast<char*>(mapped_) + letGo_, end - letGo_, MADV_DONTNEED); // only a hint
+    letGo_ = end;
 }
 
 void MappedText::adopt(std::string bytes)

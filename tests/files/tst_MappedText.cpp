@@ -71,9 +71,12 @@ private slots:
         MappedText text;
         QVERIFY(text.open(pathOf(path)).ok);
         QCOMPARE(text.isMapped(), mapped);
-        if (source != "/proc/self/stat")
+        if (source != "/proc/self/stat") {
             QCOMPARE(QByteArray(text.bytes().data(), qsizetype(text.bytes().size())), readFile(path));
-        else
+            // Pages let go come back as they were when read again.
+            text.letGoBefore(text.bytes().size() - 10);
+            QCOMPARE(QByteArray(text.bytes().data(), qsizetype(text.bytes().size())), readFile(path));
+        } else
             QVERIFY(text.bytes().find(' ') != std::string_view::npos);
         QVERIFY(text.unchanged().ok);
     }
