@@ -24,7 +24,7 @@ class StreamedRun final : public ResultSink {
 public:
     StreamedRun(StreamedFileWrite& output, MappedText& input) : output_(output), input_(input) {}
     void take(std::string& piece) override { output_.take(piece); }
-    void passed(std::size_t offset) override { input_.letGoBefore(offset); }
+    void letGo(std::size_t begin, std::size_t end) override { input_.letGo(begin, end); }
 
 private:
     StreamedFileWrite& output_;

@@ -48,23 +48,24 @@ std::size_t findLineBreak(std::string_view text, std::size_t pos)
     return pos;
 }
 
-int64_t countProgramLines(std::string_view text)
+int64_t countLineBreaks(std::string_view text, std::size_t begin, std::size_t end)
 {
-    // A line ends at each LF and at each CR that no LF follows; text that does not end with a
-    // break has one line more.
+    // A line ends at each LF and at each CR that no LF follows (the byte after `end` is looked at
+    // for that, so that blocks counted one after the other add up to the whole).
     const std::size_t n = text.size();
     const char* data = text.data();
     int64_t count = 0;
-    std::size_t pos = 0;
+    std::size_t pos = begin;
 #if defined(__SSE2__)
     // Sixteen characters at a time, a byte counter for each: a run of 255 steps cannot overflow
     // one, and the sums of absolute differences then add the sixteen counters up.
     const __m128i cr = _mm_set1_epi8('\r');
     const __m128i lf = _mm_set1_epi8('\n');
     const __m128i zero = _mm_setzero_si128();
-    while (pos + 17 <= n) {
+    const auto fits = [&] { return pos + 16 <= end && pos + 17 <= n; };
+    while (fits()) {
         __m128i counters = zero;
-        for (int step = 0; step < 255 && pos + 17 <= n; ++step, pos += 16) {
+        for (int step = 0; step < 255 && fits(); ++step, pos += 16) {
             const __m128i chunk = _mm_loadu_si128(reinterpret_cast<const __m128i*>(data + pos));
             const __m128i next = _mm_loadu_si128(reinterpret_cast<const __m128i*>(data + pos + 1));
             const __m128i ends =
@@ -76,12 +77,15 @@ int64_t countProgramLines(std::string_view text)
         count += _mm_cvtsi128_si64(sums) + _mm_cvtsi128_si64(_mm_unpackhi_epi64(sums, sums));
     }
 #endif
-    for (; pos < n; ++pos)
+    for (; pos < end; ++pos)
         if (data[pos] == '\n' || (data[pos] == '\r' && (pos + 1 == n || data[pos + 1] != '\n')))
             ++count;
-    if (n > 0 && data[n - 1] != '\n' && data[n - 1] != '\r')
-        ++count;
     return count;
+}
+
+int64_t countProgramLines(std::string_view text)
+{
+    return countLineBreaks(text, 0, text.size()) + (endsInsideALine(text) ? 1 : 0);
 }
 
 int64_t lineNumberAt(std::string_view text, std::size_t offset)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <string_view>
 
@@ -12,6 +13,14 @@ namespace prelvan {
 
 // Number of lines the text holds, cut as above.
 int64_t countProgramLines(std::string_view text);
+// Number of line breaks that end in text[begin, end); counts of blocks that follow each other add
+// up to the count of the whole. The lines are the breaks, and one more when the text does not end
+// with a break (endsInsideALine).
+int64_t countLineBreaks(std::string_view text, std::size_t begin, std::size_t end);
+inline bool endsInsideALine(std::string_view text)
+{
+    return !text.empty() && text.back() != '\n' && text.back() != '\r';
+}
 
 // 1-based number of the line that holds the byte at offset (an offset at a break belongs to the
 // line the break ends); the same count holds for UTF-8 text.

@@ -2,6 +2,7 @@
 
 #include "common/ProgramLines.h"
 
+#include <algorithm>
 #include <cassert>
 #include <cstdint>
 #include <cstring>
@@ -23,10 +24,17 @@ WorkLineList::WorkLineList(std::string_view text, BufferHint hint) : text_(text)
     start(hint);
 }
 
+WorkLineList::WorkLineList(std::string_view text, ResultSink& sink, bool emptyFirstLine)
+    : text_(text), sink_(&sink), streamEmptyFirstLine_(emptyFirstLine)
+{
+    start(nullptr);
+}
+
 void WorkLineList::start(BufferHint hint)
 {
-    total_ = countProgramLines(text_);
-    result_.reserve(text_.size() + text_.size() / 8 + 2);
+    total_ = countLines();
+    // A streamed result needs room for a piece at a time, not for the whole.
+    result_.reserve(sink_ ? kPieceBytes + kPieceBytes / 8 : text_.size() + text_.size() / 8 + 2);
     if (hint)
         hint(result_.data(), result_.capacity());
     // Room for the empty first line that take() may put in front, so that it never has to move
@@ -35,6 +43,21 @@ void WorkLineList::start(BufferHint hint)
     storedAt_ = result_.size();
     if (total_ > 0)
         current_ = lineAt(0, nextStart_);
+}
+
+int64_t WorkLineList::countLines() const
+{
+    if (!sink_)
+        return countProgramLines(text_);
+    // In blocks, each let go once counted: a mapped text is then never in memory whole.
+    constexpr std::size_t kBlock = std::size_t(4) << 20;
+    int64_t breaks = 0;
+    for (std::size_t begin = 0; begin < text_.size(); begin += kBlock) {
+        const std::size_t end = std::min(text_.size(), begin + kBlock);
+        breaks += countLineBreaks(text_, begin, end);
+        sink_->letGo(begin, end);
+    }
+    return breaks + (endsInsideALine(text_) ? 1 : 0);
 }
 
 std::string_view WorkLineList::lineAt(std::size_t pos, std::size_t& end) const
@@ -76,17 +99,6 @@ void WorkLineList::append(std::string line)
     appended_.push_back(std::move(line));
 }
 
-void WorkLineList::streamTo(ResultSink& sink, bool emptyFirstLine)
-{
-    sink_ = &sink;
-    streamEmptyFirstLine_ = emptyFirstLine;
-    // A piece at a time needs room for one, not for the whole result.
-    std::string piece;
-    piece.reserve(kPieceBytes + kPieceBytes / 8);
-    piece = result_;
-    result_ = std::move(piece);
-}
-
 bool WorkLineList::keepsEmptyFirstLine(bool emptyFirstLine, int64_t lineCount) const
 {
     return emptyFirstLine && lineCount > 0 && !firstKeptEmpty_;
@@ -102,7 +114,8 @@ void WorkLineList::sendPiece()
         sentAny_ = true;
     }
     sink_->take(result_);
-    sink_->passed(nextStart_);
+    sink_->letGo(letGoTo_, nextStart_); // the lines handled since the last piece
+    letGoTo_ = nextStart_;
     result_.clear();
     result_.reserve(kPieceBytes + kPieceBytes / 8);
     storedAt_ = 0;

@@ -19,9 +19,9 @@ public:
     // Takes the text of piece (lines, each followed by CR LF, in order) and leaves in it an empty
     // string, best one with room to reuse.
     virtual void take(std::string& piece) = 0;
-    // The run has read the text up to offset and never looks behind it again: a sink whose text
-    // is a mapped file may let those pages go. Told with each piece.
-    virtual void passed(std::size_t /*offset*/) {}
+    // The list is done with text[begin, end) for now (counted, or handled): a sink whose text is
+    // a mapped file may let those pages go, which come back if read again. Only a hint.
+    virtual void letGo(std::size_t /*begin*/, std::size_t /*end*/) {}
 };
 
 // The working list of a processing run, over the program text it was made from. Seen through
@@ -37,6 +37,11 @@ public:
     // The text is cut into lines at CR LF, lone CR and lone LF; a final break starts no line.
     // The text must outlive the list. hint, if given, is applied to the result buffer.
     explicit WorkLineList(std::string_view text, BufferHint hint = nullptr);
+    // A list that streams: it sends the result to sink in pieces as the lines are handled, instead
+    // of keeping it; take() then gives the count of lines and no text. emptyFirstLine is take()'s,
+    // fixed from the start since the first piece may leave before the end. The sink is told, as
+    // the list goes, which stretches of the text it is done with (ResultSink::letGo).
+    WorkLineList(std::string_view text, ResultSink& sink, bool emptyFirstLine);
     WorkLineList(const WorkLineList&) = delete;
     WorkLineList& operator=(const WorkLineList&) = delete;
 
@@ -46,11 +51,6 @@ public:
     // the current one are already part of the result and cannot be read back.
     std::string at(int64_t index) const;
     void append(std::string line);
-
-    // Sends the result to sink in pieces as the lines are handled, instead of keeping it; take()
-    // then gives the count of lines and no text. emptyFirstLine is take()'s, fixed from the start
-    // since the first piece may leave before the end. Called before the first advance().
-    void streamTo(ResultSink& sink, bool emptyFirstLine);
 
     // The run's cursor: the line being handled as it was read, at the logical index equal to the
     // number of lines kept so far.
@@ -65,8 +65,8 @@ public:
 
     // Ends the run: the result lines, each followed by CR LF, and their count (the empty first
     // line included). With emptyFirstLine an empty line is put in front unless the result is empty
-    // or starts with one. When streaming, the text goes to the sink and streamTo()'s
-    // emptyFirstLine counts.
+    // or starts with one. When streaming, the text goes to the sink and the emptyFirstLine
+    // it was made with counts.
     struct Result {
         std::string text;
         int64_t lineCount = 0;
@@ -78,6 +78,7 @@ private:
     std::string_view lineAt(std::size_t pos, std::size_t& end) const;
 
     void start(BufferHint hint);
+    int64_t countLines() const;
     // Whether the empty line in front stays, once the first kept line is known.
     bool keepsEmptyFirstLine(bool emptyFirstLine, int64_t lineCount) const;
     void sendPiece();
@@ -89,6 +90,7 @@ private:
     int64_t kept_ = 0;      // handled lines that stay
     std::string_view current_;
     std::size_t nextStart_ = 0; // offset of the line after the current one
+    std::size_t letGoTo_ = 0;   // the sink was told the text before it is done with
     std::size_t storedAt_ = 0;  // where the current line's handled form starts in result_
     bool currentRemoved_ = false;
     bool firstKeptEmpty_ = false;

@@ -110,7 +110,6 @@ void MappedText::unmap()
         ::close(fd_);
     mapped_ = nullptr;
     size_ = 0;
-    letGo_ = 0;
     slot_ = -1;
     fd_ = -1;
 }
@@ -144,13 +143,12 @@ FileResult MappedText::open(const FilePath& path)
     return readBytes(path, read_);
 }
 
-void MappedText::letGoBefore(std::size_t offset)
+void MappedText::letGo(std::size_t begin, std::size_t end)
 {
-    const std::size_t end = std::min(offset, size_) & ~(pageSize - 1);
-    if (mapped_ == nullptr || end <= letGo_)
-        return;
-    ::madvise(const_cast<char*>(mapped_) + letGo_, end - letGo_, MADV_DONTNEED); // only a hint
-    letGo_ = end;
+    const std::size_t first = begin & ~(pageSize - 1);
+    const std::size_t last = std::min(end, size_) & ~(pageSize - 1);
+    if (mapped_ != nullptr && first < last)
+        ::madvise(const_cast<char*>(mapped_) + first, last - first, MADV_DONTNEED); // only a hint
 }
 
 void MappedText::adopt(std::string bytes)

@@ -30,10 +30,10 @@ public:
 
     std::string_view bytes() const { return mapped_ ? std::string_view(mapped_, size_) : read_; }
     bool isMapped() const { return mapped_ != nullptr; }
-    // The work has read the text before offset and looks at it seldom or never again: the
-    // mapping's pages there leave the process (the system's cache keeps them, and a later read
-    // maps them back), so that a long text does not stay in its memory whole.
-    void letGoBefore(std::size_t offset);
+    // The work is done with the text in [begin, end) for now: the mapping's pages there leave the
+    // process (the system's cache keeps them, and a later read maps them back), so that a long
+    // text does not stay in its memory whole. The page that holds `end` stays.
+    void letGo(std::size_t begin, std::size_t end);
 
     // A failure when the mapped file was cut short, grew or was written to since open(): what was
     // read may then mix the old text and the new. A text that was read is always unchanged.
@@ -45,9 +45,8 @@ private:
     FilePath path_;
     const char* mapped_ = nullptr;
     std::size_t size_ = 0;
-    std::size_t letGo_ = 0; // the pages before it have left the process
-    int slot_ = -1;         // where the mapping is watched for SIGBUS
-    int fd_ = -1;           // kept open to ask the file's state at the end
+    int slot_ = -1; // where the mapping is watched for SIGBUS
+    int fd_ = -1;   // kept open to ask the file's state at the end
     struct stat opened_ {};
     std::string read_;
 };

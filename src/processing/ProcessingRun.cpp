@@ -49,9 +49,7 @@ WorkLineList::Result ProcessingRun::run(std::string_view text, BufferHint hint, 
     if (options_.Probel || options_.NomerKadra)
         cleaned.emplace(text, CleanedLines::Passes{options_.Probel, options_.NomerKadra}, true,
                         CleanedLines::ForConversion{convert_ != nullptr, planner_});
-    WorkLineList WorkLines(text, sink ? nullptr : hint);
-    if (sink)
-        WorkLines.streamTo(*sink, true);
+    WorkLineList WorkLines = sink ? WorkLineList(text, *sink, true) : WorkLineList(text, hint);
     const int64_t N = WorkLines.size();
     display_.setTotalLines(N);
 

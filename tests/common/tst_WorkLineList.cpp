@@ -31,7 +31,7 @@ private slots:
     }
 
     // Long texts of breaks and letters, so that pairs straddle every position of the counter's
-    // blocks: the count is the number of lines a walk from break to break finds.
+    // blocks: the count is the number of lines a walk from break to break finds, whole or in parts.
     void countsLongTextsAsTheWalkCutsThem()
     {
         std::mt19937 random(29);
@@ -47,6 +47,11 @@ private slots:
                 for (std::size_t pos = 0; pos < view.size(); ++walked)
                     pos = afterLineBreak(view, findLineBreak(view, pos));
                 QCOMPARE(countProgramLines(view), walked);
+                // Counted in two blocks cut anywhere, a CR LF pair across the cut included.
+                const std::size_t cut = view.empty() ? 0 : random() % view.size();
+                QCOMPARE(countLineBreaks(view, 0, cut) + countLineBreaks(view, cut, view.size()) +
+                             (endsInsideALine(view) ? 1 : 0),
+                         walked);
             }
         }
     }
@@ -141,9 +146,7 @@ private slots:
             }
         };
         const auto runOver = [&](ResultSink* sink) {
-            WorkLineList list(text);
-            if (sink)
-                list.streamTo(*sink, emptyFirstLine);
+            WorkLineList list = sink ? WorkLineList(text, *sink, emptyFirstLine) : WorkLineList(text);
             for (int64_t i = 0; !list.atEnd(); ++i) {
                 std::string line(list.current());
                 if (i == 0 && firstKept == 0)

@@ -74,7 +74,7 @@ private slots:
         if (source != "/proc/self/stat") {
             QCOMPARE(QByteArray(text.bytes().data(), qsizetype(text.bytes().size())), readFile(path));
             // Pages let go come back as they were when read again.
-            text.letGoBefore(text.bytes().size() - 10);
+            text.letGo(0, text.bytes().size() - 10);
             QCOMPARE(QByteArray(text.bytes().data(), qsizetype(text.bytes().size())), readFile(path));
         } else
             QVERIFY(text.bytes().find(' ') != std::string_view::npos);
