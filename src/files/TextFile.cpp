@@ -168,8 +168,6 @@ FilePath followLinks(FilePath path, int& error)
     return path;
 }
 
-// Opens path for reading into `file` and `st`; a regular file larger than limit is refused with its
-// size before anything is read.
 } // namespace
 
 std::string FileResult::messageBytes() const
