@@ -203,16 +203,26 @@ std::uint64_t maxTextBytes()
     return std::min<std::uint64_t>(memory / 4, std::string().max_size());
 }
 
-FileResult openToReadWhole(const FilePath& path, int& fd, struct stat& st)
+namespace {
+
+// openToReadWhole with the limit the caller has already asked for.
+FileResult openToRead(const FilePath& path, std::uint64_t limit, int& fd, struct stat& st)
 {
     fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
     if (fd < 0)
         return systemFailure(kCannotOpen, path, errno);
     if (::fstat(fd, &st) != 0)
         return systemFailure(kCannotRead, path, errno);
-    if (const std::uint64_t limit = maxTextBytes(); S_ISREG(st.st_mode) && std::uint64_t(st.st_size) > limit)
+    if (S_ISREG(st.st_mode) && std::uint64_t(st.st_size) > limit)
         return fileTooLarge(path, st.st_size, limit);
     return {};
+}
+
+} // namespace
+
+FileResult openToReadWhole(const FilePath& path, int& fd, struct stat& st)
+{
+    return openToRead(path, maxTextBytes(), fd, st);
 }
 
 FileResult readBytes(const FilePath& path, std::string& bytes, const CancelCheck& cancelled)
@@ -221,7 +231,7 @@ FileResult readBytes(const FilePath& path, std::string& bytes, const CancelCheck
     const std::uint64_t limit = maxTextBytes();
     Descriptor file(-1);
     struct stat st {};
-    if (FileResult opened = openToReadWhole(path, file.fd, st); !opened.ok)
+    if (FileResult opened = openToRead(path, limit, file.fd, st); !opened.ok)
         return opened;
     if (S_ISREG(st.st_mode)) {
         // One more byte than the size, so that a file read whole needs no second allocation.
@@ -240,7 +250,7 @@ FileResult readInSteps(const FilePath& path, ByteReceiver& receiver)
     const std::uint64_t limit = maxTextBytes();
     Descriptor file(-1);
     struct stat st {};
-    if (FileResult opened = openToReadWhole(path, file.fd, st); !opened.ok)
+    if (FileResult opened = openToRead(path, limit, file.fd, st); !opened.ok)
         return opened;
 #if defined(POSIX_FADV_SEQUENTIAL)
     ::posix_fadvise(file.fd, 0, 0, POSIX_FADV_SEQUENTIAL); // only a hint
