@@ -6,7 +6,9 @@
 #include "conversion/RunWarnings.h"
 
 #include <algorithm>
+#include <array>
 #include <bit>
+#include <cstring>
 
 namespace prelvan {
 
@@ -120,6 +122,22 @@ std::size_t placeWord(std::string_view line, char letter, const PlannedWord& wor
     return at;
 }
 
+// A move of this many bytes is a few loads and stores; one of the length at hand is a call, or a
+// string instruction, that decides on the length first.
+constexpr std::size_t kFixedMove = NumberChars::kReadable;
+
+// Copies the line's bytes [from, end) to `to` in fixed-size moves as far as the line has bytes to
+// read for them, which may write up to kFixedMove - 1 bytes past the copy; returns the copy's end.
+char* copyOfLine(char* to, std::string_view line, std::size_t from, std::size_t end)
+{
+    char* const copyEnd = to + (end - from);
+    for (; from < end && from + kFixedMove <= line.size(); from += kFixedMove, to += kFixedMove)
+        std::memcpy(to, line.data() + from, kFixedMove);
+    for (; from < end; ++from, ++to)
+        *to = line[from];
+    return copyEnd;
+}
+
 } // namespace
 
 namespace {
@@ -132,28 +150,35 @@ bool leftAlone(const BlockLetters& letters)
 void planScaledWord(std::string_view line, char letter, const Scaling& scaling, double origin, PlanText text,
                     BlockPlanner& planner)
 {
+    const std::size_t at = findByte(line, letter);
     PlainDigits plain;
-    if (!plainWordAt(line, findByte(line, letter), plain))
+    if (at > UINT32_MAX || !plainWordAt(line, at, plain))
         return;
     CountedValue count;
-    PlannedWord word;
+    PlannedWord& word = planner.newWord();
     if (readScaled(plain, scaling, origin, count) && text(count, word)) {
         word.value = count.value;
         word.origin = origin;
+        word.letterAt = static_cast<uint32_t>(at);
         word.numberLength = static_cast<uint8_t>(plain.stop);
-        planner.add(letter, word);
+        planner.keep(letter);
+    } else {
+        planner.drop();
     }
 }
 
 void planReadWord(std::string_view line, char letter, BlockPlanner& planner)
 {
+    const std::size_t at = findByte(line, letter);
     PlainDigits plain;
-    if (!plainWordAt(line, findByte(line, letter), plain))
+    if (at > UINT32_MAX || !plainWordAt(line, at, plain))
         return;
-    PlannedWord word;
-    word.value = readValueText(plain);
+    const double value = readValueText(plain);
+    PlannedWord& word = planner.newWord();
+    word.value = value;
+    word.letterAt = static_cast<uint32_t>(at);
     word.numberLength = static_cast<uint8_t>(plain.stop);
-    planner.add(letter, word);
+    planner.keep(letter);
 }
 
 } // namespace
@@ -210,6 +235,67 @@ bool writePlannedWord(std::string& line, char letter, ConversionRun& run, double
     run.word = ValueRead{};
     writePlannedText(line, *word, run.state);
     value = word->value;
+    return true;
+}
+
+bool writePlannedBlock(std::string& line, const BlockLetters& letters, std::span<const PlannedStep> steps,
+                       ConversionRun& run)
+{
+    // The words the block holds, in the order they are written: each has its plan, or nothing is done.
+    struct Placed {
+        const PlannedWord* word;
+        double* value;
+    };
+    std::array<Placed, kPlannedLetters.size()> placed;
+    std::size_t count = 0;
+    for (const PlannedStep& step : steps) {
+        if (!letters.has(step.letter))
+            continue;
+        const PlannedWord* word = run.plan.word(step.letter);
+        if (!word || !sameDouble(word->origin, step.origin) || count == placed.size())
+            return false;
+        placed[count++] = Placed{word, step.value};
+    }
+    if (count == 0)
+        return true;
+    // The word written last is the one the read position is left on.
+    const PlannedWord* const last = placed[count - 1].word;
+    for (std::size_t k = 0; k < count; ++k)
+        *placed[k].value = placed[k].word->value;
+
+    // Now in the order of the line, as they are written into the new one.
+    std::size_t newSize = line.size();
+    for (std::size_t k = 0; k < count; ++k) {
+        newSize += placed[k].word->text.size;
+        newSize -= placed[k].word->numberLength;
+        for (std::size_t j = k; j > 0 && placed[j - 1].word->letterAt > placed[j].word->letterAt; --j)
+            std::swap(placed[j - 1], placed[j]);
+    }
+    std::string& out = run.rewritten;
+    // It becomes the line: with the line's room, which the word routines count on to grow in.
+    if (out.capacity() < line.capacity())
+        out.reserve(line.capacity());
+    // Texts and pieces of the line go in as moves of a fixed size, which may write past their end
+    // into what comes next: the room for that is cut off at the end.
+    out.resize(newSize + kFixedMove);
+    char* const begin = out.data();
+    char* to = begin;
+    std::size_t from = 0;
+    for (std::size_t k = 0; k < count; ++k) {
+        const PlannedWord& word = *placed[k].word;
+        const std::size_t numberAt = std::size_t{word.letterAt} + 1;
+        to = copyOfLine(to, line, from, numberAt);
+        if (&word == last)
+            run.state.ValuePos = static_cast<int32_t>(std::min<std::size_t>(to - begin + 1, INT32_MAX));
+        std::memcpy(to, word.text.chars, kFixedMove);
+        to += word.text.size;
+        from = numberAt + word.numberLength;
+    }
+    copyOfLine(to, line, from, line.size());
+    out.resize(newSize);
+    run.state.ValueCode = last->numberLength + 1;
+    run.word = ValueRead{};
+    line.swap(out);
     return true;
 }
 

@@ -7,6 +7,7 @@
 #include "conversion/NcWord.h"
 
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -88,6 +89,20 @@ void planCentreWords(std::string_view line, const BlockLetters& letters, const S
 // one for the letter, made from `origin`: its text put in place of its number, ValuePos and ValueCode
 // left on it, run.word emptied, its value into `value`. False, with nothing done, without a plan.
 bool writePlannedWord(std::string& line, char letter, ConversionRun& run, double& value, double origin = 0.0);
+// A word that a block's rewrite from its plan takes: its letter, the origin its plan must have been
+// counted from (a centre's), and where its value goes.
+struct PlannedStep {
+    char letter;
+    double origin;
+    double* value;
+};
+// writePlannedWord for each word of `steps` (in the order the conversion writes them) that the block
+// holds, done at once when every one of them has a plan: the same line and state, made in one pass
+// into another buffer, so that no letter search and no move of the line's tail reads bytes only
+// just stored. False, with nothing done, when one of them has none. (The plans tell where each
+// word stands: nothing may have changed the block before.)
+bool writePlannedBlock(std::string& line, const BlockLetters& letters, std::span<const PlannedStep> steps,
+                       ConversionRun& run);
 // What readPresentValue does for a common word, done with its plan; false without one.
 bool readPlannedWord(std::string_view line, char letter, ConversionRun& run, double& value);
 

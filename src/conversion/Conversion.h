@@ -30,6 +30,7 @@ struct ConversionRun {
                                            // (empty after a word counted straight from the line)
     const BlockLetters* letters = nullptr; // the letters of the block given, when found already
     BlockPlan plan{};                      // its words planned ahead (WordPlan.h), if any
+    std::string rewritten{};               // room a block is rewritten into, swapped with the line
 };
 
 // Rewrites one block in place; may append lines to WorkLines; throws ConversionError.

@@ -74,7 +74,6 @@ void writeValue(std::string& line, std::string_view text, const ConversionState&
 // is rewritten without a call that decides on a length, whatever the lengths.
 void writeShortValue(std::string& line, std::string_view text, const ConversionState& state)
 {
-    static_assert(NumberChars::kReadable == PlannedWord::kTextRoom);
     const auto span = removedByWrite(line, state);
     if (!span || text.size() > NumberChars::kReadable) {
         writeValue(line, text, state);
@@ -113,15 +112,6 @@ bool shortReplacement(const CountedValue& value, NumberChars& text)
 bool shortReplacementFixed(const CountedValue& value, NumberChars& text)
 {
     return shortFixedValueText(value, text);
-}
-
-bool planned(bool made, const NumberChars& text, PlannedWord& word)
-{
-    if (!made)
-        return false;
-    word.textLength = text.size;
-    std::memcpy(word.text, text.view().data(), PlannedWord::kTextRoom);
-    return true;
 }
 
 } // namespace
@@ -336,19 +326,17 @@ void insertLetterBefore(std::string& line, char letter, char before, ConversionS
 
 bool planReplacement(const CountedValue& value, PlannedWord& word)
 {
-    NumberChars text;
-    return planned(shortReplacement(value, text), text, word);
+    return shortReplacement(value, word.text);
 }
 
 bool planReplacementFixed(const CountedValue& value, PlannedWord& word)
 {
-    NumberChars text;
-    return planned(shortReplacementFixed(value, text), text, word);
+    return shortReplacementFixed(value, word.text);
 }
 
 void writePlannedText(std::string& line, const PlannedWord& word, const ConversionState& state)
 {
-    writeShortValue(line, std::string_view(word.text, word.textLength), state);
+    writeValue(line, word.text, state);
 }
 
 } // namespace prelvan

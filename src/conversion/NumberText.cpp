@@ -20,6 +20,15 @@ bool isDigit(char c)
     return c >= '0' && c <= '9';
 }
 
+// The count of decimal digits of whole, 1 for 0. From the bit length: 1233 / 4096 is just below
+// log10(2), so the guess is the count or one less, and one comparison settles it.
+int digitCount(uint64_t whole)
+{
+    const int guess = (std::bit_width(whole) * 1233) >> 12; // at most 19
+    const uint64_t power = guess < 19 ? wholePowerOfTen(guess) : 10'000'000'000'000'000'000ULL;
+    return std::max(1, guess + (whole >= power ? 1 : 0));
+}
+
 // Saturation for exponents written in a text; far beyond any double, far from int64 overflow.
 constexpr int64_t kExponentLimit = 1'000'000'000'000LL;
 
@@ -143,11 +152,7 @@ bool scanPlainNumber(std::string_view t, PlainNumber& plain)
         mantissa /= 10;
         ++exponent;
     }
-    // Digits from the bit length: 1233 / 4096 is just below log10(2), so the guess is the count or
-    // one less, and one comparison settles it.
-    const int guess = (std::bit_width(mantissa) * 1233) >> 12;
-    const int digits = guess + (mantissa >= wholePowerOfTen(guess) ? 1 : 0);
-    plain.number = ShortDecimal{written.negative, mantissa, exponent, digits};
+    plain.number = ShortDecimal{written.negative, mantissa, exponent, digitCount(mantissa)};
     return true;
 }
 
@@ -278,14 +283,13 @@ char* writeWholeBack(char* p, uint64_t whole)
     return p;
 }
 
-// sign, whole / 10^decimals in plain notation: the fraction keeps at least minDecimals digits and
-// drops its other trailing zeros; a whole result gets a "." only with point. Written from its last
-// digit back, so the digits are found once.
+// sign, whole / 10^decimals (decimals up to 18) in plain notation: the fraction keeps at least
+// minDecimals digits and drops its other trailing zeros; a whole result gets a "." only with point.
+// The length is found first, then the text is written from its last digit back, so the digits are
+// found once and every byte is stored once, in its place.
 void writeScaled(NumberChars& out, bool negative, uint64_t whole, int decimals, bool point,
                  int minDecimals = 0)
 {
-    char* const end = out.chars + NumberChars::kEnd;
-    char* p = end;
     if (minDecimals == 0 && decimals <= 4 && (decimals < 4 || whole % 10 == 0)) {
         // The fraction, read as thousandths, is written from the table.
         uint64_t thousandths = 0;
@@ -310,29 +314,39 @@ void writeScaled(NumberChars& out, bool negative, uint64_t whole, int decimals, 
             break;
         }
         const FractionDigits& fraction = kFractions[thousandths];
+        const int fractionChars = fraction.count > 0 ? fraction.count + 1 : (point ? 1 : 0);
+        out.size = static_cast<uint8_t>((negative ? 1 : 0) + digitCount(whole) + fractionChars);
+        char* p = out.chars + out.size;
         if (fraction.count > 0) {
-            std::memcpy(p - 3, fraction.digits, 3); // the buffer holds far more than a fraction
+            // The three bytes reach back over the point into the whole part, written after them.
+            std::memcpy(p - 3, fraction.digits, 3);
             p -= fraction.count;
             *--p = '.';
         } else if (point) {
             *--p = '.';
         }
-    } else {
-        while (decimals > minDecimals && whole % 10 == 0) {
-            whole /= 10;
-            --decimals;
-        }
-        for (int k = 0; k < decimals; ++k) {
-            *--p = static_cast<char>('0' + whole % 10);
-            whole /= 10;
-        }
-        if (decimals > 0 || point)
-            *--p = '.';
+        p = writeWholeBack(p, whole);
+        if (negative)
+            *--p = '-';
+        return;
     }
+    while (decimals > minDecimals && whole % 10 == 0) {
+        whole /= 10;
+        --decimals;
+    }
+    const int fractionChars = decimals > 0 || point ? decimals + 1 : 0;
+    out.size = static_cast<uint8_t>((negative ? 1 : 0) + digitCount(whole / wholePowerOfTen(decimals)) +
+                                    fractionChars);
+    char* p = out.chars + out.size;
+    for (int k = 0; k < decimals; ++k) {
+        *--p = static_cast<char>('0' + whole % 10);
+        whole /= 10;
+    }
+    if (fractionChars > 0)
+        *--p = '.';
     p = writeWholeBack(p, whole);
     if (negative)
         *--p = '-';
-    out.size = static_cast<uint8_t>(end - p);
 }
 
 // Whether whole / 10^decimals, a sign when negative, a point and three decimals fit in ten

@@ -124,22 +124,23 @@ ExactDecimal operator-(const ExactDecimal& a);
 // readScaled's exact arithmetic, on a decimal already read: nullopt where readScaled throws.
 std::optional<double> exactScaled(const ExactDecimal& value, const Scaling& scaling, double stored);
 
-// A short number text held without an allocation (written from its end back). The writers fill one
-// the caller holds rather than return it: a copy of it would be read in wide loads of bytes only
-// just stored one or two at a time, which waits for those stores.
+// A short number text held without an allocation, at the front of its room. The writers find a
+// text's length first and then put each digit in its place, so that the text can be written where
+// it is to stay (a planned word's) and never copied out of the buffer that was just written: a wide
+// load of bytes only just stored one or two at a time waits for those stores.
 struct NumberChars {
-    static constexpr std::size_t kEnd = 24; // where the text ends
-    static constexpr std::size_t kReadable = 16;
-    // kReadable bytes can be read from the start of any text (the room after kEnd), so that a
-    // short one is copied in one fixed-size move.
-    char chars[kEnd + kReadable];
+    static constexpr std::size_t kRoom = 24;     // the longest short text, a sign and 21 more, fits
+    static constexpr std::size_t kReadable = 16; // can be read from the start of any text, so that
+                                                 // a short one is copied in one fixed-size move
+    static_assert(kReadable <= kRoom);
+    char chars[kRoom];
     uint8_t size = 0;
-    std::string_view view() const { return std::string_view(chars + kEnd - size, size); }
+    std::string_view view() const { return std::string_view(chars, size); }
     static NumberChars of(std::string_view text)
     {
         NumberChars out;
         out.size = static_cast<uint8_t>(text.size());
-        text.copy(out.chars + kEnd - out.size, text.size());
+        text.copy(out.chars, text.size());
         return out;
     }
 };

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "conversion/BlockLetters.h"
+#include "conversion/NumberTextInternal.h"
 
 #include <cstdint>
 #include <optional>
@@ -26,15 +27,15 @@ namespace prelvan {
 // A centre (I, J) measured from the current point is planned from the point the plans of the blocks
 // before it leave, and holds only for a run that finds the point there.
 
-// A planned word: its number's length in the block, the value the conversion keeps, and the text
-// that replaces the number (none for a word only read); for a centre, the point it is measured from.
+// A planned word: where its letter stands in the block and its number's length, the value the
+// conversion keeps, and the text that replaces the number (none for a word only read), written
+// there by the number writers themselves; for a centre, the point it is measured from.
 struct PlannedWord {
-    static constexpr std::size_t kTextRoom = 16; // a text is moved as one block of this size
     double value = 0.0;
     double origin = 0.0;
+    uint32_t letterAt = 0;
     uint8_t numberLength = 0;
-    uint8_t textLength = 0;
-    char text[kTextRoom] = {};
+    NumberChars text;
 };
 
 // The letters a plan can hold: the words the conversions scale or read.
@@ -106,11 +107,12 @@ public:
         startBlock();
         point_ = PlannedPoint();
     }
-    void add(char letter, const PlannedWord& word)
-    {
-        letters_.back() |= static_cast<uint16_t>(1u << kPlannedLetterIndex.of(letter));
-        words_.push_back(word);
-    }
+    // A word for the current block, made in its place (one made elsewhere and copied in would be
+    // read in wide loads of bytes only just stored, which waits for those stores): kept for the
+    // letter, or dropped.
+    PlannedWord& newWord() { return words_.emplace_back(); }
+    void keep(char letter) { letters_.back() |= static_cast<uint16_t>(1u << kPlannedLetterIndex.of(letter)); }
+    void drop() { words_.pop_back(); }
     // The plan of the k-th block, valid until the next change.
     BlockPlan plan(std::size_t block) const
     {
