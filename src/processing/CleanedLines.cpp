@@ -13,6 +13,8 @@ namespace {
 // A batch is handed over when it holds this much text or kBatchLines lines: large enough that the
 // hand-over costs nothing per line, small enough to stay in the cache between the two threads.
 constexpr std::size_t kBatchBytes = 64 * 1024;
+// How far ahead of the line handed out its text is fetched.
+constexpr std::size_t kPrefetchAhead = 256;
 // The text of a batch is a buffer that the lines are cleaned into: each line is given this much room
 // beyond its length in the source, which is as long as it can grow.
 constexpr std::size_t kLineRoom = kRenumberRoom;
@@ -80,15 +82,22 @@ void CleanedLines::fill(Batch& batch)
         char* const line = batch.text.data() + used;
         BlockLetters letters;
         std::size_t length = source.size();
-        if (passes_.removeSpaces && findLetters_)
-            length = copyWithoutSpaces(source, line, [&letters](char c) { letters.note(c); });
+        const auto note = [&letters](char c) { letters.note(c); };
+        const std::size_t leadingNumber =
+            passes_.removeSpaces && passes_.renumber ? leadingBlockNumber(source) : 0;
+        if (leadingNumber > 0 && findLetters_)
+            length = copyRenumberedWithoutSpaces(source, leadingNumber, line, makerCounter_, note);
+        else if (leadingNumber > 0)
+            length = copyRenumberedWithoutSpaces(source, leadingNumber, line, makerCounter_, [](char) {});
+        else if (passes_.removeSpaces && findLetters_)
+            length = copyWithoutSpaces(source, line, note);
         else if (passes_.removeSpaces)
             length = copyWithoutSpaces(source, line);
         else
             source.copy(line, length);
         if (findLetters_ && !passes_.removeSpaces)
             letters = BlockLetters(source);
-        if (passes_.renumber)
+        if (passes_.renumber && leadingNumber == 0)
             length = RenumberBlock(line, length, makerCounter_);
         used += length;
         batch.ends.push_back(used);
@@ -260,7 +269,11 @@ std::string_view CleanedLines::next()
     const std::size_t end = current_->ends[lineInBatch_];
     counter_ = current_->counters[lineInBatch_];
     ++lineInBatch_;
-    return std::string_view(current_->text).substr(begin, end - begin);
+    // The lines come from the other core's cache: asked for a few lines ahead, they are here when
+    // the run reads them.
+    const std::string_view text = current_->text;
+    __builtin_prefetch(text.data() + std::min(end + kPrefetchAhead, text.size() - 1));
+    return text.substr(begin, end - begin);
 }
 
 } // namespace prelvan

@@ -72,4 +72,17 @@ void RenumberBlock(std::string& line, int64_t& BlockCounter)
     line.resize(RenumberBlock(line.data(), length, BlockCounter));
 }
 
+std::size_t leadingBlockNumber(std::string_view line)
+{
+    if (line.empty() || line[0] != 'N')
+        return 0;
+    std::size_t end = 1;
+    while (end < line.size() && end <= 10 && isDecimalDigit(line[end]))
+        ++end;
+    if (end == 1 || (end < line.size() &&
+                     (line[end] == ' ' || isDecimalDigit(line[end]) || line[end] == 'x' || line[end] == 'X')))
+        return 0;
+    return end - 1;
+}
+
 } // namespace prelvan

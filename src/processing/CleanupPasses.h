@@ -1,5 +1,6 @@
 #pragma once
 
+#include <charconv>
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -43,5 +44,26 @@ void RemoveSpaces(std::string& line);
 inline constexpr std::size_t kRenumberRoom = 24;
 std::size_t RenumberBlock(char* line, std::size_t length, int64_t& BlockCounter);
 void RenumberBlock(std::string& line, int64_t& BlockCounter);
+
+// The block number that leads most lines: "N" first, then 1 to 10 decimal digits ended by a byte
+// that is no digit, no blank and no "x" or "X" (or by the line's end). Those digits are the number
+// RenumberBlock replaces whether the blanks are removed first or not, so the two passes can be
+// one. Their count; 0 for any other line.
+std::size_t leadingBlockNumber(std::string_view line);
+// RemoveSpaces and then RenumberBlock for a line whose leading block number has `digits` digits,
+// in one copy to `out` (room as RenumberBlock needs): the new number is written first, the rest
+// of the line behind it, so that no tail is moved over bytes only just stored. `note` sees every
+// byte of the line, as copyWithoutSpaces' does; the length written is returned.
+template <typename Note>
+std::size_t copyRenumberedWithoutSpaces(std::string_view line, std::size_t digits, char* out,
+                                        int64_t& BlockCounter, Note note)
+{
+    for (std::size_t k = 0; k <= digits; ++k)
+        note(line[k]);
+    out[0] = 'N';
+    char* const numberEnd = std::to_chars(out + 1, out + kRenumberRoom, ++BlockCounter).ptr;
+    const std::size_t rest = copyWithoutSpaces(line.substr(digits + 1), numberEnd, note);
+    return static_cast<std::size_t>(numberEnd - out) + rest;
+}
 
 } // namespace prelvan
