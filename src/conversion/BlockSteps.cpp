@@ -244,7 +244,7 @@ bool writePlannedBlock(std::string& line, const BlockLetters& letters, std::span
     // The words the block holds, in the order they are written: each has its plan, or nothing is done.
     struct Placed {
         const PlannedWord* word;
-        double* value;
+        const PlannedStep* step;
     };
     std::array<Placed, kPlannedLetters.size()> placed;
     std::size_t count = 0;
@@ -254,14 +254,14 @@ bool writePlannedBlock(std::string& line, const BlockLetters& letters, std::span
         const PlannedWord* word = run.plan.word(step.letter);
         if (!word || !sameDouble(word->origin, step.origin) || count == placed.size())
             return false;
-        placed[count++] = Placed{word, step.value};
+        placed[count++] = Placed{word, &step};
     }
     if (count == 0)
         return true;
     // The word written last is the one the read position is left on.
     const PlannedWord* const last = placed[count - 1].word;
     for (std::size_t k = 0; k < count; ++k)
-        *placed[k].value = placed[k].word->value;
+        *placed[k].step->value = placed[k].word->value;
 
     // Now in the order of the line, as they are written into the new one.
     std::size_t newSize = line.size();
@@ -285,6 +285,8 @@ bool writePlannedBlock(std::string& line, const BlockLetters& letters, std::span
         const PlannedWord& word = *placed[k].word;
         const std::size_t numberAt = std::size_t{word.letterAt} + 1;
         to = copyOfLine(to, line, from, numberAt);
+        if (placed[k].step->renamedTo != 0)
+            to[-1] = placed[k].step->renamedTo;
         if (&word == last)
             run.state.ValuePos = static_cast<int32_t>(std::min<std::size_t>(to - begin + 1, INT32_MAX));
         std::memcpy(to, word.text.chars, kFixedMove);

@@ -90,11 +90,13 @@ void planCentreWords(std::string_view line, const BlockLetters& letters, const S
 // left on it, run.word emptied, its value into `value`. False, with nothing done, without a plan.
 bool writePlannedWord(std::string& line, char letter, ConversionRun& run, double& value, double origin = 0.0);
 // A word that a block's rewrite from its plan takes: its letter, the origin its plan must have been
-// counted from (a centre's), and where its value goes.
+// counted from (a centre's), where its value goes, and the letter it is renamed to, if any
+// (renameRotaryWord's, done as the word is written).
 struct PlannedStep {
     char letter;
     double origin;
     double* value;
+    char renamedTo = 0;
 };
 // writePlannedWord for each word of `steps` (in the order the conversion writes them) that the block
 // holds, done at once when every one of them has a plan: the same line and state, made in one pass
