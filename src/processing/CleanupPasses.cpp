@@ -79,8 +79,12 @@ std::size_t leadingBlockNumber(std::string_view line)
     std::size_t end = 1;
     while (end < line.size() && end <= 10 && isDecimalDigit(line[end]))
         ++end;
-    if (end == 1 || (end < line.size() &&
-                     (line[end] == ' ' || isDecimalDigit(line[end]) || line[end] == 'x' || line[end] == 'X')))
+    // What follows the digits once the blanks are gone.
+    std::size_t next = end;
+    while (next < line.size() && line[next] == ' ')
+        ++next;
+    if (end == 1 ||
+        (next < line.size() && (isDecimalDigit(line[next]) || line[next] == 'x' || line[next] == 'X')))
         return 0;
     return end - 1;
 }
