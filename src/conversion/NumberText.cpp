@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <array>
 #include <bit>
+#include <cassert>
 #include <charconv>
 #include <cmath>
 #include <cstdlib>
@@ -328,6 +329,7 @@ void writeScaled(NumberChars& out, bool negative, uint64_t whole, int decimals, 
         p = writeWholeBack(p, whole);
         if (negative)
             *--p = '-';
+        assert(p == out.chars); // the length found first was the length written
         return;
     }
     while (decimals > minDecimals && whole % 10 == 0) {
@@ -347,6 +349,7 @@ void writeScaled(NumberChars& out, bool negative, uint64_t whole, int decimals, 
     p = writeWholeBack(p, whole);
     if (negative)
         *--p = '-';
+    assert(p == out.chars);
 }
 
 // Whether whole / 10^decimals, a sign when negative, a point and three decimals fit in ten
