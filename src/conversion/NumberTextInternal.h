@@ -129,7 +129,7 @@ std::optional<double> exactScaled(const ExactDecimal& value, const Scaling& scal
 // it is to stay (a planned word's) and never copied out of the buffer that was just written: a wide
 // load of bytes only just stored one or two at a time waits for those stores.
 struct NumberChars {
-    static constexpr std::size_t kRoom = 24;     // the longest short text, a sign and 21 more, fits
+    static constexpr std::size_t kRoom = 24;     // more than the longest text the writers make (17)
     static constexpr std::size_t kReadable = 16; // can be read from the start of any text, so that
                                                  // a short one is copied in one fixed-size move
     static_assert(kReadable <= kRoom);
