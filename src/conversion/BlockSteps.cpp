@@ -183,6 +183,19 @@ void planReadWord(std::string_view line, char letter, BlockPlanner& planner)
 
 } // namespace
 
+void planBlock(PlanBlockRoutine plan, std::string_view line, const BlockLetters& letters,
+               BlockPlanner& planner, std::string& hidden)
+{
+    planner.startBlock();
+    if (!letters.has('(')) {
+        plan(line, letters, planner);
+        return;
+    }
+    hidden.assign(line);
+    const HiddenComments comments(hidden);
+    plan(hidden, BlockLetters(hidden), planner);
+}
+
 void planScaledWords(std::string_view line, const BlockLetters& letters, std::string_view planned,
                      const Scaling& scaling, PlanText text, BlockPlanner& planner)
 {

@@ -69,6 +69,11 @@ inline bool readScaledWord(std::string_view line, char letter, const Scaling& sc
 
 // ---- Planned words (WordPlan.h) ----
 
+// Plans a block as the conversion's steps receive it: its comments hidden (Comments.h), its letters
+// those outside them. `hidden` is room for the hidden copy of a block with comments.
+void planBlock(PlanBlockRoutine plan, std::string_view line, const BlockLetters& letters,
+               BlockPlanner& planner, std::string& hidden);
+
 // Plans the block's words for the given letters (a part of kPlannedLetters, in its order) that it
 // holds, each when it is the common word: counted as `scaling` says from no origin, its text the one
 // `text` gives for the count (planReplacement or planReplacementFixed), as readScaledWord and the

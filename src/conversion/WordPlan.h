@@ -19,10 +19,10 @@ namespace prelvan {
 // plain (no exponent, at most 15 digits, ended within the ten characters after the letter or by the
 // next word's letter just after them), whose
 // new text fits in ten characters. Anything else is left to the conversion's own reading, which
-// gives the same for a planned word. A plan is made for a block without comments, as the
-// conversion receives it, and stays true while the conversion rewrites it: a rewrite changes only
-// the number of the word it reads, an insertion puts a whole word of a letter the block lacked in
-// front of a letter or at the end, and a scan of a planned number stops at the letter after it.
+// gives the same for a planned word. A plan is made for a block as the conversion's steps receive
+// it, its comments hidden (Comments.h), and stays true while the conversion rewrites it: a rewrite changes
+// only the number of the word it reads, an insertion puts a whole word of a letter the block lacked in front
+// of a letter or at the end, and a scan of a planned number stops at the letter after it.
 //
 // A centre (I, J) measured from the current point is planned from the point the plans of the blocks
 // before it leave, and holds only for a run that finds the point there.
@@ -101,12 +101,6 @@ public:
         starts_.push_back(static_cast<uint32_t>(words_.size()));
         letters_.push_back(0);
     }
-    // A block that gets no plan: what the plans assume of the blocks before it is forgotten.
-    void skipBlock()
-    {
-        startBlock();
-        point_ = PlannedPoint();
-    }
     // A word for the current block, made in its place (one made elsewhere and copied in would be
     // read in wide loads of bytes only just stored, which waits for those stores): kept for the
     // letter, or dropped.
@@ -135,7 +129,8 @@ private:
     PlannedPoint point_;
 };
 
-// Plans the words of one block (comments none, its letters found) into the planner's current block.
+// Plans the words of one block (its comments hidden, its letters found) into the planner's current
+// block.
 using PlanBlockRoutine = void (*)(std::string_view line, const BlockLetters& letters, BlockPlanner& planner);
 
 } // namespace prelvan

@@ -1,6 +1,7 @@
 #include "processing/CleanedLines.h"
 
 #include "common/ProgramLines.h"
+#include "conversion/BlockSteps.h"
 #include "processing/CleanupPasses.h"
 
 #include <algorithm>
@@ -118,15 +119,10 @@ void CleanedLines::planChunk(Batch& batch, std::size_t chunk)
     const std::size_t first = chunk * kChunkLines;
     const std::size_t end = std::min(first + kChunkLines, batch.ends.size());
     const std::string_view text = batch.text;
+    std::string hidden; // a line with comments, as the conversion hides them
     for (std::size_t k = first; k < end; ++k) {
         const std::size_t begin = k == 0 ? 0 : batch.ends[k - 1];
-        const BlockLetters& letters = batch.letters[k];
-        if (letters.has('(')) {
-            plans.skipBlock();
-            continue;
-        }
-        plans.startBlock();
-        planner_(text.substr(begin, batch.ends[k] - begin), letters, plans);
+        planBlock(planner_, text.substr(begin, batch.ends[k] - begin), batch.letters[k], plans, hidden);
     }
 }
 

@@ -1,3 +1,4 @@
+#include "conversion/BlockSteps.h"
 #include "conversion/Conversion.h"
 #include "conversion/ConversionError.h"
 #include "conversion/NcWord.h"
@@ -71,6 +72,8 @@ std::string randomBlock(std::mt19937& rng)
             line += char('0' + rng() % 10);
         if (pick(rng) < 4)
             line += extras[rng() % (sizeof extras - 1)];
+        if (pick(rng) < 6)
+            line += "(X1 Y-2.5 I3)"; // a comment among the words, with words of its own
     }
     return line;
 }
@@ -213,15 +216,9 @@ private slots:
                     line.begin(), line.end(), [](char c) { return c == '\r' || c == '\n'; }, ' ');
             // Planned all before any is converted, as the clean-up thread plans a batch.
             BlockPlanner planner;
-            for (const std::string& line : lines) {
-                const BlockLetters letters(line);
-                if (letters.has('(')) {
-                    planner.skipBlock();
-                    continue;
-                }
-                planner.startBlock();
-                plan(line, letters, planner);
-            }
+            std::string hidden;
+            for (const std::string& line : lines)
+                planBlock(plan, line, BlockLetters(line), planner, hidden);
             WorkLinesOf withPlan(lines), without(lines);
             std::string planText, plainText;
             for (int32_t index = 0; index < count; ++index) {
