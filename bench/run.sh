@@ -8,8 +8,9 @@
 # Conversions run on the generator's default programs and on programs of other shapes in each
 # dialect (see `shapes` below): arc-heavy (45 % arcs, 8 % compensation blocks, at least 6 words a
 # block), two-digit G words, Z and F on most moves, long Cyrillic comments, short lines, long lines
-# of 20 words, and the shape of a program measured outside (arcs written G02/G03 with I and J, Z on
-# most straight moves, F on many, compensation blocks, Cyrillic comments).
+# of 20 words, the shape of a program measured outside (arcs written G02/G03 with I and J, Z on
+# most straight moves, F on many, compensation blocks, Cyrillic comments), and hand-written programs
+# (comments among the words, compensation blocks of other forms, R arcs).
 #
 # Environment: REPS (rounds per CLI row, default 5), GUI_ROUNDS (default 3), NO_GUI=1 skips the
 # GUI rows, NO_CLI=1 the command-line rows, NO_BUILD=1 uses the existing build/ as it is,

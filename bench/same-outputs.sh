@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Checks that two builds of prelvan-cli convert alike: every conversion on the default programs, on
-# every shape of shapes.sh and on hand-written ones (comments among the words, compensation blocks
-# of other forms, R arcs), seeds 1 and 2, 200,000 lines; output, messages and exit status compared.
+# every shape of shapes.sh (the hand-written one among them: comments among the words, compensation
+# blocks of other forms, R arcs), seeds 1 and 2, 200,000 lines; output, messages and exit status
+# compared.
 #
 #   bash bench/same-outputs.sh REFERENCE_CLI [CLI]    CLI defaults to build/src/cli/prelvan-cli
 #
@@ -14,7 +15,6 @@ cli=${2:-build/src/cli/prelvan-cli}
 generate=build/bench/prelvan-generate
 lines=${LINES:-200000}
 source bench/shapes.sh
-shapes+=("hand-written|--comments 10 --word-comments 30 --compensation 12 --compensation-forms 60 --radius 10")
 
 work=$(mktemp -d "${TMPDIR:-/tmp}/prelvan-same.XXXXXX")
 trap 'rm -rf "$work"' EXIT

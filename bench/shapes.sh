@@ -9,4 +9,5 @@ shapes=(
   "short|--short 70"
   "long|--words 20"
   "outside|--g-digits 2 --arcs 45 --compensation 8 --z 80 --feed 50 --comments 5 --comment-length 40"
+  "hand-written|--comments 10 --word-comments 30 --compensation 12 --compensation-forms 60 --radius 10"
 )
