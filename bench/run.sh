@@ -102,7 +102,7 @@ run_size() {
   echo
   echo "== $lines lines (PC program $mb MB${shape_sizes:+; $shape_sizes}); medians of $reps rounds; prelvan = as the user gets it," \
        "no-fsync = the same with fsync made a no-op =="
-  printf '%-30s %9s %9s %-15s %9s %7s %7s %6s %8s\n' job prelvan no-fsync reference "" ratio "w/o fs" budget "peak mem"
+  printf '%-34s %9s %9s %-15s %9s %7s %7s %6s %8s\n' job prelvan no-fsync reference "" ratio "w/o fs" budget "peak mem"
 
   # job name, budget ratio, reference label, reference command (as one sh -c string), prelvan args...
   # The three runs of a round (prelvan, prelvan without fsync, the reference) follow each other, and
@@ -124,7 +124,7 @@ run_size() {
     ratio_plain=$(awk '{ print $2 / $3 }' "$rounds" | median)
     peak=$(peak_of "$cli" "$@")
     verdict=$(awk -v r="$ratio" -v q="$ratio_plain" -v b="$budget" 'BEGIN { print (r <= b ? "ok" : (q <= b ? "ok*" : "MISS")) }')
-    printf '%-30s %8.3fs %8.3fs %-15s %8.3fs %6.2fx %6.2fx %4sx %-4s %4.1fx\n' "$name" "$ours" "$plain" "$label" \
+    printf '%-34s %8.3fs %8.3fs %-15s %8.3fs %6.2fx %6.2fx %4sx %-4s %4.1fx\n' "$name" "$ours" "$plain" "$label" \
       "$theirs" "$ratio" "$ratio_plain" "$budget" "$verdict" \
       "$(awk -v p="$peak" -v s="$(stat -c %s "$input")" 'BEGIN { print p / s }')"
     echo "$name|$lines|$ours" >>"$scaling_rows"
