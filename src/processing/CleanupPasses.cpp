@@ -79,12 +79,15 @@ std::size_t leadingBlockNumber(std::string_view line)
     std::size_t end = 1;
     while (end < line.size() && end <= 10 && isDecimalDigit(line[end]))
         ++end;
-    // What follows the digits once the blanks are gone.
+    // What follows the digits once the blanks are gone: no more digits, and no "x" after a lone 0,
+    // which would make the two a hexadecimal prefix.
     std::size_t next = end;
     while (next < line.size() && line[next] == ' ')
         ++next;
-    if (end == 1 ||
-        (next < line.size() && (isDecimalDigit(line[next]) || line[next] == 'x' || line[next] == 'X')))
+    const bool more = next < line.size() && isDecimalDigit(line[next]);
+    const bool hexPrefix =
+        end == 2 && line[1] == '0' && next < line.size() && (line[next] == 'x' || line[next] == 'X');
+    if (end == 1 || more || hexPrefix)
         return 0;
     return end - 1;
 }

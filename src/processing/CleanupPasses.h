@@ -46,9 +46,9 @@ std::size_t RenumberBlock(char* line, std::size_t length, int64_t& BlockCounter)
 void RenumberBlock(std::string& line, int64_t& BlockCounter);
 
 // The block number that leads most lines: "N" first, then 1 to 10 decimal digits, and after them
-// and any blanks a byte that is no digit and no "x" or "X" (or the line's end). Those digits are the
-// number RenumberBlock replaces once the blanks are removed, so the two passes can be one. Their
-// count; 0 for any other line.
+// and any blanks no digit (nor an "x" or "X" after a lone 0). Those digits are the number
+// RenumberBlock replaces once the blanks are removed, so the two passes can be one. Their count; 0
+// for any other line.
 std::size_t leadingBlockNumber(std::string_view line);
 // RemoveSpaces and then RenumberBlock for a line whose leading block number has `digits` digits,
 // in one copy to `out` (room as RenumberBlock needs): the new number is written first, the rest

@@ -80,7 +80,7 @@ private slots:
                                            // block numbers that lead their line, and their neighbours
                                            "N10G1X1", "N7", "N0", "N007Y5", "N10 20G1", "N1234567890G1",
                                            "N12345678901", "N0x1FG", "N10xG", "N5\t", "N0 x1", "N12 ",
-                                           "N1234567890 1", "N3  G1 X2"};
+                                           "N1234567890 1", "N3  G1 X2", "N0X1", "N10X5Y1", "N0 5"};
         const std::string_view breaks[] = {"\r\n", "\n", "\r", "\n\r"};
         std::string text;
         for (int i = 0; i < 9000; ++i) {
