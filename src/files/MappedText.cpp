@@ -136,11 +136,16 @@ FileResult MappedText::open(const FilePath& path)
         }
         size_ = 0;
     }
-    if (fd >= 0)
-        ::close(fd);
-    if (!opened.ok)
+    if (!opened.ok) {
+        if (fd >= 0)
+            ::close(fd);
         return opened;
-    return readBytes(path, read_);
+    }
+    // Read from the descriptor already open: a FIFO opened a second time would wait for another
+    // writer, and what its writer had sent would be lost.
+    FileResult read = readDescriptor(fd, path, read_);
+    ::close(fd);
+    return read;
 }
 
 void MappedText::letGo(std::size_t begin, std::size_t end)

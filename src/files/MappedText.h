@@ -11,7 +11,7 @@ namespace prelvan {
 // regular file is mapped rather than read: its text then costs neither a copy nor fresh memory,
 // whose first touch is much of a run's time on a virtual machine (the pages are the system's
 // cache of the file). Anything else (standard input, a FIFO, an empty file, a file that cannot be
-// mapped) is read as readBytes reads it.
+// mapped) is read, from the one open, as readBytes reads it.
 //
 // A mapped file cut short by another program while it is mapped would end the process with
 // SIGBUS at the first byte past its new end; here those bytes read as zeros instead, and

@@ -5,6 +5,8 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <atomic>
+#include <chrono>
 #include <thread>
 
 #include <fcntl.h>
@@ -79,6 +81,42 @@ private slots:
         } else
             QVERIFY(text.bytes().find(' ') != std::string_view::npos);
         QVERIFY(text.unchanged().ok);
+    }
+
+    // A FIFO whose writer is gone as soon as its bytes are in: they are read from the one open (a
+    // second open would wait for another writer, and the bytes be lost).
+    void aFifoIsReadFromItsOneOpen()
+    {
+        QTemporaryDir dir;
+        const QByteArray fifo = QFile::encodeName(dir.filePath("fifo"));
+        QCOMPARE(::mkfifo(fifo.constData(), 0600), 0);
+        const QByteArray program = "N10 G1 X1\r\nN20 X2\r\n";
+        for (int round = 0; round < 400; ++round) {
+            std::thread writer([&] {
+                const int fd = ::open(fifo.constData(), O_WRONLY);
+                if (fd >= 0) {
+                    [[maybe_unused]] const ssize_t wrote =
+                        ::write(fd, program.constData(), std::size_t(program.size()));
+                    ::close(fd);
+                }
+            });
+            MappedText text;
+            FileResult result;
+            std::atomic<bool> done{false};
+            std::thread reader([&] {
+                result = text.open(pathOf(QString::fromLocal8Bit(fifo)));
+                done = true;
+            });
+            writer.join();
+            // A reader still waiting for a writer is let go by one with nothing to say.
+            for (int wait = 0; wait < 2000 && !done; ++wait)
+                std::this_thread::sleep_for(std::chrono::milliseconds(1));
+            if (!done)
+                ::close(::open(fifo.constData(), O_WRONLY | O_NONBLOCK));
+            reader.join();
+            QVERIFY(result.ok);
+            QCOMPARE(QByteArray(text.bytes().data(), qsizetype(text.bytes().size())), program);
+        }
     }
 
     void failuresNameTheFile()
