@@ -251,9 +251,11 @@ bool writePlannedWord(std::string& line, char letter, ConversionRun& run, double
     return true;
 }
 
-bool writePlannedBlock(std::string& line, const BlockLetters& letters, std::span<const PlannedStep> steps,
-                       ConversionRun& run)
+bool writePlannedBlock(std::string& line, const BlockCodes& codes, const BlockLetters& letters,
+                       std::span<const PlannedStep> steps, ConversionRun& run)
 {
+    if (codes.compensation || (letters.has('I') && !(letters.has('X') && letters.has('Y'))))
+        return false;
     // The words the block holds, in the order they are written: each has its plan, or nothing is done.
     struct Placed {
         const PlannedWord* word;

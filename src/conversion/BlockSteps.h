@@ -94,22 +94,6 @@ void planCentreWords(std::string_view line, const BlockLetters& letters, const S
 // one for the letter, made from `origin`: its text put in place of its number, ValuePos and ValueCode
 // left on it, run.word emptied, its value into `value`. False, with nothing done, without a plan.
 bool writePlannedWord(std::string& line, char letter, ConversionRun& run, double& value, double origin = 0.0);
-// A word that a block's rewrite from its plan takes: its letter, the origin its plan must have been
-// counted from (a centre's), where its value goes, and the letter it is renamed to, if any
-// (renameRotaryWord's, done as the word is written).
-struct PlannedStep {
-    char letter;
-    double origin;
-    double* value;
-    char renamedTo = 0;
-};
-// writePlannedWord for each word of `steps` (in the order the conversion writes them) that the block
-// holds, done at once when every one of them has a plan: the same line and state, made in one pass
-// into another buffer, so that no letter search and no move of the line's tail reads bytes only
-// just stored. False, with nothing done, when one of them has none. (The plans tell where each
-// word stands: nothing may have changed the block before.)
-bool writePlannedBlock(std::string& line, const BlockLetters& letters, std::span<const PlannedStep> steps,
-                       ConversionRun& run);
 // What readPresentValue does for a common word, done with its plan; false without one.
 bool readPlannedWord(std::string_view line, char letter, ConversionRun& run, double& value);
 
@@ -138,6 +122,24 @@ inline BlockCodes readBlockCodes(std::string_view line)
     }
     return codes;
 }
+
+// A word that a block's rewrite from its plan takes: its letter, the origin its plan must have been
+// counted from (a centre's), where its value goes, and the letter it is renamed to, if any
+// (renameRotaryWord's, done as the word is written).
+struct PlannedStep {
+    char letter;
+    double origin;
+    double* value;
+    char renamedTo = 0;
+};
+// writePlannedWord for each word of `steps` (in the order the conversion writes them) that the block
+// holds, done at once when every one of them has a plan: the same line and state, made in one pass
+// into another buffer, so that no letter search and no move of the line's tail reads bytes only
+// just stored. False, with nothing done, when one of them has none, or when the conversion would
+// put a word in: a compensation block's I and J, an arc block's missing X or Y. (The plans tell
+// where each word stands: nothing may have changed the block before.)
+bool writePlannedBlock(std::string& line, const BlockCodes& codes, const BlockLetters& letters,
+                       std::span<const PlannedStep> steps, ConversionRun& run);
 
 // run.ValueText without its trailing blanks: the text an error names and the text to read.
 std::string_view wordText(const ConversionRun& run);

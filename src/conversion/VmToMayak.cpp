@@ -97,16 +97,14 @@ void convertBlock(std::string& line, ConversionRun& run, const BlockCodes& codes
         return;
     const bool arcBlock = letters.has('I');
 
-    // A block that needs no word put in, its words all planned, is written in one pass.
-    if (!codes.compensation && (!arcBlock || (letters.has('X') && letters.has('Y')))) {
-        const PlannedStep steps[] = {{'X', 0.0, &s.CurX},     {'Y', 0.0, &s.CurY},     {'Z', 0.0, &s.CurZ},
-                                     {'I', s.PrevX, &s.ArcI}, {'J', s.PrevY, &s.ArcJ}, {'U', 0.0, &s.CurU},
-                                     {'K', 0.0, &s.CurK},     {'R', 0.0, &s.CurR}};
-        if (writePlannedBlock(line, letters, steps, run)) {
-            s.PrevX = s.CurX;
-            s.PrevY = s.CurY;
-            return;
-        }
+    // A block whose words are all planned is written in one pass.
+    const PlannedStep steps[] = {{'X', 0.0, &s.CurX},     {'Y', 0.0, &s.CurY},     {'Z', 0.0, &s.CurZ},
+                                 {'I', s.PrevX, &s.ArcI}, {'J', s.PrevY, &s.ArcJ}, {'U', 0.0, &s.CurU},
+                                 {'K', 0.0, &s.CurK},     {'R', 0.0, &s.CurR}};
+    if (writePlannedBlock(line, codes, letters, steps, run)) {
+        s.PrevX = s.CurX;
+        s.PrevY = s.CurY;
+        return;
     }
 
     if (!convertGivenWord(line, letters, 'X', 0.0, s.CurX, run) && !letters.has('X') && arcBlock)

@@ -83,17 +83,17 @@ void CleanedLines::fill(Batch& batch)
         char* const line = batch.text.data() + used;
         BlockLetters letters;
         std::size_t length = source.size();
-        const auto note = [&letters](char c) { letters.note(c); };
         const std::size_t leadingNumber =
             passes_.removeSpaces && passes_.renumber ? leadingBlockNumber(source) : 0;
-        if (leadingNumber > 0 && findLetters_)
-            length = copyRenumberedWithoutSpaces(source, leadingNumber, line, makerCounter_, note);
-        else if (leadingNumber > 0)
-            length = copyRenumberedWithoutSpaces(source, leadingNumber, line, makerCounter_, [](char) {});
-        else if (passes_.removeSpaces && findLetters_)
-            length = copyWithoutSpaces(source, line, note);
+        const auto copyWithout = [&](auto note) {
+            return leadingNumber > 0
+                       ? copyRenumberedWithoutSpaces(source, leadingNumber, line, makerCounter_, note)
+                       : copyWithoutSpaces(source, line, note);
+        };
+        if (passes_.removeSpaces && findLetters_)
+            length = copyWithout([&letters](char c) { letters.note(c); });
         else if (passes_.removeSpaces)
-            length = copyWithoutSpaces(source, line);
+            length = copyWithout([](char) {});
         else
             source.copy(line, length);
         if (findLetters_ && !passes_.removeSpaces)
