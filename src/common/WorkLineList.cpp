@@ -94,6 +94,25 @@ std::string WorkLineList::at(int64_t index) const
     return std::string(line);
 }
 
+WorkLineList::LinesAhead::LinesAhead(const WorkLineList& list)
+    : list_(list), textLine_(list.readCount_ + 1), pos_(list.nextStart_)
+{
+}
+
+bool WorkLineList::LinesAhead::next(std::string_view& line)
+{
+    if (textLine_ >= list_.total_) {
+        const auto appended = static_cast<std::size_t>(textLine_ - list_.total_);
+        if (appended >= list_.appended_.size())
+            return false;
+        line = list_.appended_[appended];
+    } else {
+        line = list_.lineAt(pos_, pos_);
+    }
+    ++textLine_;
+    return true;
+}
+
 void WorkLineList::append(std::string line)
 {
     appended_.push_back(std::move(line));

@@ -52,6 +52,26 @@ public:
     std::string at(int64_t index) const;
     void append(std::string line);
 
+    // Reads the lines after the current one in order, the appended ones last, each once: a look
+    // ahead costs the lines it reads (at() reads every line before the one asked for). Valid while
+    // the list does not move on.
+    class LinesAhead {
+    public:
+        explicit LinesAhead(const WorkLineList& list);
+        // The next line; false past the last.
+        bool next(std::string_view& line);
+        // The place among the lines of the text (appended ones after them) of the line last read;
+        // no removal moves it.
+        int64_t textLine() const { return textLine_ - 1; }
+
+    private:
+        const WorkLineList& list_;
+        int64_t textLine_;
+        std::size_t pos_;
+    };
+    // The place of the current line among the lines of the text, as LinesAhead::textLine counts.
+    int64_t currentTextLine() const { return readCount_; }
+
     // The run's cursor: the line being handled as it was read, at the logical index equal to the
     // number of lines kept so far.
     std::string_view current() const { return current_; }

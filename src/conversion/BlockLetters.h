@@ -10,9 +10,10 @@ namespace prelvan {
 //
 // A conversion asks a block for a dozen letters, most of them absent; each search reads the whole
 // line. One pass that notes every byte of the range answers all of them. The set describes the line
-// it was taken from: a conversion or a renumbering rewrites numbers only, which leaves it true, and
-// a step that inserts a letter asks the line itself afterwards. Digits are not tracked for that
-// reason: the set is taken as the line is copied, before its block number is rewritten.
+// it was taken from: a conversion or a renumbering of decimal digits rewrites numbers only, which
+// leaves it true, and a step that inserts a letter asks the line itself afterwards. Digits are not
+// tracked for that reason: the set is taken as the line is copied, before its block number is
+// rewritten (a renumbering that takes a sign, a "$" or hexadecimal letters takes the set anew).
 inline constexpr unsigned blockLettersFirst = '$';
 static_assert('Z' - blockLettersFirst < 64);
 

@@ -93,15 +93,43 @@ void renameRotaryWord(std::string& line)
         line[at] = 'U';
 }
 
-NextArcOffsets readNextArcOffsets(std::string_view next, ConversionState& s)
+double readNextNumber(std::string_view text, double)
 {
-    NextArcOffsets offsets;
-    offsets.iText = ExtractWordValue(next, 'I', s);
-    s.ArcI = readValueText(offsets.iText);
-    offsets.jText = ExtractWordValue(next, 'J', s);
-    s.ArcJ = readValueText(offsets.jText);
-    ResolveArcSigns(next, s);
-    return offsets;
+    return readValueText(text);
+}
+
+std::optional<NextArcCentre> readNextArcCentre(const NextMove& move, double sx, double sy,
+                                               ReadNextNumber centre, ReadNextNumber coordinate,
+                                               ConversionState& s)
+{
+    const std::string_view block = move.block;
+    NextArcCentre texts;
+    if (contains(block, 'R')) {
+        const auto read = [&](char letter, double current) {
+            return contains(block, letter) ? coordinate(ExtractWordValue(block, letter, s), current)
+                                           : current;
+        };
+        const double ex = read('X', sx);
+        const double ey = read('Y', sy);
+        const std::string rText = ExtractWordValue(block, 'R', s);
+        const std::optional<ArcCentre> arc =
+            centreOfRadius(sx, sy, ex, ey, coordinate(rText, 0.0), move.motionCode);
+        if (!arc)
+            return std::nullopt;
+        s.ArcI = checkedResult(arc->i, rText);
+        s.ArcJ = checkedResult(arc->j, rText);
+        texts.iText = shortestText(s.ArcI);
+        texts.jText = shortestText(s.ArcJ);
+    } else {
+        const auto read = [&](char letter, double current, std::string& text) {
+            text = contains(block, letter) ? ExtractWordValue(block, letter, s) : std::string(1, '0');
+            return contains(block, letter) ? centre(text, current) : 0.0;
+        };
+        s.ArcI = read('I', sx, texts.iText);
+        s.ArcJ = read('J', sy, texts.jText);
+    }
+    ResolveArcSigns(move.motionCode, s);
+    return texts;
 }
 
 namespace {

@@ -4,6 +4,7 @@
 #include "conversion/Comments.h"
 #include "conversion/Conversion.h"
 #include "conversion/ConversionError.h"
+#include "conversion/MotionHelpers.h"
 #include "conversion/NcWord.h"
 
 #include <optional>
@@ -201,14 +202,14 @@ template <typename Steps> void convertOutsideComments(std::string& line, Convers
     hidden.restore(line);
 }
 
-// Runs `read`, which reads numbers of the next block only; a number it cannot read is reported
-// as standing in the next block.
-template <typename Read> void readingNextBlock(Read&& read)
+// Runs `read`, which reads numbers of the next block only, `linesAhead` lines after the block
+// converted; a number it cannot read is reported as standing there.
+template <typename Read> void readingNextBlock(int64_t linesAhead, Read&& read)
 {
     try {
         read();
     } catch (ConversionError& error) {
-        error.setInNextBlock();
+        error.setInNextBlock(linesAhead);
         throw;
     }
 }
@@ -221,14 +222,24 @@ using ComposedText = std::string (*)(double value, ConversionRun& run);
 void writeOrAddWord(std::string& line, char letter, double value, bool fixed, ComposedText appendedText,
                     ConversionRun& run);
 
-// Reads the next block's arc offsets I and J into ArcI and ArcJ and resolves the arc's signs, as
-// a compensation block does before it points along the arc; the value texts stay for the exact
-// steps that follow.
-struct NextArcOffsets {
+// The centre of the next move's arc relative to the current point (sx, sy), as a lead-in reads
+// it, into ArcI and ArcJ, and the arc's signs resolved: the block's I and J as `centre` reads them
+// (a letter the block lacks counts 0), or, when it has an R word, which a machine takes first, the
+// centre that R gives (centreOfRadius) from the current point to the block's X and Y as
+// `coordinate` reads them (a letter it lacks: the current coordinate), R read the same way.
+// Nothing, and nothing set, for an R arc that ends where it starts: the lead-in then takes the
+// straight case. The texts are the centre's for the exact steps that follow: the words' own, "0"
+// for a missing one, the shortest text of a centre that R gave.
+using ReadNextNumber = double (*)(std::string_view text, double current);
+struct NextArcCentre {
     std::string iText;
     std::string jText;
 };
-NextArcOffsets readNextArcOffsets(std::string_view next, ConversionState& s);
+std::optional<NextArcCentre> readNextArcCentre(const NextMove& move, double sx, double sy,
+                                               ReadNextNumber centre, ReadNextNumber coordinate,
+                                               ConversionState& s);
+// The plain reading of a number of the next block, for either role.
+double readNextNumber(std::string_view text, double current);
 
 // The VM dialect calls the rotary word U: the first A of the line becomes U.
 void renameRotaryWord(std::string& line);

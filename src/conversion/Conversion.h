@@ -17,6 +17,17 @@ enum class ConversionKind { None, PcToMayak, PcToVm, VmToMayak, MayakToVm };
 
 class RunWarnings;
 
+// What the last look ahead from a compensation block found (MotionHelpers.h), in lines of the text
+// as WorkLineList::LinesAhead counts them: a compensation block between it and the line found finds
+// the same line, and so looks no further than the look before it.
+struct LeadInScan {
+    int64_t from = -1;     // the compensation block it was made for
+    int64_t found = -1;    // the line found; -1: none to the end
+    int64_t lastCode = -1; // the last line skipped on the way that holds a motion code
+    int motionCode = -1;   // that code
+    std::string block{};   // the line found, its comments masked
+};
+
 // What a conversion sees of the processing run it is called from.
 struct ConversionRun {
     WorkLineList& WorkLines;               // the next block is WorkLines.at(LineIndex + 1) when it exists
@@ -31,6 +42,7 @@ struct ConversionRun {
     const BlockLetters* letters = nullptr; // the letters of the block given, when found already
     BlockPlan plan{};                      // its words planned ahead (WordPlan.h), if any
     std::string rewritten{};               // room a block is rewritten into, swapped with the line
+    LeadInScan leadInScan{};               // the last look for the block a lead-in points along
 };
 
 // Rewrites one block in place; may append lines to WorkLines; throws ConversionError.

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <stdexcept>
 #include <string>
 
@@ -15,13 +16,15 @@ public:
     // The value text as it was read, padding included.
     const std::string& valueText() const { return valueText_; }
 
-    // Whether the number stands in the block after the one being converted.
-    bool inNextBlock() const { return inNextBlock_; }
-    void setInNextBlock() { inNextBlock_ = true; }
+    // Whether the number stands in a line after the block being converted (the block its lead-in
+    // points along), and how many lines after it.
+    bool inNextBlock() const { return linesAhead_ > 0; }
+    int64_t linesAhead() const { return linesAhead_; }
+    void setInNextBlock(int64_t linesAhead = 1) { linesAhead_ = linesAhead; }
 
 private:
     std::string valueText_;
-    bool inNextBlock_ = false;
+    int64_t linesAhead_ = 0;
 };
 
 } // namespace prelvan

@@ -27,10 +27,15 @@ constexpr Scaling kToThousandths{3, true, -1};
 }
 
 // The next arc's centre relative to the current point, in thousandths, exact.
-double centreFromCurrent(const std::string& next, char letter, double current, ConversionState& s)
+double centreFromCurrent(std::string_view text, double current)
 {
-    const std::string text = ExtractWordValue(next, letter, s);
     return readScaled(text, Scaling{3, false, -1}, current).value;
+}
+
+// A coordinate or radius of the next arc in thousandths, exact.
+double inThousandths(std::string_view text, double)
+{
+    return readScaled(text, Scaling{3, false, 0}, 0.0).value;
 }
 
 // Words this conversion composes in a compensation block are written whole.
@@ -46,13 +51,10 @@ void writeCentreWord(std::string& line, char letter, double value, ConversionRun
 
 // Steps of a compensation block from the next block on; every number they read is the next
 // block's.
-void compensationBlock(std::string& line, const std::string& next, ConversionRun& run)
+void compensationBlock(std::string& line, const NextMove& next, ConversionRun& run)
 {
     ConversionState& s = run.state;
-    if (contains(next, 'I') && contains(next, 'J')) {
-        s.ArcI = centreFromCurrent(next, 'I', s.CurX, s);
-        s.ArcJ = centreFromCurrent(next, 'J', s.CurY, s);
-        ResolveArcSigns(next, s);
+    if (next.arc() && readNextArcCentre(next, s.CurX, s.CurY, &centreFromCurrent, &inThousandths, s)) {
         // The tangent at the arc's start is perpendicular to its radius: the centre's Y
         // offset gives this block's I and its X offset this block's J.
         s.ArcJ = signedBy(s.ArcJ, s.ArcSignA);
@@ -62,7 +64,7 @@ void compensationBlock(std::string& line, const std::string& next, ConversionRun
         return;
     }
 
-    ReadNextMoveDelta(next, run);
+    ReadNextMoveDelta(next.block, run);
     writeCentreWord(line, 'I', s.NextDX, run);
     writeCentreWord(line, 'J', s.NextDY, run);
 }
@@ -111,7 +113,7 @@ void convertBlock(std::string& line, ConversionRun& run, const BlockCodes& codes
         insertInFrontOfYOrI(line, 'Y', cutComposedText(formatGeneral(s.PrevY), run));
 
     if (codes.compensation) {
-        const std::string next = nextBlock(run);
+        const NextMove next = nextMove(line, run);
         for (const char letter : {'X', 'Y'}) {
             if (contains(line, letter))
                 continue;
@@ -119,7 +121,7 @@ void convertBlock(std::string& line, ConversionRun& run, const BlockCodes& codes
             word += formatGeneral(letter == 'X' ? s.CurX : s.CurY);
             insertAt(line, FindWordInsertPos(letter, line), word);
         }
-        readingNextBlock([&] { compensationBlock(line, next, run); });
+        readingNextBlock(next.linesAhead, [&] { compensationBlock(line, next, run); });
         convertFurtherWords(line, letters, run);
         // Whatever follows starts where this block ends: an arc after it that leaves out I or J,
         // or after a "%" line, measures its centre from here.

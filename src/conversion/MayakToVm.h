@@ -13,8 +13,9 @@ namespace prelvan {
 // decimal text and truncated toward zero; A becomes U. MAYAK arc centres are absolute and VM ones
 // relative, so I and J are scaled, truncated and PrevX/PrevY taken off. An arc block (one with an
 // I word) gets a missing X or Y from PrevX/PrevY. A compensation block (one containing "G41" or
-// "G42") gets a missing X or Y from CurX/CurY and I/J words from the next block: the tangent at
-// the start of a following arc, or the increment to the end of a following straight move, both
+// "G42") gets a missing X or Y from CurX/CurY and I/J words that point along the next move
+// (nextMove): the tangent at the start of an arc (R arcs too), or the increment to the end of a
+// straight move, both
 // exact and not truncated; the next block starts where it ends. Its Z, A, K and R are converted as
 // in any block, after its I and J.
 // The X/Y and I/J words it composes are written whole, not cut to ten characters.

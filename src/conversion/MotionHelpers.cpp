@@ -3,6 +3,9 @@
 #include "conversion/Comments.h"
 #include "conversion/NcWord.h"
 
+#include <algorithm>
+#include <cmath>
+
 namespace prelvan {
 
 std::string nextBlock(ConversionRun& run)
@@ -24,8 +27,14 @@ bool isDigit(char c)
     return c >= '0' && c <= '9';
 }
 
-// The block's motion code as the machine reads it: the last G word with a whole value from 0 to 3
-// ("G02" and "G2.0" are G2; G20, G21 and G30 are other codes), or -1 when there is none.
+// Whether a line (its comments masked) can move in XY, or ends the look ahead of a lead-in.
+bool endsLeadInLook(std::string_view block)
+{
+    return block.find_first_of("XYIJR%$") != std::string_view::npos;
+}
+
+} // namespace
+
 int motionCode(std::string_view block)
 {
     int code = -1;
@@ -51,9 +60,50 @@ int motionCode(std::string_view block)
     return code;
 }
 
-} // namespace
+bool NextMove::arc() const
+{
+    return (motionCode == 2 || motionCode == 3) && block.find_first_of("IJR") != std::string::npos;
+}
 
-void ResolveArcSigns(std::string_view nextLine, ConversionState& s)
+NextMove nextMove(std::string_view compensationBlock, ConversionRun& run)
+{
+    LeadInScan& scan = run.leadInScan;
+    const int64_t current = run.WorkLines.currentTextLine();
+    // A look made from a block before this one that went past it found what this one would find.
+    if (scan.from < 0 || scan.from >= current || (scan.found >= 0 && scan.found <= current)) {
+        scan = LeadInScan{};
+        scan.from = current;
+        WorkLineList::LinesAhead ahead(run.WorkLines);
+        for (std::string_view line; ahead.next(line);) {
+            scan.block.assign(line);
+            maskComments(scan.block);
+            if (endsLeadInLook(scan.block)) {
+                scan.found = ahead.textLine();
+                break;
+            }
+            if (const int code = motionCode(scan.block); code >= 0) {
+                scan.lastCode = ahead.textLine();
+                scan.motionCode = code;
+            }
+        }
+    }
+
+    NextMove move;
+    if (scan.found < 0) {
+        move.block = nextBlock(run);
+    } else {
+        move.block = scan.block;
+        move.linesAhead = scan.found - current;
+    }
+    move.motionCode = motionCode(move.block);
+    if (move.motionCode < 0 && scan.found >= 0 && scan.lastCode > current)
+        move.motionCode = scan.motionCode;
+    if (move.motionCode < 0)
+        move.motionCode = motionCode(compensationBlock);
+    return move;
+}
+
+void ResolveArcSigns(int code, ConversionState& s)
 {
     auto set = [&s](double a, double b) {
         s.ArcSignA = a;
@@ -62,7 +112,6 @@ void ResolveArcSigns(std::string_view nextLine, ConversionState& s)
     };
     const double i = s.ArcI;
     const double j = s.ArcJ;
-    const int code = motionCode(nextLine);
     if (code == 3) {
         (i > 0 && j >= 0 && set(+1.0, -1.0)) || (i < 0 && j <= 0 && set(-1.0, +1.0)) ||
             (i <= 0 && j > 0 && set(+1.0, +1.0)) || (i >= 0 && j < 0 && set(-1.0, -1.0));
@@ -70,6 +119,18 @@ void ResolveArcSigns(std::string_view nextLine, ConversionState& s)
         (i >= 0 && j > 0 && set(-1.0, +1.0)) || (i <= 0 && j < 0 && set(+1.0, -1.0)) ||
             (i < 0 && j >= 0 && set(-1.0, -1.0)) || (i > 0 && j <= 0 && set(+1.0, +1.0));
     }
+}
+
+std::optional<ArcCentre> centreOfRadius(double sx, double sy, double ex, double ey, double r, int code)
+{
+    const double dx = ex - sx;
+    const double dy = ey - sy;
+    const double q = dx * dx + dy * dy;
+    if (q == 0)
+        return std::nullopt;
+    const double h = std::sqrt(std::max(r * r / q - 0.25, 0.0));
+    const double side = (code == 2 ? 1.0 : -1.0) * (r > 0 ? 1.0 : -1.0);
+    return ArcCentre{dx / 2 + side * h * dy, dy / 2 - side * h * dx};
 }
 
 namespace {

@@ -578,6 +578,13 @@ std::string pointedWholeText(double value)
     return text;
 }
 
+std::string shortestText(double value)
+{
+    char buf[32];
+    const auto written = std::to_chars(buf, buf + sizeof buf, value + 0.0);
+    return std::string(buf, written.ptr);
+}
+
 bool cutTakesDigits(std::string_view text)
 {
     const std::string_view tail = text.size() > 10 ? text.substr(10) : std::string_view();

@@ -121,6 +121,10 @@ std::string fixedValueText(double value, std::optional<NumberCut>* cut = nullptr
 // 12.3456 -> "12.3456", 100 -> "100.", 0 -> "0". Not cut.
 std::string pointedWholeText(double value);
 
+// The shortest decimal text that reads back as the value (finite), as a computed value enters a
+// step that works on a value text: 5000 -> "5000", 0.1 -> "0.1", 1e22 -> "1e+22".
+std::string shortestText(double value);
+
 // Whether cutting the text to ten characters takes a digit from it.
 bool cutTakesDigits(std::string_view text);
 

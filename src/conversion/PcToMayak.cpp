@@ -28,41 +28,41 @@ void writeCompensationWord(std::string& line, char letter, double value, Convers
     writeOrAddWord(line, letter, value, true, &composedText, run);
 }
 
-// Steps of a compensation block from the next block on; every number they read is the next
-// block's.
-void compensationBlock(std::string& line, const std::string& next, ConversionRun& run)
+// A word of a compensation block that points along a straight move: as writeCompensationWord, but a
+// word appended at the end carries the increment rounded to the three decimals the block would
+// otherwise have received (the value keeps the rounding).
+void writeStraightWord(std::string& line, char letter, double& value, ConversionRun& run)
+{
+    readWord(line, letter, run);
+    if (contains(line, letter) || contains(line, 'F') || contains(line, 'M')) {
+        writeCompensationWord(line, letter, value, run);
+        return;
+    }
+    std::optional<NumberCut> cut;
+    value = readValueText(fixedValueText(value, &cut));
+    reportCut(cut, run);
+    line += letter;
+    line += cutToTen(pointedWholeText(value));
+}
+
+// Steps of a compensation block from the next move on; every number they read is the next
+// move's.
+void compensationBlock(std::string& line, const NextMove& next, ConversionRun& run)
 {
     ConversionState& s = run.state;
-    if (contains(next, 'I') && contains(next, 'J')) {
-        const NextArcOffsets offsets = readNextArcOffsets(next, s);
-        const std::string& iText = offsets.iText;
-        const std::string& jText = offsets.jText;
-        // The tangent at the arc's start is perpendicular to its radius, so the next arc's J
-        // goes into this block's I and its I into this block's J.
-        s.ArcJ = signedBy(checkedResult(s.ArcJ + s.CurY, jText), s.ArcSignA);
+    if (next.arc() && readNextArcCentre(next, s.CurX, s.CurY, &readNextNumber, &readNextNumber, s)) {
+        // The tangent at the arc's start is perpendicular to its radius, so the centre's Y offset
+        // goes into this block's I and its X offset into this block's J: a direction, as VM's.
+        s.ArcJ = signedBy(s.ArcJ, s.ArcSignA);
         writeCompensationWord(line, 'I', s.ArcJ, run);
-        s.ArcI = signedBy(checkedResult(s.ArcI + s.CurX, iText), s.ArcSignB);
+        s.ArcI = signedBy(s.ArcI, s.ArcSignB);
         writeCompensationWord(line, 'J', s.ArcI, run);
         return;
     }
 
-    ReadNextMoveDelta(next, run);
-    // A straight move needs no I of its own: an existing I word is updated, none is added.
-    readWord(line, 'I', run);
-    if (contains(line, 'I'))
-        replaceValueFixed(line, s.NextDX, run);
-    readWord(line, 'J', run);
-    if (contains(line, 'J') || contains(line, 'F') || contains(line, 'M')) {
-        writeCompensationWord(line, 'J', s.NextDY, run);
-    } else {
-        // Appended words carry the unrounded general text, so the increment is rounded to
-        // the three decimals the block would otherwise have received.
-        std::optional<NumberCut> cut;
-        s.NextDY = readValueText(fixedValueText(s.NextDY, &cut));
-        reportCut(cut, run);
-        line += 'J';
-        line += cutToTen(pointedWholeText(s.NextDY));
-    }
+    ReadNextMoveDelta(next.block, run);
+    writeStraightWord(line, 'I', s.NextDX, run);
+    writeStraightWord(line, 'J', s.NextDY, run);
 }
 
 void convertBlock(std::string& line, ConversionRun& run, const BlockCodes& codes, const BlockLetters& letters)
@@ -84,12 +84,12 @@ void convertBlock(std::string& line, ConversionRun& run, const BlockCodes& codes
         insertComposedWord(line, 'Y', s.CurY, run);
 
     if (codes.compensation) {
-        const std::string next = nextBlock(run);
+        const NextMove next = nextMove(line, run);
         if (!contains(line, 'X'))
             insertComposedWord(line, 'X', s.CurX, run);
         if (!contains(line, 'Y'))
             insertComposedWord(line, 'Y', s.CurY, run);
-        readingNextBlock([&] { compensationBlock(line, next, run); });
+        readingNextBlock(next.linesAhead, [&] { compensationBlock(line, next, run); });
         // Whatever follows starts where this block ends: an arc after it that leaves out I or J,
         // or after a "%" line, measures its centre from here.
         s.PrevX = s.CurX;

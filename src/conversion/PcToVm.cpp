@@ -60,26 +60,28 @@ void writeCentreWord(std::string& line, char letter, double value, ConversionRun
 
 // Steps of a compensation block from the next block on; every number they read is the next
 // block's.
-void compensationBlock(std::string& line, const std::string& next, ConversionRun& run)
+void compensationBlock(std::string& line, const NextMove& next, ConversionRun& run)
 {
     ConversionState& s = run.state;
     addCompensationCoordinate(line, 'X', s.PrevX, s.CurX);
     addCompensationCoordinate(line, 'Y', s.PrevY, s.CurY);
 
-    if (contains(next, 'I') && contains(next, 'J')) {
-        const NextArcOffsets offsets = readNextArcOffsets(next, s);
-        const std::string& iText = offsets.iText;
-        const std::string& jText = offsets.jText;
-        // The tangent at the arc's start is perpendicular to its radius: the next arc's J
-        // gives this block's I and its I this block's J, each scaled from its own text.
-        s.ArcJ = signedBy(readScaled(jText, kToThousandths, 0.0).value, s.ArcSignA);
+    // The arc is read in whole units, from the current point in them.
+    const std::optional<NextArcCentre> arc =
+        next.arc()
+            ? readNextArcCentre(next, s.CurX / 1000, s.CurY / 1000, &readNextNumber, &readNextNumber, s)
+            : std::nullopt;
+    if (arc) {
+        // The tangent at the arc's start is perpendicular to its radius: the centre's Y offset
+        // gives this block's I and its X offset this block's J, each scaled from its text.
+        s.ArcJ = signedBy(readScaled(arc->jText, kToThousandths, 0.0).value, s.ArcSignA);
         writeCentreWord(line, 'I', s.ArcJ, run);
-        s.ArcI = signedBy(readScaled(iText, kToThousandths, 0.0).value, s.ArcSignB);
+        s.ArcI = signedBy(readScaled(arc->iText, kToThousandths, 0.0).value, s.ArcSignB);
         writeCentreWord(line, 'J', s.ArcI, run);
         return;
     }
 
-    ReadNextMoveDelta(next, run);
+    ReadNextMoveDelta(next.block, run);
     s.NextDX = truncatedTowardZero(s.NextDX);
     writeCentreWord(line, 'I', s.NextDX, run);
     s.NextDY = truncatedTowardZero(s.NextDY);
@@ -130,8 +132,8 @@ void convertBlock(std::string& line, ConversionRun& run, const BlockCodes& codes
         insertInFrontOfYOrI(line, 'Y', cutComposedText(formatGeneral(s.PrevY), run));
 
     if (codes.compensation) {
-        const std::string next = nextBlock(run);
-        readingNextBlock([&] { compensationBlock(line, next, run); });
+        const NextMove next = nextMove(line, run);
+        readingNextBlock(next.linesAhead, [&] { compensationBlock(line, next, run); });
         scaleFurtherWords(line, letters, run);
         // Whatever follows starts where this block ends: an arc after it that leaves out I or J,
         // or after a "%" line, measures its centre from here.

@@ -13,10 +13,10 @@ namespace prelvan {
 // their decimal text and truncated toward zero (X1.001 -> X1001, X-0.0004 -> X0); A becomes U.
 // Both dialects write arc centres relative to the start point. An arc block (one with an I word)
 // gets a missing X or Y from PrevX/PrevY. A compensation block (one containing "G41" or "G42")
-// gets a missing X or Y from PrevX/PrevY (it stays where it is along that axis) and I/J words from
-// the next block: the tangent at the start of a following arc, or the increment to the end of a
-// following straight move; the next block starts where it ends. Its Z, A, K and R are converted as
-// in any block, after its I and J. Words it composes are written whole, not cut.
+// gets a missing X or Y from PrevX/PrevY (it stays where it is along that axis) and I/J words that
+// point along the next move (nextMove): the tangent at the start of an arc (R arcs too), or the
+// increment to the end of a straight move; the next block starts where it ends. Its Z, A, K and R are
+// converted as in any block, after its I and J. Words it composes are written whole, not cut.
 //   G41X10Y5Z-2 followed by G1X20Y5  ->  G41X10000Y5000Z-2000I10000J0
 //   G42 (at the origin) followed by G1X20Y5  ->  G42X0Y0I20000J5000
 //   G41X0Y0 followed by G3X1Y1I0J1.001  ->  G41X0Y0I1001J0

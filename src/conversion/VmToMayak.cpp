@@ -10,6 +10,8 @@ namespace {
 
 // Thousandths to whole units, plus a stored value.
 constexpr Scaling kToUnits{-3, false, 1};
+// Whole units to thousandths, exactly.
+constexpr Scaling kInThousandths{3, false, 0};
 
 // The block's word for `letter` in whole units plus `origin` (0 for a plain scaling, the arc's
 // start point for a centre), written back; false when the word has no number, which leaves it
@@ -28,7 +30,7 @@ constexpr Scaling kToUnits{-3, false, 1};
 
 // A value of the next block in whole units plus `origin`, exact. The text is read without a look
 // at ValueCode, so a bare letter is an unreadable number.
-double nextValuePlus(const std::string& next, char letter, double origin, ConversionState& s)
+double nextValuePlus(std::string_view next, char letter, double origin, ConversionState& s)
 {
     const std::string text = ExtractWordValue(next, letter, s);
     return readScaled(text, kToUnits, origin).value;
@@ -47,26 +49,32 @@ void writeCentreWord(std::string& line, char letter, double value, ConversionRun
 
 // Steps of a compensation block from the next block on; every number they read is the next
 // block's.
-void compensationBlock(std::string& line, const std::string& next, ConversionRun& run)
+void compensationBlock(std::string& line, const NextMove& next, ConversionRun& run)
 {
     ConversionState& s = run.state;
-    if (contains(next, 'I') && contains(next, 'J')) {
-        const NextArcOffsets offsets = readNextArcOffsets(next, s);
-        const std::string& iText = offsets.iText;
-        const std::string& jText = offsets.jText;
-        // The tangent at the arc's start is perpendicular to its radius: the next arc's J
-        // gives this block's I and its I this block's J.
-        s.ArcJ = signedBy(readScaled(jText, kToUnits, s.CurY).value, s.ArcSignA);
+    std::optional<NextArcCentre> arc;
+    if (next.arc()) {
+        // The arc is read in thousandths, from the current point in them.
+        const auto thousandths = [](double units) {
+            return readScaled(shortestText(units), kInThousandths, 0.0).value;
+        };
+        arc = readNextArcCentre(next, thousandths(s.CurX), thousandths(s.CurY), &readNextNumber,
+                                &readNextNumber, s);
+    }
+    if (arc) {
+        // The tangent at the arc's start is perpendicular to its radius: the centre's Y offset
+        // gives this block's I and its X offset this block's J, a direction, as VM's.
+        s.ArcJ = signedBy(readScaled(arc->jText, kToUnits, 0.0).value, s.ArcSignA);
         writeCentreWord(line, 'I', s.ArcJ, run);
-        s.ArcI = signedBy(readScaled(iText, kToUnits, s.CurX).value, s.ArcSignB);
+        s.ArcI = signedBy(readScaled(arc->iText, kToUnits, 0.0).value, s.ArcSignB);
         writeCentreWord(line, 'J', s.ArcI, run);
         return;
     }
 
     // The next block is still in thousandths while CurX/CurY are whole units, which is why
     // the shared next-move helper does not serve here.
-    s.NextDX = contains(next, 'X') ? nextValuePlus(next, 'X', -s.CurX, s) : 0.0;
-    s.NextDY = contains(next, 'Y') ? nextValuePlus(next, 'Y', -s.CurY, s) : 0.0;
+    s.NextDX = contains(next.block, 'X') ? nextValuePlus(next.block, 'X', -s.CurX, s) : 0.0;
+    s.NextDY = contains(next.block, 'Y') ? nextValuePlus(next.block, 'Y', -s.CurY, s) : 0.0;
     writeCentreWord(line, 'I', s.NextDX, run);
     writeCentreWord(line, 'J', s.NextDY, run);
 }
@@ -113,7 +121,7 @@ void convertBlock(std::string& line, ConversionRun& run, const BlockCodes& codes
         insertInFrontOfYOrI(line, 'Y', pointedWholeText(s.CurY));
 
     if (codes.compensation) {
-        const std::string next = nextBlock(run);
+        const NextMove next = nextMove(line, run);
         for (const char letter : {'X', 'Y'}) {
             if (contains(line, letter))
                 continue;
@@ -121,7 +129,7 @@ void convertBlock(std::string& line, ConversionRun& run, const BlockCodes& codes
             word += pointedWholeText(letter == 'X' ? s.CurX : s.CurY);
             insertAt(line, FindWordInsertPos(letter, line), word);
         }
-        readingNextBlock([&] { compensationBlock(line, next, run); });
+        readingNextBlock(next.linesAhead, [&] { compensationBlock(line, next, run); });
         convertGivenWord(line, letters, 'Z', 0.0, s.CurZ, run);
         convertLastWords(line, letters, run);
         // Whatever follows starts where this block ends: an arc after it that leaves out I or J,

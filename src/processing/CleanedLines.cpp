@@ -98,8 +98,13 @@ void CleanedLines::fill(Batch& batch)
             source.copy(line, length);
         if (findLetters_ && !passes_.removeSpaces)
             letters = BlockLetters(source);
-        if (passes_.renumber && leadingNumber == 0)
-            length = RenumberBlock(line, length, makerCounter_);
+        if (passes_.renumber && leadingNumber == 0) {
+            bool tookMarks = false;
+            length = RenumberBlock(line, length, makerCounter_, &tookMarks);
+            // "N$G1" loses its "$" to the block number: the conversion sees the line without it.
+            if (tookMarks && findLetters_)
+                letters = BlockLetters(std::string_view(line, length));
+        }
         used += length;
         batch.ends.push_back(used);
         batch.breaks.push_back(brk);

@@ -25,7 +25,7 @@ void RemoveSpaces(std::string& line)
     line.resize(copyWithoutSpaces(line, line.data()));
 }
 
-std::size_t RenumberBlock(char* line, std::size_t length, int64_t& BlockCounter)
+std::size_t RenumberBlock(char* line, std::size_t length, int64_t& BlockCounter, bool* tookMarks)
 {
     // A byte at a time: the N nearly always stands first.
     const auto letter = static_cast<std::size_t>(std::find(line, line + length, 'N') - line);
@@ -53,6 +53,9 @@ std::size_t RenumberBlock(char* line, std::size_t length, int64_t& BlockCounter)
     }
     if (p == start)
         return length;
+    if (tookMarks)
+        *tookMarks =
+            std::any_of(line + start, line + p, [](char c) { return c != ' ' && !isDecimalDigit(c); });
 
     ++BlockCounter;
     char digits[20];

@@ -41,8 +41,10 @@ void RemoveSpaces(std::string& line);
 // A digit run of any length inside the window is replaced whole.
 // The line of `length` bytes at `line` needs kRenumberRoom bytes of room after it, as a longer
 // number moves its tail; the new length is returned.
+// `tookMarks`, when given, tells whether the text replaced held more than blanks and decimal digits
+// (a sign, a prefix, hexadecimal digits): then the line no longer holds every letter it held.
 inline constexpr std::size_t kRenumberRoom = 24;
-std::size_t RenumberBlock(char* line, std::size_t length, int64_t& BlockCounter);
+std::size_t RenumberBlock(char* line, std::size_t length, int64_t& BlockCounter, bool* tookMarks = nullptr);
 void RenumberBlock(std::string& line, int64_t& BlockCounter);
 
 // The block number that leads most lines: "N" first, then 1 to 10 decimal digits, and after them

@@ -103,8 +103,8 @@ WorkLineList::Result ProcessingRun::run(std::string_view text, BufferHint hint, 
             std::string number = numberForMessage(error.valueText());
             if (!error.inNextBlock())
                 throw ProcessingFailed(lineNumber, std::move(number), 0);
-            // The lines after the current one are untouched, so the next block is the next line.
-            throw ProcessingFailed(lineNumber + 1, std::move(number), lineNumber);
+            // The lines after the current one are untouched: the block read stands as many lines on.
+            throw ProcessingFailed(lineNumber + error.linesAhead(), std::move(number), lineNumber);
         }
         updateProgress();
         WorkLines.storeCurrent(line);

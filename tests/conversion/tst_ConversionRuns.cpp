@@ -98,18 +98,18 @@ private slots:
             << QStringList{"G1X100", "G1U1234567890"}
             << QStringList{"line 4: number cut to ten characters: 12345678900 -> 1234567890"};
 
-        QTest::newRow("PC to MAYAK: arc after a straight compensation block")
+        QTest::newRow("PC to MAYAK: arc with I alone after a compensation block")
             << pcMayak << false << QStringList{"G1X7Y8", "G41G1X10Y5", "G3X0Y5I-5"}
-            << QStringList{"G1X7Y8", "G41G1X10Y5J0", "G3X0Y5I5."} << none;
+            << QStringList{"G1X7Y8", "G41G1X10Y5I0J5.", "G3X0Y5I5."} << none;
         QTest::newRow("PC to MAYAK: arc after a compensation block and a % line")
             << pcMayak << false << QStringList{"G1X7Y8", "G41G1X10Y5", "%", "G3X0Y5I-5J0"}
-            << QStringList{"G1X7Y8", "G41G1X10Y5J0", "%", "G3X0Y5I5.J5."} << none;
-        QTest::newRow("VM to MAYAK: arc after a straight compensation block")
+            << QStringList{"G1X7Y8", "G41G1X10Y5I0J0", "%", "G3X0Y5I5.J5."} << none;
+        QTest::newRow("VM to MAYAK: arc with I alone after a compensation block")
             << vmMayak << false << QStringList{"G1X7000Y8000", "G41X10000Y5000", "G3X0Y5000I-5000"}
-            << QStringList{"G1X7.Y8.", "G41X10.Y5.I-10.J0", "G3X0Y5.I5."} << none;
-        QTest::newRow("MAYAK to VM: arc after a straight compensation block")
+            << QStringList{"G1X7.Y8.", "G41X10.Y5.I0J5.", "G3X0Y5.I5."} << none;
+        QTest::newRow("MAYAK to VM: arc with I alone after a compensation block")
             << mayakVm << false << QStringList{"G1X7.Y8.", "G41X10.Y5.", "G3X0Y5.I5."}
-            << QStringList{"G1X7000Y8000", "G41X10000Y5000I-10000J0", "G3X0Y5000I-5000"} << none;
+            << QStringList{"G1X7000Y8000", "G41X10000Y5000I0J5000", "G3X0Y5000I-5000"} << none;
         QTest::newRow("PC to VM: compensation block before an arc keeps the point")
             << pcVm << false << QStringList{"G1X7Y8", "G41", "G2X10Y8I1.5J0"}
             << QStringList{"G1X7000Y8000", "G41X7000Y8000I0J1500", "G2X10000Y8000I1500J0"} << none;
@@ -165,7 +165,7 @@ private slots:
             << QStringList{"G1Y5(X7=PARTEDGE)", "G2X0Y5.I1.J5."} << none;
         QTest::newRow("PC to MAYAK: appended J goes in front of a comment left open")
             << pcMayak << false << QStringList{"G41 G1 X10 Y5 (LEAD IN", "G1 X30 Y5"}
-            << QStringList{"G41G1X10Y5J0(LEADIN", "G1X30Y5"} << none;
+            << QStringList{"G41G1X10Y5I20.J0(LEADIN", "G1X30Y5"} << none;
 
         // The conversions read X and Y as absolute: where a program says otherwise, the run says so.
         QTest::newRow("PC to VM: G91 and the G90 that ends it are said")

@@ -60,40 +60,40 @@ private slots:
             << Points{0, 0, 1, 0} << QByteArray("G2X2Y0I0.12345J-0.0004") << QByteArray()
             << QByteArray("G2X2Y0I1.123J0.") << Points{2, 0, 2, 0};
 
-        QTest::newRow("compensation, straight: J added, no I")
-            << origin << QByteArray("G41G1X10Y5") << QByteArray("G1X30Y5") << QByteArray("G41G1X10Y5J0")
+        QTest::newRow("compensation, straight: I and J added")
+            << origin << QByteArray("G41G1X10Y5") << QByteArray("G1X30Y5") << QByteArray("G41G1X10Y5I20.J0")
             << Points{10, 5, 10, 5};
         QTest::newRow("compensation, straight: I and J replaced")
             << origin << QByteArray("G41G1X10Y5I0J0") << QByteArray("G1X30Y5")
             << QByteArray("G41G1X10Y5I20.J0") << Points{10, 5, 10, 5};
-        QTest::newRow("compensation, straight: J in front of M")
-            << origin << QByteArray("G41X10Y5M3") << QByteArray("G1X20Y7") << QByteArray("G41X10Y5J2.M3")
+        QTest::newRow("compensation, straight: I and J in front of M")
+            << origin << QByteArray("G41X10Y5M3") << QByteArray("G1X20Y7") << QByteArray("G41X10Y5I10.J2.M3")
             << Points{10, 5, 10, 5};
-        QTest::newRow("compensation, straight: appended J rounded")
-            << origin << QByteArray("G41X10Y5") << QByteArray("G1X20Y5.00049") << QByteArray("G41X10Y5J0")
-            << Points{10, 5, 10, 5};
+        QTest::newRow("compensation, straight: appended I and J rounded")
+            << origin << QByteArray("G41X10Y5") << QByteArray("G1X20.0004Y5.00049")
+            << QByteArray("G41X10Y5I10.J0") << Points{10, 5, 10, 5};
         QTest::newRow("compensation, straight: appended J keeps three decimals")
-            << origin << QByteArray("G41X10Y5") << QByteArray("G1Y17.34567") << QByteArray("G41X10Y5J12.346")
-            << Points{10, 5, 10, 5};
+            << origin << QByteArray("G41X10Y5") << QByteArray("G1Y17.34567")
+            << QByteArray("G41X10Y5I0J12.346") << Points{10, 5, 10, 5};
         QTest::newRow("compensation without X and Y, words appended")
-            << Points{10, 5, 0, 0} << QByteArray("G41") << QByteArray("G1X10Y5") << QByteArray("G41X10.Y5.J0")
-            << Points{10, 5, 10, 5};
+            << Points{10, 5, 0, 0} << QByteArray("G41") << QByteArray("G1X10Y5")
+            << QByteArray("G41X10.Y5.I0J0") << Points{10, 5, 10, 5};
         QTest::newRow("compensation, last line") << origin << QByteArray("G41X10Y5") << QByteArray()
-                                                 << QByteArray("G41X10Y5J0") << Points{10, 5, 10, 5};
+                                                 << QByteArray("G41X10Y5I0J0") << Points{10, 5, 10, 5};
         QTest::newRow("compensation, arc: I and J appended")
             << origin << QByteArray("G42G1X10Y0") << QByteArray("G2X20Y0I5J0")
-            << QByteArray("G42G1X10Y0I0J15.") << Points{10, 0, 10, 0};
+            << QByteArray("G42G1X10Y0I0J5.") << Points{10, 0, 10, 0};
         QTest::newRow("compensation, arc written G02")
             << origin << QByteArray("G42G1X10Y0") << QByteArray("G02X20Y0I5J0")
-            << QByteArray("G42G1X10Y0I0J15.") << Points{10, 0, 10, 0};
+            << QByteArray("G42G1X10Y0I0J5.") << Points{10, 0, 10, 0};
         QTest::newRow("compensation, arc: I and J in front of F")
             << origin << QByteArray("G41G1X10Y5F200") << QByteArray("G2X20Y5I5J0")
-            << QByteArray("G41G1X10Y5I5.J15.F200") << Points{10, 5, 10, 5};
+            << QByteArray("G41G1X10Y5I0J5.F200") << Points{10, 5, 10, 5};
         QTest::newRow("compensation, arc: sign turns I value")
             << origin << QByteArray("G41X0Y0") << QByteArray("G2X10Y-10I0J-10") << QByteArray("G41X0Y0I10.J0")
             << Points{0, 0, 0, 0};
         QTest::newRow("compensation, arc: existing words replaced")
-            << origin << QByteArray("G41X1Y2I9J9") << QByteArray("G3X1Y4I0J1") << QByteArray("G41X1Y2I3.J1.")
+            << origin << QByteArray("G41X1Y2I9J9") << QByteArray("G3X1Y4I0J1") << QByteArray("G41X1Y2I1.J0")
             << Points{1, 2, 1, 2};
         QTest::newRow("number running past the window after its exponent")
             << origin << QByteArray("G1X12345678E-3") << QByteArray() << QByteArray("G1X12345678E-3")
@@ -143,8 +143,8 @@ private slots:
         ConvertPcToMayak(line, run);
         QCOMPARE(s.ArcSignA, 1.0);
         QCOMPARE(s.ArcSignB, 1.0);
-        QCOMPARE(s.ArcJ, 0.0);  // the I value written
-        QCOMPARE(s.ArcI, 15.0); // the J value written
+        QCOMPARE(s.ArcJ, 0.0); // the I value written
+        QCOMPARE(s.ArcI, 5.0); // the J value written
     }
 
     void unreadableNumbers_data()
@@ -175,7 +175,7 @@ private slots:
     {
         ConversionState state;
         const auto first = convertProgram({"G1X10Y2", "G2X50Y0I20J-2", "G41X50Y0"}, state);
-        QCOMPARE(first, (std::vector<std::string>{"G1X10Y2", "G2X50Y0I30.J0", "G41X50Y0J0", ""}));
+        QCOMPARE(first, (std::vector<std::string>{"G1X10Y2", "G2X50Y0I30.J0", "G41X50Y0I0J0", ""}));
         QCOMPARE(state.CurX, 50.0);
         QCOMPARE(state.PrevX, 50.0); // where the last block, a compensation block, ends
         const auto second = convertProgram({"G2I5J0", "G1X1Y1"}, state);

@@ -96,7 +96,7 @@ private slots:
             << QByteArray("G41X0Y0I10.J0") << origin;
         QTest::newRow("compensation, arc away from the origin")
             << origin << QByteArray("G41X5000Y2000F100") << QByteArray("G3X15000Y12000I0J10000")
-            << QByteArray("G41X5.Y2.I12.J5.F100") << Points{5, 2, 5, 2};
+            << QByteArray("G41X5.Y2.I10.J0F100") << Points{5, 2, 5, 2};
         QTest::newRow("number running past the window after its exponent")
             << origin << QByteArray("G1X12345678E-3") << QByteArray() << QByteArray("G1X12.346")
             << Points{12.345678, 0, 12.345678, 0};
@@ -159,7 +159,7 @@ private slots:
                                           {"G1X5000Y2000", "G41X5000Y2000F100", "G3X15000Y12000I0J10000",
                                            "G2X20000Y0I5000J0", "G41X20000Y0"},
                                           state);
-        QCOMPARE(first, (std::vector<std::string>{"G1X5.Y2.", "G41X5.Y2.I12.J5.F100", "G3X15.Y12.I5.J12.",
+        QCOMPARE(first, (std::vector<std::string>{"G1X5.Y2.", "G41X5.Y2.I10.J0F100", "G3X15.Y12.I5.J12.",
                                                   "G2X20.Y0I20.J12.", "G41X20.Y0I0J0", ""}));
         QCOMPARE(state.PrevX, 20.0); // where the last block, a compensation block, ends
         // A first arc block measures its absolute centre from where the last run ended.
