@@ -7,6 +7,8 @@
 #include "TestLines.h"
 #include "TestText.h"
 
+#include <QStringList>
+
 #include <string>
 #include <vector>
 
@@ -74,6 +76,27 @@ inline std::vector<std::string> convertProgram(prelvan::ConvertBlockRoutine rout
         lines.advance();
     }
     return splitProgramLines(lines.take().text);
+}
+
+// Lead-in rows: a program from a zero state, the index of its compensation block, and what the
+// conversion makes of that block.
+inline void addLeadInColumns()
+{
+    QTest::addColumn<QStringList>("program");
+    QTest::addColumn<int>("index");
+    QTest::addColumn<QByteArray>("result");
+}
+inline void checkLeadIn(prelvan::ConvertBlockRoutine routine, prelvan::ConversionKind kind)
+{
+    QFETCH(QStringList, program);
+    QFETCH(int, index);
+    QFETCH(QByteArray, result);
+    std::vector<std::string> lines;
+    for (const QString& line : program)
+        lines.push_back(line.toStdString());
+    prelvan::ConversionState state;
+    const std::vector<std::string> converted = convertProgram(routine, kind, lines, state);
+    QCOMPARE_TEXT(converted.at(static_cast<std::size_t>(index)), str(result));
 }
 
 // The value text that the conversion error of one block carries; fails the test when none is raised.

@@ -184,6 +184,46 @@ private slots:
         QTest::newRow("PC to MAYAK: G91 in a % line is said")
             << pcMayak << false << QStringList{"%G91", "G1X1"} << QStringList{"%G91", "G1X1"}
             << QStringList{"line 1: G91: incremental X and Y are converted as absolute coordinates"};
+
+        // A lead-in points along the next line that moves in XY, as the machine reads it.
+        QTest::newRow("PC to VM: lead-in past comment, Z and M lines")
+            << pcVm << false << QStringList{"G41G1X10Y10", "(CONTOUR)", "G1Z-2", "M8", "G1X60Y10"}
+            << QStringList{"G41G1X10000Y10000I50000J0", "(CONTOUR)", "G1Z-2000", "M8", "G1X60000Y10000"}
+            << none;
+        QTest::newRow("PC to VM: lead-in along an arc written G03, past a G21 line")
+            << pcVm << false
+            << QStringList{"G1X10Y0", "G3X20Y10I10J0", "G42G1X20Y20", "G21", "G03X10Y20I-5J0"}
+            << QStringList{"G1X10000Y0", "G3X20000Y10000I10000J0", "G42G1X20000Y20000I0J5000", "G21",
+                           "G03X10000Y20000I-5000J0"}
+            << none;
+        QTest::newRow("PC to MAYAK: lead-in past a comment gets its I")
+            << pcMayak << false << QStringList{"G41G1X10Y10", "(CONTOUR)", "G1X60Y10"}
+            << QStringList{"G41G1X10Y10I50.J0", "(CONTOUR)", "G1X60Y10"} << none;
+        QTest::newRow("VM to MAYAK: lead-in along a full circle written G02 with I alone")
+            << vmMayak << false << QStringList{"G41G1X10000Y5000", "G02I-10000"}
+            << QStringList{"G41G1X10.Y5.I0J-10.", "G02X10.Y5.I0"} << none;
+        QTest::newRow("MAYAK to VM: lead-in along an R arc")
+            << mayakVm << false << QStringList{"G41X0Y0", "G2X10.Y0R5."}
+            << QStringList{"G41X0Y0I0J5000", "G2X10000Y0R5000"} << none;
+
+        // A block number that the renumbering takes with a "$", a sign or hexadecimal letters: the
+        // conversion sees the block as renumbered, and converts it like any other.
+        QTest::newRow("PC to MAYAK: N$FF renumbered, the block converted")
+            << pcMayak << false << QStringList{"N$FFG1X5", "G2X7Y0I1J0"}
+            << QStringList{"N1G1X5", "G2X7Y0I6.J0"} << none;
+        QTest::newRow("PC to VM: N$ renumbered as the fifth block")
+            << pcVm << false
+            << QStringList{"N1G1X1", "N2G1X2", "N3G1X3", "N4G1X4", "N$G01Y100.X12.345", "G2I1J0"}
+            << QStringList{"N1G1X1000", "N2G1X2000",          "N3G1X3000",
+                           "N4G1X4000", "N5G01Y100000X12345", "G2X12345Y100000I1000J0"}
+            << none;
+        QTest::newRow("PC to VM: X taken as a block number, the arc's X made explicit")
+            << pcVm << false << QStringList{"NX10Y5I3J0"} << QStringList{"N1X0Y5000I3000J0"} << none;
+        QTest::newRow("PC to MAYAK: N$ compensation block, blanks kept")
+            << pcMayak << true << QStringList{"N $ G41 X1 Y1", "G1 X5 Y1"}
+            << QStringList{"N1 G41 X1 Y1I4.J0", "G1 X5 Y1"} << none;
+        QTest::newRow("MAYAK to VM: N-$ renumbered, the block converted")
+            << mayakVm << false << QStringList{"N-$1AG1X1.5"} << QStringList{"N1G1X1500"} << none;
     }
     void programs()
     {

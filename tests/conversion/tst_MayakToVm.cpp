@@ -166,6 +166,19 @@ private slots:
             convertProgram(&ConvertMayakToVm, ConversionKind::MayakToVm, {"G3I25J0", "G1X1Y1"}, state);
         QCOMPARE(second, (std::vector<std::string>{"G3X20000Y0I5000J0", "G1X1000Y1000"}));
     }
+
+    // A compensation block's I and J point along the move that follows it.
+    void leadIn_data()
+    {
+        addLeadInColumns();
+        QTest::newRow("arc written with R")
+            << QStringList{"G41X0Y0", "G2X10.Y0R5."} << 0 << QByteArray("G41X0Y0I0J5000");
+        QTest::newRow("absolute I alone, J missing")
+            << QStringList{"G41X10.Y0", "G3I0"} << 0 << QByteArray("G41X10000Y0I0J10000");
+        QTest::newRow("straight past a comment")
+            << QStringList{"G41X0Y0", "(X9)", "G1X0Y7.5"} << 0 << QByteArray("G41X0Y0I0J7500");
+    }
+    void leadIn() { checkLeadIn(&ConvertMayakToVm, ConversionKind::MayakToVm); }
 };
 
 QTEST_APPLESS_MAIN(tst_MayakToVm)

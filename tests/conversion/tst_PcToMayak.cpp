@@ -181,6 +181,32 @@ private slots:
         const auto second = convertProgram({"G2I5J0", "G1X1Y1"}, state);
         QCOMPARE(second, (std::vector<std::string>{"G2X50.Y0I55.J0", "G1X1Y1"}));
     }
+
+    // A compensation block's I and J point along the move that follows it.
+    void leadIn_data()
+    {
+        addLeadInColumns();
+        QTest::newRow("straight, past a comment")
+            << QStringList{"G41G1X10Y10", "(CONTOUR)", "G1X60Y10"} << 0 << QByteArray("G41G1X10Y10I50.J0");
+        QTest::newRow("straight, I and J in front of F")
+            << QStringList{"G41G1X10Y10F200", "G1X30Y20"} << 0 << QByteArray("G41G1X10Y10I20.J10.F200");
+        QTest::newRow("arc: the direction, not an absolute centre")
+            << QStringList{"G42G1X10Y0", "G2X20Y0I5J0"} << 0 << QByteArray("G42G1X10Y0I0J5.");
+        QTest::newRow("arc away from the origin") << QStringList{"G1X-10Y90", "/G42D10", "G2X0Y100I10J0"} << 1
+                                                  << QByteArray("/G42D10X-10.Y90.I0J10.");
+        QTest::newRow("last line") << QStringList{"G41X10Y5"} << 0 << QByteArray("G41X10Y5I0J0");
+        QTest::newRow("without X and Y after a move")
+            << QStringList{"G1X10Y5", "G41", "G1X10Y5"} << 1 << QByteArray("G41X10.Y5.I0J0");
+        QTest::newRow("straight along X")
+            << QStringList{"G41G1X10Y5", "G1X30Y5"} << 0 << QByteArray("G41G1X10Y5I20.J0");
+        QTest::newRow("arc with I alone")
+            << QStringList{"G41G1X10Y0", "G3I-10"} << 0 << QByteArray("G41G1X10Y0I0J10.");
+        QTest::newRow("arc written with R")
+            << QStringList{"G41X0Y0", "G2X10Y0R5"} << 0 << QByteArray("G41X0Y0I0J5.");
+        QTest::newRow("R arc that ends where it starts is no arc")
+            << QStringList{"G41X5Y5", "G2X5Y5R3"} << 0 << QByteArray("G41X5Y5I0J0");
+    }
+    void leadIn() { checkLeadIn(&ConvertPcToMayak, ConversionKind::PcToMayak); }
 };
 
 QTEST_APPLESS_MAIN(tst_PcToMayak)

@@ -211,6 +211,28 @@ private slots:
             convertProgram(&ConvertPcToVm, ConversionKind::PcToVm, {"G3I5J0", "G1X1Y1"}, state);
         QCOMPARE(second, (std::vector<std::string>{"G3X20000Y5000I5000J0", "G1X1000Y1000"}));
     }
+
+    // A compensation block's I and J point along the move that follows it.
+    void leadIn_data()
+    {
+        addLeadInColumns();
+        QTest::newRow("straight, past comment, Z and M lines")
+            << QStringList{"G41G1X10Y10", "(CONTOUR)", "G1Z-2", "M8", "G1X60Y10"} << 0
+            << QByteArray("G41G1X10000Y10000I50000J0");
+        QTest::newRow("full circle written with I alone")
+            << QStringList{"G41G1X10Y0", "G2I-10"} << 0 << QByteArray("G41G1X10000Y0I0J-10000");
+        QTest::newRow("centre words under G1: a straight move")
+            << QStringList{"G42G1X20Y10", "X30Y20I0J10"} << 0 << QByteArray("G42G1X20000Y10000I10000J10000");
+        QTest::newRow("motion code G03, past a G21 line")
+            << QStringList{"G1X10Y0", "G3X20Y10I10J0", "G42G1X20Y20", "G21", "G03X10Y20I-5J0"} << 2
+            << QByteArray("G42G1X20000Y20000I0J5000");
+        QTest::newRow("arc written with R")
+            << QStringList{"G41X0Y0", "G2X10Y0R5"} << 0 << QByteArray("G41X0Y0I0J5000");
+        QTest::newRow("textbook lead-in past a comment")
+            << QStringList{"G1X10Y0", "G41Y50", "(LEAD IN)", "X50"} << 1
+            << QByteArray("G41X10000Y50000I40000J0");
+    }
+    void leadIn() { checkLeadIn(&ConvertPcToVm, ConversionKind::PcToVm); }
 };
 
 QTEST_APPLESS_MAIN(tst_PcToVm)

@@ -167,6 +167,22 @@ private slots:
             convertProgram(&ConvertVmToMayak, ConversionKind::VmToMayak, {"G3Y5000I1000J0", "G1X1Y1"}, state);
         QCOMPARE(second, (std::vector<std::string>{"G3X20.Y5.I21.J0", "G1X0.001Y0.001"}));
     }
+
+    // A compensation block's I and J point along the move that follows it.
+    void leadIn_data()
+    {
+        addLeadInColumns();
+        QTest::newRow("arc away from the origin")
+            << QStringList{"G41X5000Y2000F100", "G3X15000Y12000I0J10000"} << 0
+            << QByteArray("G41X5.Y2.I10.J0F100");
+        QTest::newRow("full circle written with I alone, G02")
+            << QStringList{"G41G1X10000Y5000", "G02I-10000"} << 0 << QByteArray("G41G1X10.Y5.I0J-10.");
+        QTest::newRow("arc written with R")
+            << QStringList{"G41X0Y0", "G3X10000Y10000R10000"} << 0 << QByteArray("G41X0Y0I10.J0");
+        QTest::newRow("straight past an M line")
+            << QStringList{"G42X1000Y0", "M8", "G1X1000Y-3000"} << 0 << QByteArray("G42X1.Y0I0J-3.");
+    }
+    void leadIn() { checkLeadIn(&ConvertVmToMayak, ConversionKind::VmToMayak); }
 };
 
 QTEST_APPLESS_MAIN(tst_VmToMayak)

@@ -90,8 +90,15 @@ std::string oddProgram(std::mt19937& rng, int lines)
         } else if (chance(2)) {
             line = "(X 1.5 Y-2 I0)";
         } else {
-            if (chance(30))
-                line += "N" + std::to_string(rng() % 100000);
+            if (chance(30)) {
+                // Now and then a block number the renumbering takes with more than its digits.
+                static const char* const forms[] = {"", "", "", "", "$", "X", "-", "0x", " $", "+$"};
+                static const char* const hexTails[] = {"", "", "FF", "A", "C"};
+                line += "N";
+                line += forms[rng() % 10];
+                line += std::to_string(rng() % 100000);
+                line += hexTails[rng() % 5];
+            }
             if (chance(2))
                 line += rng() % 2 ? "G41" : "G42";
             for (int w = static_cast<int>(rng() % 9); w > 0; --w) {
@@ -125,6 +132,31 @@ std::string oddProgram(std::mt19937& rng, int lines)
         text += chance(5) ? (rng() % 2 ? "\n" : "\r") : "\r\n";
     }
     return text;
+}
+
+// A conversion as a run without the clean-up thread's help calls it: the block's letters found
+// in the line it is given, no plan.
+template <ConversionKind kind> void convertUnaided(std::string& line, ConversionRun& run)
+{
+    run.letters = nullptr;
+    run.plan = BlockPlan();
+    conversionRoutine(kind)(line, run);
+}
+ConvertBlockRoutine unaided(ConversionKind kind)
+{
+    switch (kind) {
+    case ConversionKind::PcToMayak:
+        return &convertUnaided<ConversionKind::PcToMayak>;
+    case ConversionKind::PcToVm:
+        return &convertUnaided<ConversionKind::PcToVm>;
+    case ConversionKind::VmToMayak:
+        return &convertUnaided<ConversionKind::VmToMayak>;
+    case ConversionKind::MayakToVm:
+        return &convertUnaided<ConversionKind::MayakToVm>;
+    case ConversionKind::None:
+        break;
+    }
+    return nullptr;
 }
 
 } // namespace
@@ -337,8 +369,10 @@ private slots:
         }
     }
 
-    // A run plans words on the clean-up thread; a run given the same routine by hand plans none.
-    // On odd programs both give the same text, or fail at the same line with the same message.
+    // A run plans words and finds each block's letters on the clean-up thread, from the line as the
+    // clean-up leaves it; a run given a routine that ignores them finds the letters in the line
+    // itself. On odd programs both give the same text, or fail at the same line with the same
+    // message.
     void plannedRunsConvertOddProgramsAlike()
     {
         std::mt19937 rng(4711);
@@ -353,9 +387,8 @@ private slots:
                     RecordingDisplay display;
                     ProcessingOptions options = cleanupOnly(program % 3 != 0, program % 2 == 0, true);
                     options.conversion = kind;
-                    ProcessingRun run = planned
-                                            ? ProcessingRun(options, state, display)
-                                            : ProcessingRun(options, state, display, conversionRoutine(kind));
+                    ProcessingRun run = planned ? ProcessingRun(options, state, display)
+                                                : ProcessingRun(options, state, display, unaided(kind));
                     try {
                         results[planned] = run.run(text).text;
                     } catch (const ProcessingFailed& failure) {
@@ -391,6 +424,9 @@ private slots:
             << QByteArray("'-' is not a valid number, read by the block before it (line 1)");
         QTest::newRow("next move's Y, MAYAK to VM")
             << int(ConversionKind::MayakToVm) << Lines{"G41X0Y0", "G1X1Y-"} << 2
+            << QByteArray("'-' is not a valid number, read by the block before it (line 1)");
+        QTest::newRow("next move three lines on, PC to VM")
+            << int(ConversionKind::PcToVm) << Lines{"G41X1Y1", "M3", "", "(X1)", "G1X-"} << 5
             << QByteArray("'-' is not a valid number, read by the block before it (line 1)");
         QTest::newRow("the block's own number") << int(ConversionKind::MayakToVm) << Lines{"G41X+", "G1X1"}
                                                 << 1 << QByteArray("'+' is not a valid number");
