@@ -15,9 +15,8 @@ namespace prelvan {
 // I word) gets a missing X or Y from PrevX/PrevY. A compensation block (one containing "G41" or
 // "G42") gets a missing X or Y from CurX/CurY and I/J words that point along the next move
 // (nextMove): the tangent at the start of an arc (R arcs too), or the increment to the end of a
-// straight move, both
-// exact and not truncated; the next block starts where it ends. Its Z, A, K and R are converted as
-// in any block, after its I and J.
+// straight move, both exact and not truncated; the next block starts where it ends. Its Z, A, K
+// and R are converted as in any block, after its I and J.
 // The X/Y and I/J words it composes are written whole, not cut to ten characters.
 //   after G1X10Y0:  G2X20Y0I15J0  ->  G2X20000Y0I5000J0
 //   G41X5Y2 followed by G3X15Y12I5J12  ->  G41X5000Y2000I10000J0

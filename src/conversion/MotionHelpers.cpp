@@ -71,8 +71,10 @@ NextMove nextMove(std::string_view compensationBlock, ConversionRun& run)
     const int64_t current = run.WorkLines.currentTextLine();
     // A look made from a block before this one that went past it found what this one would find.
     if (scan.from < 0 || scan.from >= current || (scan.found >= 0 && scan.found <= current)) {
-        scan = LeadInScan{};
         scan.from = current;
+        scan.found = -1;
+        scan.lastCode = -1;
+        scan.motionCode = -1;
         WorkLineList::LinesAhead ahead(run.WorkLines);
         for (std::string_view line; ahead.next(line);) {
             scan.block.assign(line);

@@ -211,6 +211,17 @@ private slots:
         QCOMPARE(pointedWholeText(12.3456), std::string("12.3456"));
         QCOMPARE(pointedWholeText(1234567890.0), std::string("1234567890."));
     }
+
+    // A computed value enters a step that reads value texts as the shortest text of its double, which
+    // reads back as the same double.
+    void shortestTextReadsBack()
+    {
+        QCOMPARE_TEXT(shortestText(5000.0), "5000");
+        QCOMPARE_TEXT(shortestText(-0.0), "0");
+        QCOMPARE_TEXT(shortestText(0.1), "0.1");
+        for (const double value : {7.0710678118654755, -1e22, 3e-7, 1.7e308})
+            QCOMPARE(prelvan::readValueText(shortestText(value)), value);
+    }
 };
 
 QTEST_APPLESS_MAIN(tst_NumberText)
