@@ -428,6 +428,12 @@ private slots:
         QTest::newRow("next move three lines on, PC to VM")
             << int(ConversionKind::PcToVm) << Lines{"G41X1Y1", "M3", "", "(X1)", "G1X-"} << 5
             << QByteArray("'-' is not a valid number, read by the block before it (line 1)");
+        QTest::newRow("next arc's R without a number, MAYAK to VM")
+            << int(ConversionKind::MayakToVm) << Lines{"G41X1Y1", "G3X5.R"} << 2
+            << QByteArray("'' is not a valid number, read by the block before it (line 1)");
+        QTest::newRow("next arc's R too large for its centre, PC to VM")
+            << int(ConversionKind::PcToVm) << Lines{"G41X0Y0", "G2X1Y0R1E300"} << 2
+            << QByteArray("'1E300' is not a valid number, read by the block before it (line 1)");
         QTest::newRow("the block's own number") << int(ConversionKind::MayakToVm) << Lines{"G41X+", "G1X1"}
                                                 << 1 << QByteArray("'+' is not a valid number");
         QTest::newRow("a 100,000-digit number shows 40 characters")
