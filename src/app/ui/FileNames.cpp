@@ -1,6 +1,7 @@
 #include "app/ui/FileNames.h"
 
 #include "common/UserMessages.h"
+#include "files/PathBytes.h"
 
 #include <QFile>
 
@@ -21,7 +22,8 @@ QString fileMessage(const FileResult& result)
                         : result.systemReason ? QString::fromLocal8Bit(result.reason)
                                               : QString::fromUtf8(result.reason);
     return QString::fromUtf8(result.action) + QLatin1Char(' ') +
-           QFile::decodeName(QByteArray::fromStdString(result.path.native())) + QStringLiteral(": ") + why;
+           QFile::decodeName(QByteArray::fromStdString(bytesOfPath(result.path))) + QStringLiteral(": ") +
+           why;
 }
 
 } // namespace prelvan
