@@ -1,5 +1,6 @@
 #include "cli/CliIo.h"
 
+#include "files/PathBytes.h"
 #include "files/TextFile.h"
 
 #include <istream>
@@ -41,7 +42,7 @@ std::optional<std::string> readInput(const std::string& path, Streams io)
         return bytes;
     }
     const FileResult read = isStandardStream(path) ? readDescriptor(STDIN_FILENO, "standard input", bytes)
-                                                   : readBytes(FilePath(path), bytes);
+                                                   : readBytes(pathFromBytes(path), bytes);
     if (!reportRead(path, read, io))
         return std::nullopt;
     return bytes;
@@ -55,7 +56,7 @@ bool openInput(const std::string& path, MappedText& text, Streams io)
             text.adopt(std::move(*bytes));
         return bytes.has_value();
     }
-    return reportRead(path, text.open(FilePath(path)), io);
+    return reportRead(path, text.open(pathFromBytes(path)), io);
 }
 
 bool inputUnchanged(const MappedText& text, Streams io)
@@ -80,7 +81,7 @@ bool readInputInSteps(const std::string& path, ByteReceiver& receiver, Streams i
     }
     const FileResult read = isStandardStream(path)
                                 ? readDescriptorInSteps(STDIN_FILENO, "standard input", receiver)
-                                : readInSteps(FilePath(path), receiver);
+                                : readInSteps(pathFromBytes(path), receiver);
     return reportRead(path, read, io);
 }
 
@@ -100,7 +101,7 @@ bool writeOutput(const std::string& path, const std::string& bytes, Streams io)
             io.err << "prelvan-cli: cannot write standard output: " << written.reason << "\n";
         return written.ok;
     }
-    const FileResult written = writeBytes(FilePath(path), bytes, SpecialTarget::WriteThrough);
+    const FileResult written = writeBytes(pathFromBytes(path), bytes, SpecialTarget::WriteThrough);
     reportStaleRemoved(written.staleRemoved, path, io);
     if (!written.ok)
         io.err << "prelvan-cli: " << written.messageBytes() << "\n";
@@ -111,7 +112,7 @@ bool startStreamedOutput(const std::string& path, StreamedFileWrite& output, Str
 {
     if (isStandardStream(path))
         return false;
-    const bool started = output.start(FilePath(path));
+    const bool started = output.start(pathFromBytes(path));
     reportStaleRemoved(output.staleRemoved(), path, io);
     return started;
 }

@@ -3,6 +3,7 @@
 #include "cli/CommandLine.h"
 #include "common/UserMessages.h"
 #include "files/FileBatch.h"
+#include "files/PathBytes.h"
 #include "files/TextFile.h"
 #include "splitting/ProgramSplitter.h"
 
@@ -17,7 +18,7 @@ namespace {
 
 FilePath partPath(const FilePath& folder, int64_t number)
 {
-    return folder / (std::to_string(number) + ".txt");
+    return folder / pathFromBytes(std::to_string(number) + ".txt");
 }
 
 // Writes each part as DIR/<number>.txt, whole or not at all, once commit() puts them in place;
@@ -34,7 +35,7 @@ public:
     }
     bool commit()
     {
-        reportStaleRemoved(staleRemoved_, folder_.native(), io_);
+        reportStaleRemoved(staleRemoved_, bytesOfPath(folder_), io_);
         return report(files_.commit());
     }
 
@@ -81,7 +82,7 @@ int64_t lowestPartThatIsInput(const FileIdentity& input, const FilePath& folder)
     int64_t lowest = 0;
     std::error_code ec;
     for (std::filesystem::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
-        const int64_t number = partNumber(it->path().filename().native());
+        const int64_t number = partNumber(bytesOfPath(it->path().filename()));
         if (number > 0 && (lowest == 0 || number < lowest) && identityOf(it->path()) == input)
             lowest = number;
     }
@@ -104,7 +105,7 @@ std::optional<FileIdentity> inputIdentity(const std::string& inputPath, Streams 
         const auto standardInput = io.systemStreams ? identityOf(STDIN_FILENO) : std::nullopt;
         return standardInput && standardInput->regular ? standardInput : std::nullopt;
     }
-    return identityOf(FilePath(inputPath));
+    return identityOf(pathFromBytes(inputPath));
 }
 
 } // namespace
@@ -124,7 +125,7 @@ int runSplit(const std::vector<std::string>& args, Streams io)
     if (inputs.size() > 1)
         return line.usageError(io, "more than one input file");
     const std::string inputPath = inputs.empty() ? std::string() : inputs.front();
-    const FilePath folder(line.value("output-dir"));
+    const FilePath folder = pathFromBytes(line.value("output-dir"));
 
     const std::string sizeText = line.value("size");
     const PartSizeReading size = readPartSize(sizeText);

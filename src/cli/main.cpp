@@ -1,4 +1,5 @@
 #include "cli/Cli.h"
+#include "files/PathBytes.h"
 #include "files/StopSignals.h"
 
 #include <cstdio>
@@ -8,7 +9,8 @@ int main(int argc, char** argv)
 {
     prelvan::ignoreBrokenPipes();
     std::ios::sync_with_stdio(false);
-    std::vector<std::string> args(argv + 1, argv + argc);
+    prelvan::useBinaryStandardStreams();
+    const std::vector<std::string> args = prelvan::programArguments(argc, argv);
     // The stop handling goes before any thread starts, and only where a command runs.
     return prelvan::cli::runCli(args, {std::cin, std::cout, std::cerr, true},
                                 &prelvan::handleStopAndPipeSignals);

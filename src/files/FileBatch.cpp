@@ -1,5 +1,7 @@
 #include "files/FileBatch.h"
 
+#include "files/SystemFiles.h"
+
 #include <algorithm>
 #include <cerrno>
 #include <chrono>
@@ -11,10 +13,6 @@
 #include <system_error>
 #include <thread>
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 namespace prelvan {
 
 namespace {
@@ -24,17 +22,6 @@ constexpr auto kFlush = FileReplacement::Flush::Later;
 #else
 constexpr auto kFlush = FileReplacement::Flush::Now;
 #endif
-
-// Runs `flush` on the open folder; 0 or the errno of what failed.
-template <typename Flush> int onFolder(const FilePath& folder, Flush flush)
-{
-    const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fd < 0)
-        return errno;
-    const int error = flush(fd) == 0 ? 0 : errno;
-    ::close(fd);
-    return error;
-}
 
 // The folders that hold the targets, each once, in order of first use.
 std::vector<FilePath> foldersOf(const std::vector<std::unique_ptr<FileReplacement>>& files)
@@ -51,22 +38,9 @@ std::vector<FilePath> foldersOf(const std::vector<std::unique_ptr<FileReplacemen
 // Flushes each file system that holds one of the folders, once.
 FileResult flushFileSystems(const std::vector<FilePath>& folders)
 {
-#if defined(__linux__)
-    std::vector<dev_t> flushed;
-    for (const FilePath& folder : folders) {
-        struct stat st {};
-        if (::stat(folder.c_str(), &st) != 0)
-            return writeFailure(folder, errno);
-        if (std::find(flushed.begin(), flushed.end(), st.st_dev) != flushed.end())
-            continue;
-        if (const int error = onFolder(folder, ::syncfs))
-            return writeFailure(folder, error);
-        flushed.push_back(st.st_dev);
-    }
-#else
-    (void)folders;
-#endif
-    return {};
+    FilePath failed;
+    const int error = system::flushFileSystems(folders, failed);
+    return error == 0 ? FileResult{} : writeFailure(failed, error);
 }
 
 // flushFileSystems, asking `cancelled` every few milliseconds while it waits for the disk: a
@@ -140,7 +114,7 @@ FileResult FileBatch::commit(const CancelCheck& cancelled)
         result = pending_[done]->putInPlace();
     pending_.erase(pending_.begin(), pending_.begin() + std::ptrdiff_t(done));
     for (const FilePath& folder : folders) {
-        const int error = onFolder(folder, ::fsync);
+        const int error = system::flushFolder(folder);
         if (error != 0 && result.ok)
             result = writeFailure(folder, error);
     }

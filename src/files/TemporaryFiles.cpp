@@ -1,5 +1,8 @@
 #include "files/TemporaryFiles.h"
 
+#include "files/PathBytes.h"
+#include "files/SystemFiles.h"
+
 #include <atomic>
 #include <cerrno>
 #include <charconv>
@@ -8,9 +11,6 @@
 #include <system_error>
 #include <unordered_set>
 
-#include <fcntl.h>
-#include <signal.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
 namespace prelvan {
@@ -23,7 +23,7 @@ constexpr std::string_view kSuffix = ".tmp";
 // lock, so a stop that takes it finds each of them either listed or gone.
 struct Listed {
     std::mutex lock;
-    std::unordered_set<std::string> names;
+    std::unordered_set<FilePath::string_type> names;
 };
 
 Listed& listed()
@@ -33,7 +33,7 @@ Listed& listed()
     return *instance;
 }
 
-std::string temporaryLeaf(const std::string& targetLeaf, pid_t pid, unsigned number)
+std::string temporaryLeaf(const std::string& targetLeaf, long pid, unsigned number)
 {
     std::string leaf = ".";
     leaf += targetLeaf;
@@ -51,7 +51,7 @@ bool allDigits(std::string_view text)
 }
 
 // The target leaf and the pid of a name made by temporaryLeaf; false for any other name.
-bool readTemporaryLeaf(std::string_view leaf, std::string& target, pid_t& pid)
+bool readTemporaryLeaf(std::string_view leaf, std::string& target, long& pid)
 {
     if (leaf.size() <= 1 + kSuffix.size() || leaf.front() != '.' || !leaf.ends_with(kSuffix))
         return false;
@@ -73,12 +73,6 @@ bool readTemporaryLeaf(std::string_view leaf, std::string& target, pid_t& pid)
     return true;
 }
 
-// Only "no such process" counts as ended: a process of another user answers EPERM.
-bool processEnded(pid_t pid)
-{
-    return pid != ::getpid() && ::kill(pid, 0) != 0 && errno == ESRCH;
-}
-
 } // namespace
 
 int createTemporary(const std::filesystem::path& target, mode_t mode, std::filesystem::path& name)
@@ -87,15 +81,16 @@ int createTemporary(const std::filesystem::path& target, mode_t mode, std::files
     const std::filesystem::path folder = target.has_parent_path() ? target.parent_path() : ".";
     Listed& list = listed();
     for (int attempt = 0; attempt < 100; ++attempt) {
-        name = folder / temporaryLeaf(target.filename().native(), ::getpid(), counter++);
+        name = folder / pathFromBytes(temporaryLeaf(bytesOfPath(target.filename()), system::currentProcess(),
+                                                    counter++));
         const std::lock_guard guard(list.lock);
-        const int fd = ::open(name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, mode);
+        const int fd = system::createNew(name, mode);
         if (fd >= 0) {
             try {
                 list.names.insert(name.native());
             } catch (...) {
                 ::close(fd);
-                ::unlink(name.c_str());
+                system::removeFile(name);
                 throw;
             }
             return fd;
@@ -110,8 +105,8 @@ int renameTemporary(const std::filesystem::path& name, const std::filesystem::pa
 {
     Listed& list = listed();
     const std::lock_guard guard(list.lock);
-    if (::rename(name.c_str(), target.c_str()) != 0)
-        return errno;
+    if (const int error = system::replaceWith(name, target))
+        return error;
     list.names.erase(name.native());
     return 0;
 }
@@ -120,7 +115,7 @@ void removeTemporary(const std::filesystem::path& name)
 {
     Listed& list = listed();
     const std::lock_guard guard(list.lock);
-    ::unlink(name.c_str());
+    system::removeFile(name);
     list.names.erase(name.native());
 }
 
@@ -128,8 +123,8 @@ void removeTemporariesForStop()
 {
     Listed& list = listed();
     list.lock.lock();
-    for (const std::string& name : list.names)
-        ::unlink(name.c_str());
+    for (const FilePath::string_type& name : list.names)
+        system::removeFile(name);
     list.names.clear();
 }
 
@@ -142,20 +137,20 @@ std::size_t StaleTemporaries::removeFor(const std::filesystem::path& target)
         std::error_code ec;
         std::string meantFor;
         for (std::filesystem::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
-            const std::string leaf = it->path().filename().native();
-            pid_t pid = 0;
+            const std::string leaf = bytesOfPath(it->path().filename());
+            long pid = 0;
             std::error_code typeError;
             if (readTemporaryLeaf(leaf, meantFor, pid) &&
-                std::filesystem::is_regular_file(it->symlink_status(typeError)) && processEnded(pid))
+                std::filesystem::is_regular_file(it->symlink_status(typeError)) && system::processEnded(pid))
                 listed->second[meantFor].push_back(leaf);
         }
     }
-    const auto found = listed->second.find(target.filename().native());
+    const auto found = listed->second.find(bytesOfPath(target.filename()));
     if (found == listed->second.end())
         return 0;
     std::size_t removed = 0;
     for (const std::string& stale : found->second)
-        removed += ::unlink((folder / stale).c_str()) == 0 ? 1 : 0;
+        removed += system::removeFile(folder / pathFromBytes(stale)) == 0 ? 1 : 0;
     listed->second.erase(found);
     return removed;
 }

@@ -3,6 +3,8 @@
 #include "common/ProgramLines.h"
 #include "common/UserMessages.h"
 #include "files/LargeBuffer.h"
+#include "files/PathBytes.h"
+#include "files/SystemFiles.h"
 #include "files/TemporaryFiles.h"
 
 #include <algorithm>
@@ -12,8 +14,6 @@
 #include <system_error>
 #include <utility>
 
-#include <fcntl.h>
-#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -27,7 +27,7 @@ constexpr std::string_view kCannotWrite = kCannotWriteFile;
 
 FileResult systemFailure(std::string_view action, const FilePath& path, int error)
 {
-    FileResult failed{false, std::string(action), path, std::system_category().message(error), true};
+    FileResult failed{false, std::string(action), path, std::generic_category().message(error), true};
     failed.error = error;
     return failed;
 }
@@ -68,6 +68,8 @@ struct Descriptor {
 constexpr std::size_t kCancelStep = std::size_t(4) << 20;
 // Bytes of a text written in steps between two flushes on the way (FileReplacement::wrote).
 constexpr std::size_t kFlushStep = std::size_t(8) << 20;
+// The most one read or write asks for: Windows takes a count that fits an int.
+constexpr std::size_t kLargestTransfer = std::size_t(1) << 30;
 
 // Reads into bytes from size() on until the end, never beyond limit, asking `cancelled` between
 // steps. Returns 0, or the errno of a failed read, or EFBIG when the data passes the limit.
@@ -83,8 +85,7 @@ int readToEnd(int fd, std::string& bytes, std::uint64_t limit, const CancelCheck
         // reads the file and then its end without growing (growing would copy the whole text).
         std::size_t room = bytes.capacity() > done ? bytes.capacity() - done
                                                    : std::min<std::size_t>(kStep, limit + 1 - done);
-        if (cancelled)
-            room = std::min(room, kCancelStep);
+        room = std::min(room, cancelled ? kCancelStep : kLargestTransfer);
         bytes.resize(done + room);
         const ssize_t got = ::read(fd, bytes.data() + done, room);
         if (got < 0) {
@@ -124,20 +125,10 @@ int readToReceiver(int fd, ByteReceiver& receiver, std::uint64_t limit)
     }
 }
 
-// Asks the system to start writing a range of the file (length 0: to its end) to the disk now.
-// Only a hint.
-void startWriteBack([[maybe_unused]] int fd, [[maybe_unused]] std::size_t offset,
-                    [[maybe_unused]] std::size_t length)
-{
-#if defined(__linux__)
-    ::sync_file_range(fd, off64_t(offset), off64_t(length), SYNC_FILE_RANGE_WRITE);
-#endif
-}
-
 int writeAll(int fd, std::string_view bytes)
 {
     while (!bytes.empty()) {
-        const ssize_t put = ::write(fd, bytes.data(), bytes.size());
+        const ssize_t put = ::write(fd, bytes.data(), std::min(bytes.size(), kLargestTransfer));
         if (put < 0) {
             if (errno == EINTR)
                 continue;
@@ -172,13 +163,13 @@ FilePath followLinks(FilePath path, int& error)
 
 std::string FileResult::messageBytes() const
 {
-    return action + " " + path.native() + ": " + reason;
+    return action + " " + bytesOfPath(path) + ": " + reason;
 }
 
 std::string FileResult::message() const
 {
     const std::optional<std::string_view> russian = systemReason ? russianSystemReason(error) : std::nullopt;
-    return action + " " + path.native() + ": " + (russian ? std::string(*russian) : reason);
+    return action + " " + bytesOfPath(path) + ": " + (russian ? std::string(*russian) : reason);
 }
 
 FileResult writeFailure(const FilePath& path, int error)
@@ -194,13 +185,7 @@ std::uint64_t maxTextBytes()
         if (end != set && *end == '\0')
             return value;
     }
-    std::uint64_t memory = std::uint64_t(::sysconf(_SC_PHYS_PAGES)) * std::uint64_t(::sysconf(_SC_PAGESIZE));
-    for (const int resource : {RLIMIT_AS, RLIMIT_DATA}) {
-        struct rlimit limit {};
-        if (::getrlimit(resource, &limit) == 0 && limit.rlim_cur != RLIM_INFINITY)
-            memory = std::min<std::uint64_t>(memory, limit.rlim_cur);
-    }
-    return std::min<std::uint64_t>(memory / 4, std::string().max_size());
+    return std::min<std::uint64_t>(system::usableMemory() / 4, std::string().max_size());
 }
 
 namespace {
@@ -208,11 +193,11 @@ namespace {
 // openToReadWhole with the limit the caller has already asked for.
 FileResult openToRead(const FilePath& path, std::uint64_t limit, int& fd, struct stat& st)
 {
-    fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    fd = system::openToRead(path);
     if (fd < 0)
         return systemFailure(kCannotOpen, path, errno);
-    if (::fstat(fd, &st) != 0)
-        return systemFailure(kCannotRead, path, errno);
+    if (const int error = system::statusOf(fd, st))
+        return systemFailure(kCannotRead, path, error);
     if (S_ISREG(st.st_mode) && std::uint64_t(st.st_size) > limit)
         return fileTooLarge(path, st.st_size, limit);
     return {};
@@ -307,9 +292,9 @@ FileResult FileReplacement::begin(const FilePath& path, bool& notAFile, StaleTem
         return systemFailure(kCannotWrite, path, error);
     existing_.reset();
     struct stat st {};
-    if (::stat(target_.c_str(), &st) != 0) {
-        if (errno != ENOENT)
-            return systemFailure(kCannotWrite, path, errno);
+    if (const int missing = system::statusOf(target_, st)) {
+        if (missing != ENOENT)
+            return systemFailure(kCannotWrite, path, missing);
     } else if (S_ISDIR(st.st_mode)) {
         return systemFailure(kCannotWrite, path, EISDIR);
     } else if (!S_ISREG(st.st_mode)) {
@@ -320,8 +305,8 @@ FileResult FileReplacement::begin(const FilePath& path, bool& notAFile, StaleTem
         // By the mode, not by whether it opens: root may open anything.
         if ((st.st_mode & S_IWUSR) == 0)
             return ownFailure(kCannotWrite, target_, std::string(kReadOnlyFileReason));
-        if (::access(target_.c_str(), W_OK) != 0)
-            return systemFailure(kCannotWrite, target_, errno);
+        if (const int denied = system::mayWrite(target_))
+            return systemFailure(kCannotWrite, target_, denied);
     }
     StaleTemporaries own;
     const std::size_t staleRemoved = (stale != nullptr ? *stale : own).removeFor(target_);
@@ -363,29 +348,27 @@ FileResult FileReplacement::wrote(std::size_t length)
     // megabytes on the way: a flush costs by what it has left to write (a virtual disk writes it
     // to the host's disk then), so the one at the end waits for the last few megabytes alone,
     // and a stop asked during it is answered soon. A text written in one step is flushed once.
-    startWriteBack(fd_, written_, length);
+    system::startWriteBack(fd_, written_, length);
     const std::size_t before = written_;
     written_ += length;
-    if (length < kFlushStep && written_ / kFlushStep != before / kFlushStep && ::fdatasync(fd_) != 0)
-        return fail(errno);
+    if (length < kFlushStep && written_ / kFlushStep != before / kFlushStep)
+        if (const int error = system::flushFileData(fd_))
+            return fail(error);
     return {};
 }
 
 FileResult FileReplacement::seal(Flush flush)
 {
-    if (existing_) {
-        // The replacement keeps the permissions and, where we may set it, the owner of the file.
-        if (::fchmod(fd_, existing_->st_mode & 07777) != 0)
-            return fail(errno);
-        if ((existing_->st_uid != ::geteuid() || existing_->st_gid != ::getegid()) &&
-            ::fchown(fd_, existing_->st_uid, existing_->st_gid) != 0 && errno != EPERM)
-            return fail(errno);
-    }
-    if (flush == Flush::Now && ::fsync(fd_) != 0)
-        return fail(errno);
+    // The replacement keeps the permissions and, where we may set it, the owner of the file.
+    if (existing_)
+        if (const int error = system::keepModeAndOwner(fd_, *existing_))
+            return fail(error);
+    if (flush == Flush::Now)
+        if (const int error = system::flushFile(fd_))
+            return fail(error);
     // The disk starts on it now, so the flush that follows waits for less.
     if (flush == Flush::Later)
-        startWriteBack(fd_, 0, 0);
+        system::startWriteBack(fd_, 0, 0);
     if (::close(std::exchange(fd_, -1)) != 0)
         return fail(errno);
     return {};
@@ -427,7 +410,7 @@ FileResult writeBytes(const FilePath& path, std::string_view bytes, SpecialTarge
     }
     if (special == SpecialTarget::Refuse)
         return ownFailure(kCannotWrite, path, std::string(kNotARegularFileReason));
-    Descriptor file(::open(replacement.target().c_str(), O_WRONLY | O_NOCTTY | O_CLOEXEC));
+    Descriptor file(system::openToWriteInto(replacement.target()));
     if (file.fd < 0)
         return systemFailure(kCannotWrite, path, errno);
     int error = writeAll(file.fd, bytes);
@@ -440,31 +423,6 @@ FileResult writeDescriptor(int fd, const FilePath& name, std::string_view bytes)
 {
     const int error = writeAll(fd, bytes);
     return error == 0 ? FileResult{} : systemFailure(kCannotWrite, name, error);
-}
-
-namespace {
-
-FileIdentity identityFrom(const struct stat& st)
-{
-    return {st.st_dev, st.st_ino, S_ISREG(st.st_mode)};
-}
-
-} // namespace
-
-std::optional<FileIdentity> identityOf(const FilePath& path)
-{
-    struct stat st {};
-    if (::stat(path.c_str(), &st) != 0)
-        return std::nullopt;
-    return identityFrom(st);
-}
-
-std::optional<FileIdentity> identityOf(int fd)
-{
-    struct stat st {};
-    if (::fstat(fd, &st) != 0)
-        return std::nullopt;
-    return identityFrom(st);
 }
 
 std::string normalizeLineBreaks(std::string_view bytes, const CancelCheck& cancelled)

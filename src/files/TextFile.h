@@ -15,9 +15,10 @@ namespace prelvan {
 
 // Reading and writing program files as bytes, with the system's reason for every failure.
 
-// A file name as the system spells it: bytes on POSIX, whatever they are (a name in code page
-// 1251 on a UTF-8 system included). The command line passes its arguments through unchanged;
-// the windows turn their names into these bytes in app/ui/FileNames.h.
+// A file name as the system spells it. Its bytes (files/PathBytes.h) are the system's own on POSIX,
+// whatever they are (a name in code page 1251 on a UTF-8 system included), and UTF-8 on Windows.
+// The command line passes its arguments through unchanged; the windows turn their names into
+// these bytes in app/ui/FileNames.h.
 using FilePath = std::filesystem::path;
 
 struct FileResult {
@@ -147,8 +148,8 @@ FileResult writeDescriptor(int fd, const FilePath& name, std::string_view bytes)
 // Which file a name or an open descriptor leads to (links followed): two names or descriptors
 // with the same identity are the same file, hard links included.
 struct FileIdentity {
-    dev_t device = 0;
-    ino_t inode = 0;
+    std::uint64_t device = 0; // the volume on Windows
+    std::uint64_t inode = 0;  // the file's index on Windows
     bool regular = false;
     bool operator==(const FileIdentity& other) const
     {

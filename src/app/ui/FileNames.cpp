@@ -8,9 +8,26 @@
 
 namespace prelvan {
 
+namespace {
+
+QString nameForQt(const FilePath& path)
+{
+#ifdef Q_OS_WIN
+    return QString::fromStdWString(path.native());
+#else
+    return QFile::decodeName(QByteArray::fromStdString(path.native()));
+#endif
+}
+
+} // namespace
+
 FilePath filePathFromQt(const QString& name)
 {
+#ifdef Q_OS_WIN
+    return FilePath(name.toStdWString());
+#else
     return FilePath(QFile::encodeName(name).toStdString());
+#endif
 }
 
 QString fileMessage(const FileResult& result)
@@ -20,8 +37,8 @@ QString fileMessage(const FileResult& result)
     const QString why = russian               ? QString::fromUtf8(russian->data(), qsizetype(russian->size()))
                         : result.systemReason ? QString::fromLocal8Bit(result.reason)
                                               : QString::fromUtf8(result.reason);
-    return QString::fromUtf8(result.action) + QLatin1Char(' ') +
-           QFile::decodeName(QByteArray::fromStdString(result.path.native())) + QStringLiteral(": ") + why;
+    return QString::fromUtf8(result.action) + QLatin1Char(' ') + nameForQt(result.path) +
+           QStringLiteral(": ") + why;
 }
 
 } // namespace prelvan

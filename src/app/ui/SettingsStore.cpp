@@ -26,15 +26,14 @@ bool useRegistry(const QString& settingsFile)
 #endif
 }
 
-enum class Scope { Machine, User };
+// The user's own key: an ordinary user cannot write under HKEY_LOCAL_MACHINE (the save would
+// fail, or Windows would quietly put it elsewhere).
+const QString kRegistryKey = QStringLiteral("HKEY_CURRENT_USER\\Software\\Prelvan");
 
-std::unique_ptr<QSettings> openStore(const QString& settingsFile, Scope scope = Scope::Machine)
+std::unique_ptr<QSettings> openStore(const QString& settingsFile)
 {
     if (useRegistry(settingsFile))
-        return std::make_unique<QSettings>(scope == Scope::Machine
-                                               ? QStringLiteral("HKEY_LOCAL_MACHINE\\Software\\Prelvan")
-                                               : QStringLiteral("HKEY_CURRENT_USER\\Software\\Prelvan"),
-                                           QSettings::NativeFormat);
+        return std::make_unique<QSettings>(kRegistryKey, QSettings::NativeFormat);
     auto settings = settingsFile.isEmpty()
                         ? std::make_unique<QSettings>(QSettings::IniFormat, QSettings::UserScope,
                                                       QStringLiteral("Prelvan"), QStringLiteral("prelvan"))
@@ -76,13 +75,13 @@ std::optional<QString> SettingsStore::writeSplitPath(const QString& path) const
 
 QStringList SettingsStore::readRecentFiles() const
 {
-    const auto settings = openStore(settingsFile_, Scope::User);
+    const auto settings = openStore(settingsFile_);
     return settings->value(kRecentName).toStringList();
 }
 
 std::optional<QString> SettingsStore::writeRecentFiles(const QStringList& files) const
 {
-    const auto settings = openStore(settingsFile_, Scope::User);
+    const auto settings = openStore(settingsFile_);
     settings->setValue(kRecentName, files);
     settings->sync();
     if (settings->status() == QSettings::NoError)
@@ -93,7 +92,7 @@ std::optional<QString> SettingsStore::writeRecentFiles(const QStringList& files)
 
 QByteArray SettingsStore::readPaneLayout() const
 {
-    const auto settings = openStore(settingsFile_, Scope::User);
+    const auto settings = openStore(settingsFile_);
     if (settings->status() != QSettings::NoError)
         return {};
     return settings->value(kLayoutName).toByteArray();
@@ -101,13 +100,13 @@ QByteArray SettingsStore::readPaneLayout() const
 
 void SettingsStore::writePaneLayout(const QByteArray& layout) const
 {
-    openStore(settingsFile_, Scope::User)->setValue(kLayoutName, layout);
+    openStore(settingsFile_)->setValue(kLayoutName, layout);
 }
 
 QString SettingsStore::placeName() const
 {
     if (useRegistry(settingsFile_))
-        return QStringLiteral("HKEY_LOCAL_MACHINE\\Software\\Prelvan");
+        return kRegistryKey;
     return QDir::toNativeSeparators(openStore(settingsFile_)->fileName());
 }
 

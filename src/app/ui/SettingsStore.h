@@ -14,11 +14,11 @@ namespace prelvan {
 //
 // Where it lives:
 // - settingsFile given (tests): that INI file, key "pach" in section [Prelvan].
-// - otherwise on Windows: the registry, HKEY_LOCAL_MACHINE\Software\Prelvan, string value "pach".
+// - otherwise on Windows: the registry, HKEY_CURRENT_USER\Software\Prelvan (a key every user may
+//   write), string value "pach".
 // - otherwise elsewhere: the per-user INI file QSettings keeps for organisation "Prelvan",
 //   application "prelvan" (on Linux ~/.config/Prelvan/prelvan.ini), key "pach" in section [Prelvan].
-// The recent files and the pane layout are the user's own: on Windows they live under
-// HKEY_CURRENT_USER\Software\Prelvan, which a user can always write; elsewhere beside "pach".
+// The recent files and the pane layout live beside "pach".
 //
 // Each call opens the store and releases it before returning; nothing is cached here.
 class SettingsStore {

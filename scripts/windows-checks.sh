@@ -1,0 +1,227 @@
+#!/usr/bin/env bash
+# The Windows checks: prelvan-cli.exe under Wine against the Linux prelvan-cli on the same inputs
+# (output, messages, exit status and every file written compared byte for byte), the file cases
+# of Windows, and the installer.
+#   windows-checks.sh LINUX_CLI WINDOWS_BUILD GENERATOR [INSTALLER]
+# Differences a platform has a right to (the system's own error texts) are turned into the Linux
+# texts by tests/windows/platform-texts.sed before the comparison; everything else must match.
+set -uo pipefail
+cd "$(dirname "$0")/.."
+root=$PWD
+linux_cli=$(realpath "$1")
+exe=$(realpath "$2/src/cli/prelvan-cli.exe")
+helpers=$(realpath "$2/tests/windows")
+generate=$(realpath "$3")
+installer=${4:+$(realpath "$4")}
+texts=$root/tests/windows/platform-texts.sed
+
+work=$(mktemp -d)
+export WINEPREFIX=$work/prefix WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
+cleanup() {
+  wineserver -k >/dev/null 2>&1
+  chmod -R u+w "$work" 2>/dev/null
+  rm -rf "$work"
+}
+trap cleanup EXIT
+wineboot -i >/dev/null 2>&1
+wineserver -p >/dev/null 2>&1 # one server for every run: each start then takes a fraction of a second
+
+failures=0
+passed=0
+fail() {
+  echo "FAIL: $*"
+  failures=$((failures + 1))
+}
+pass() { passed=$((passed + 1)); }
+
+# The inputs: the project's own programs and programs of each dialect from the generator.
+data=$work/data
+mkdir -p "$data"
+cp docs/plot-example.nc "$data/"
+printf 'N10 G01 X5\nN20 G00\r\n\r\nG01 X7\r' >"$data/small.nc"
+printf 'G1X1\n\nG1X-\n' >"$data/bad-number.nc"
+printf 'G41X1Y1\nG2I+J1\n' >"$data/compensation.nc"
+: >"$data/empty.nc"
+printf 'N1 G1 X1\n(\xcf\xf0\xee\xe3\xf0\xe0\xec\xec\xe0)\nN2 G1 X2\n' >"$data/cp1251.nc"
+for dialect in pc vm mayak; do
+  "$generate" --dialect "$dialect" --lines 20000 --seed 1 -o "$data/$dialect.nc"
+done
+"$generate" --dialect pc --lines 20000 --seed 2 --comments 10 --comment-length 60 --radius 10 -o "$data/hand.nc"
+
+# same NAME STDIN ARGS...: runs both programs in copies of the inputs, with STDIN as standard
+# input, and compares what they print, their exit status and the folder they leave.
+same() {
+  local name=$1 input=$2 side
+  shift 2
+  for side in linux windows; do
+    rm -rf "${work:?}/$side/$name"
+    mkdir -p "$work/$side/$name"
+    cp -r "$data/." "$work/$side/$name/"
+  done
+  (cd "$work/linux/$name" && "$linux_cli" "$@" <"$input" >../"$name.out" 2>../"$name.err"; echo $? >../"$name.status")
+  (cd "$work/windows/$name" && wine "$exe" "$@" <"$input" >../"$name.out" 2>../"$name.err"; echo $? >../"$name.status")
+  sed -i -f "$texts" "$work/windows/$name.err"
+  local what differs=""
+  for what in out err status; do
+    cmp -s "$work/linux/$name.$what" "$work/windows/$name.$what" || differs+=" $what"
+  done
+  diff -r -q "$work/linux/$name" "$work/windows/$name" >/dev/null || differs+=" files"
+  if [ -n "$differs" ]; then
+    fail "$name: differs in$differs ($*)"
+    diff "$work/linux/$name.err" "$work/windows/$name.err" | head -5
+  else
+    pass
+  fi
+}
+
+echo "-- the command-line cases, against the Linux build"
+none=/dev/null
+same version $none --version
+same help $none --help
+same no-command $none
+for input in small plot-example pc vm mayak hand cp1251; do
+  same "process-$input" $none process "$input.nc"
+done
+for conversion in none pc-mayak pc-vm vm-mayak mayak-vm; do
+  source=pc
+  case $conversion in vm-*) source=vm ;; mayak-*) source=mayak ;; esac
+  same "conversion-$conversion" $none process --conversion "$conversion" -o out.nc "$source.nc"
+  same "conversion-$conversion-hand" $none process --conversion "$conversion" -o out.nc hand.nc
+done
+same keep-spaces $none process --keep-spaces pc.nc
+same keep-numbers $none process --keep-numbers --conversion pc-vm pc.nc
+same keep-empty $none process --keep-empty -o out.nc small.nc
+same keep-all $none process --keep-spaces --keep-numbers --keep-empty --conversion pc-mayak -o out.nc pc.nc
+same nothing-to-do $none process --keep-spaces --keep-numbers --keep-empty small.nc
+same standard-input "$data/small.nc" process --conversion pc-mayak
+same standard-input-dash "$data/pc.nc" process --conversion pc-vm -o out.nc -
+same empty-input $none process empty.nc
+same bad-number $none process --conversion pc-mayak -o out.nc bad-number.nc
+same compensation $none process --conversion pc-vm compensation.nc
+same process-check $none process --conversion pc-vm --check -o out.nc pc.nc
+same process-check-hand $none process --conversion pc-mayak --check --tolerance 0.01 hand.nc
+same dialect-mismatch $none process --conversion vm-mayak pc.nc
+same split $none split --size 7 --output-dir . pc.nc
+same split-zero $none split --size 0 --output-dir . small.nc
+same split-standard-input "$data/vm.nc" split --size 20 --output-dir .
+same split-empty $none split --size 1 --output-dir . empty.nc
+same split-own-part "$data/small.nc" split --size 0 --output-dir . 1.txt
+same plot-missing $none plot --dialect pc nosuch.nc
+same plot $none plot --dialect pc -o plot.svg plot-example.nc
+for dialect in pc vm mayak; do
+  same "plot-$dialect" $none plot "$dialect.nc"
+done
+same plot-cannot-tell $none plot plot-example.nc
+"$linux_cli" process --conversion pc-vm -o "$data/pc-vm.nc" "$data/pc.nc"
+"$linux_cli" process --conversion pc-mayak -o "$data/pc-mayak.nc" "$data/pc.nc"
+same check-same $none check --from pc --to vm pc.nc pc-vm.nc
+same check-auto $none check pc.nc pc-mayak.nc
+same check-differs $none check --from pc --to pc pc.nc hand.nc
+same unknown-option $none process --fast
+same unknown-conversion $none process --conversion pc-fanuc
+same missing-value $none process --conversion
+same missing-input $none process nosuch.nc
+same two-inputs $none process pc.nc vm.nc
+same split-no-size $none split --output-dir . pc.nc
+same split-bad-size $none split --size 7x --output-dir . pc.nc
+same split-no-folder $none split --size 7 --output-dir nosuch pc.nc
+same unknown-command $none convert pc.nc
+same tolerance-without-check $none process --tolerance 1 pc.nc
+
+echo "-- files on Windows"
+# A Cyrillic name in and out, and a split into a Cyrillic folder: the exact names, the same bytes.
+cyrillic=$work/cyrillic
+mkdir -p "$cyrillic/Части"
+cp "$data/pc.nc" "$cyrillic/Программа.nc"
+(cd "$cyrillic" && wine "$exe" process --conversion pc-vm -o "Результат ПК-ВМ.nc" "Программа.nc")
+if cmp -s "$cyrillic/Результат ПК-ВМ.nc" "$data/pc-vm.nc"; then pass; else fail "a Cyrillic file name"; fi
+(cd "$cyrillic" && wine "$exe" split --size 7 --output-dir "Части" "Программа.nc")
+mkdir -p "$work/parts" && (cd "$work/parts" && "$linux_cli" split --size 7 --output-dir . "$data/pc.nc")
+if diff -r -q "$cyrillic/Части" "$work/parts" >/dev/null; then pass; else fail "split into a Cyrillic folder"; fi
+
+# A read-only target is refused and stays whole (a file without write permission is read-only
+# to Wine).
+readonly_dir=$work/readonly
+mkdir -p "$readonly_dir"
+printf 'old text\r\n' >"$readonly_dir/Старый.nc"
+chmod a-w "$readonly_dir/Старый.nc"
+(cd "$readonly_dir" && wine "$exe" process -o "Старый.nc" "$data/small.nc" 2>"$work/readonly.err")
+status=$?
+if [ "$status" -eq 1 ] && [ "$(cat "$readonly_dir/Старый.nc")" = $'old text\r' ] &&
+  grep -q "файл только для чтения" "$work/readonly.err" && ! ls -a "$readonly_dir" | grep -q '\.tmp$'; then
+  pass
+else
+  fail "a read-only target (status $status: $(cat "$work/readonly.err"))"
+fi
+
+# A write that fails on the way (a full disk) leaves the old file whole: a small file system,
+# where this machine lets us mount one.
+full=$work/full
+mkdir -p "$full"
+if mount -t tmpfs -o size=256k tmpfs "$full" 2>/dev/null; then
+  printf 'old text\r\n' >"$full/out.nc"
+  (cd "$full" && wine "$exe" process -o out.nc "$data/pc.nc" 2>"$work/full.err")
+  status=$?
+  if [ "$status" -eq 1 ] && [ "$(cat "$full/out.nc")" = $'old text\r' ] && ! ls -a "$full" | grep -q '\.tmp$'; then
+    pass
+  else
+    fail "a full disk (status $status: $(cat "$work/full.err"))"
+  fi
+  umount "$full"
+else
+  echo "   (no small file system can be mounted here: the full disk is not tried)"
+fi
+
+# A stop during a large write: Ctrl+Break through a console event where one can be sent, else
+# the stop's removal of the temporary files on its own (Wine sends no console event to a
+# program started without a console).
+stop=$work/stop
+mkdir -p "$stop"
+"$generate" --dialect pc --lines 1500000 --seed 3 -o "$stop/big.nc"
+printf 'old text\r\n' >"$stop/out.nc"
+(cd "$stop" && wine "$helpers/send-stop.exe" 300 "$exe" process --conversion pc-vm -o out.nc big.nc \
+  >/dev/null 2>"$work/stop.err")
+status=$?
+if grep -q "no console event sent" "$work/stop.err"; then
+  echo "   (Wine sent no console event: the stop's removal is checked on its own)"
+  (cd "$stop" && wine "$helpers/stop-cleanup.exe" "Стоп.nc")
+  status=$?
+  if [ "$status" -eq 0 ] && ! ls -a "$stop" | grep -q '\.tmp$' && [ ! -e "$stop/Стоп.nc" ]; then
+    pass
+  else
+    fail "the stop's removal of temporary files (status $status)"
+  fi
+elif [ "$status" -eq 131 ] && [ "$(cat "$stop/out.nc")" = $'old text\r' ] && ! ls -a "$stop" | grep -q '\.tmp$'; then
+  pass
+else
+  fail "a stop during a large write (status $status)"
+fi
+
+if [ -n "$installer" ]; then
+  echo "-- the installer"
+  program_files=$(wine cmd /c echo %ProgramFiles% 2>/dev/null | tr -d '\r')
+  installed=$(winepath -u "$program_files\\Prelvan\\prelvan-cli.exe" 2>/dev/null)
+  wine "$installer" /S
+  # Found through the PATH the installer set.
+  version=$(wine cmd /c prelvan-cli --version 2>/dev/null | tr -d '\r')
+  path_value=$(wine reg query 'HKLM\SYSTEM\CurrentControlSet\Control\Session Manager\Environment' /v Path 2>/dev/null)
+  uninstall_key=$(wine reg query 'HKLM\Software\Microsoft\Windows\CurrentVersion\Uninstall\Prelvan' 2>/dev/null)
+  if [ -f "$installed" ] && [ "$version" = "$("$linux_cli" --version)" ] &&
+    grep -qi 'Prelvan' <<<"$path_value" && grep -q 'UninstallString' <<<"$uninstall_key"; then
+    pass
+  else
+    fail "the installer (installed: $installed, version: $version)"
+  fi
+  wine "$(winepath -w "$(dirname "$installed")")\\uninstall.exe" /S
+  for _ in $(seq 50); do [ -e "$installed" ] || break; sleep 0.2; done
+  path_value=$(wine reg query 'HKLM\SYSTEM\CurrentControlSet\Control\Session Manager\Environment' /v Path 2>/dev/null)
+  if [ ! -e "$installed" ] && ! grep -qi 'Prelvan' <<<"$path_value" &&
+    ! wine reg query 'HKLM\Software\Microsoft\Windows\CurrentVersion\Uninstall\Prelvan' >/dev/null 2>&1; then
+    pass
+  else
+    fail "the uninstaller"
+  fi
+fi
+
+echo "Windows checks: $passed passed, $failures failed"
+[ "$failures" -eq 0 ]

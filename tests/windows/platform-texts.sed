@@ -1,0 +1,4 @@
+# The system's own error texts where Windows words them otherwise than Linux (the C library of
+# Windows names the same errno values): each line turns the Windows text into the Linux one.
+# The separator in a name the program joins itself (DIR\1.txt of a split).
+s|^\(prelvan-cli: Не удалось записать файл [^:]*\)\\\([0-9]*\.txt:\)|\1/\2|
