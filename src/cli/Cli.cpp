@@ -89,7 +89,9 @@ plot      Draws the toolpath of an NC program as an SVG picture seen from above:
 
   --dialect D         pc, vm (thousandths), mayak (absolute arc centres), or auto (default):
                       the dialect whose reading puts the most arc ends on their circles, VM
-                      told by its whole thousandths (arcs on their circles to a thousandth);
+                      told by its whole thousandths (arcs on their circles to a thousandth,
+                      or values mostly in the thousands and no "." anywhere), MAYAK also by
+                      numbers written "10." where arcs fit both readings of their centres;
                       the choice is said on standard error, and a text that cannot tell (no
                       arcs that tell, no decimals) needs the option.
   -o FILE.svg         write the picture to FILE.svg; standard output when absent.
