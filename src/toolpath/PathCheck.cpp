@@ -2,7 +2,6 @@
 
 #include "common/UserMessages.h"
 #include "conversion/MessageText.h"
-#include "toolpath/ArcGeometry.h"
 
 #include <algorithm>
 #include <charconv>
