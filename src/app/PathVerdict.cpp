@@ -52,28 +52,19 @@ PathVerdict pathVerdict(const prelvan::PathCheckResult& check, const prelvan::To
         const int lastLine = converted.moves.empty() ? 1 : converted.moves.back().line;
         verdict.line = d->convertedLine > 0 ? d->convertedLine : lastLine;
         verdict.text = messageText(prelvan::pathChangedText(verdict.line));
-        verdict.details = messageText(prelvan::pathChangedQuestion(
-            verdict.line, d->sourceLine, pieceText(d->sourcePiece), pieceText(d->convertedPiece),
-            prelvan::numberForMessage(prelvan::formatPathNumber(d->distance))));
+        if (const auto& leadIn = d->leadIn)
+            verdict.details = messageText(prelvan::leadInChangedQuestion(
+                verdict.line, d->sourceLine, leadIn->words, leadIn->nextLine, leadIn->towards));
+        else
+            verdict.details = messageText(prelvan::pathChangedQuestion(
+                verdict.line, d->sourceLine, pieceText(d->sourcePiece), pieceText(d->convertedPiece),
+                prelvan::numberForMessage(prelvan::formatPathNumber(d->distance))));
         return verdict;
     }
-    // The source's own findings come first: a path read past them proves nothing.
-    std::size_t findings = 0;
-    int32_t firstFinding = 0, firstCompensation = 0;
-    for (const prelvan::CheckWarning& warning : check.warnings) {
-        if (warning.kind == prelvan::CheckWarning::Kind::SourceFinding) {
-            if (findings++ == 0)
-                firstFinding = warning.line;
-        } else if (firstCompensation == 0) {
-            firstCompensation = warning.line;
-        }
-    }
-    if (findings > 0) {
+    if (prelvan::checkVerdict(check) == prelvan::CheckVerdict::NotVerified) {
         verdict.kind = PathVerdict::Kind::Undecided;
-        verdict.text = messageText(prelvan::pathUndecidedText(findings, firstFinding));
-    } else if (firstCompensation > 0) {
-        verdict.kind = PathVerdict::Kind::Undecided;
-        verdict.text = messageText(prelvan::pathCompensationDoubtText(firstCompensation));
+        verdict.text =
+            messageText(prelvan::pathUndecidedText(check.warnings.size(), check.warnings.front().line));
     } else {
         verdict.text = messageText(prelvan::kPathKept);
     }

@@ -30,13 +30,21 @@ std::string toleranceError(const std::string& text)
     return "tolerance '" + text + "' is not a number of at least 0";
 }
 
-bool reportPathCheck(std::string_view source, Dialect from, std::string_view converted, Dialect to,
-                     std::optional<double> tolerance, std::string& report)
+int reportPathCheck(std::string_view source, Dialect from, std::string_view converted, Dialect to,
+                    std::optional<double> tolerance, std::string& report)
 {
     const PathCheckResult result = checkPath(readToolpath(source, from), readToolpath(converted, to), to,
                                              tolerance ? toleranceOf(*tolerance) : defaultTolerance(to));
     report += describeCheck(result, kLinesShown);
-    return result.samePath();
+    switch (checkVerdict(result)) {
+    case CheckVerdict::Same:
+        return kExitOk;
+    case CheckVerdict::Differs:
+        return kExitRefused;
+    case CheckVerdict::NotVerified:
+        return kExitNotVerified;
+    }
+    return kExitRefused;
 }
 
 int checkPrograms(const CheckOptions& options, Streams io)
@@ -54,11 +62,11 @@ int checkPrograms(const CheckOptions& options, Streams io)
     const auto to = chooseDialect(options.to, *converted, "the converted program", report);
     if (!to)
         return usageError(io, "check", cannotTell("the converted program", "--to"));
-    const bool same = reportPathCheck(*source, *from, *converted, *to, options.tolerance, report);
+    const int status = reportPathCheck(*source, *from, *converted, *to, options.tolerance, report);
     // A report that cannot be written fails the check as any other output fails its command.
     if (!writeOutput("", report, io))
         return kExitRefused;
-    return same ? kExitOk : kExitRefused;
+    return status;
 }
 
 int runCheck(const std::vector<std::string>& args, Streams io)

@@ -52,7 +52,7 @@ process   One processing run over an NC program, as the "Обработка" but
   --keep-empty        do not remove empty lines      ("Пустые строки" unchecked)
   --check             after the run, check that the result keeps the input's toolpath and
                       report as "check" does, on standard error; the result is written all
-                      the same, and a divergence makes the exit status 1.
+                      the same, and the exit status is the check's (see below).
   --tolerance T       with --check: as for "check" below.
 
 split     Cuts an NC program into part files DIR/1.txt, DIR/2.txt ... as the split window's
@@ -83,12 +83,15 @@ plot      Draws the toolpath of an NC program as an SVG picture seen from above:
           the program's unit. The program is read as the machine reads it: words outside
           comments, G90/G91, arcs by I and J or by R, Z in every move. What is wrong in the
           program by itself (an arc whose end is not on its circle, a radius shorter than half
-          its chord, G91, a number that cannot be read, a move beyond the range of numbers) is
-          listed on standard error.
+          its chord, G91, a number that cannot be read, a move that cannot be drawn for its
+          values beyond the range of numbers, in VM and MAYAK a compensation block whose I and
+          J do not lead where the next move goes) is listed on standard error, with its line.
 
   --dialect D         pc, vm (thousandths), mayak (absolute arc centres), or auto (default):
                       the dialect whose reading puts the most arc ends on their circles, VM
-                      told by its whole thousandths (arcs on their circles to a thousandth);
+                      told by its whole thousandths (arcs on their circles to a thousandth,
+                      or values mostly in the thousands and no "." anywhere), MAYAK also by
+                      numbers written "10." where arcs fit both readings of their centres;
                       the choice is said on standard error, and a text that cannot tell (no
                       arcs that tell, no decimals) needs the option.
   -o FILE.svg         write the picture to FILE.svg; standard output when absent.
@@ -96,10 +99,16 @@ plot      Draws the toolpath of an NC program as an SVG picture seen from above:
 check     Compares the path that the tool follows in SOURCE (dialect --from) and in its
           conversion CONVERTED (dialect --to), piece by piece, each read as plot reads it.
           Moves that go nowhere are left out, and straight moves of one kind along one line
-          are one piece. Prints "same path" and the number of pieces, or the first place
-          where they differ with what each program says there. Warnings: what plot finds in
-          SOURCE, and (to vm) compensation blocks whose I and J do not point along the next
-          move.
+          are one piece. In VM and MAYAK the I and J of a compensation block (G41, G42) give
+          the direction in which the next move leaves; a converted block whose I or J is 0
+          or has the other sign where that move has a component (at least 0.1 % of its
+          length) is a divergence too, unless the source's block is wrong in the same
+          place (then it is one of the source's findings). Prints "same path" and the
+          number of pieces, or the first place where they differ with what each program
+          says there ("path differs at converted line 4: the compensation block gives I0
+          J0, the next move (line 6) leaves towards +X"), or, when the paths agree but the
+          source has findings, "path not verified: the source has N findings, the first at
+          line L". Warnings: what plot finds in SOURCE.
 
   --from D, --to D    pc, vm, mayak or auto (default), as plot's --dialect; a detected
                       dialect is said in the report ("the source reads as PC").
@@ -118,7 +127,9 @@ Exit status:
      report could not be written
   2  usage error: unknown option or conversion, a missing required option, a part size that
      is not a whole number or is out of range, unreadable INPUT or standard input, a
-     dialect that the text cannot tell
+     dialect that the text cannot tell; "check" and "process --check": the check cannot run
+  3  "check" and "process --check": the paths agree, but the source has findings of its
+     own, so the path is not verified
 )";
 }
 

@@ -12,6 +12,8 @@ inline constexpr int kExitOk = 0;
 // the program's own refusal, a number it cannot read, a write that failed, not enough memory
 inline constexpr int kExitRefused = 1;
 inline constexpr int kExitUsage = 2; // unknown option or value, unreadable input
+// a path check that agrees but read past findings of the source
+inline constexpr int kExitNotVerified = 3;
 
 // Where a command reads and writes. The program's main hands in the process's own streams with
 // systemStreams set: standard input and output are then read and written through their

@@ -27,7 +27,8 @@ struct CheckOptions {
     std::optional<double> tolerance; // per axis, in the unit; the target's resolution when absent
 };
 // Prints the check's report to io.out; kExitOk for the same path, kExitRefused for a divergence
-// or when the report cannot be written.
+// or when the report cannot be written, kExitNotVerified for the same path read past findings of
+// the source.
 int checkPrograms(const CheckOptions& options, Streams io);
 
 // The --dialect, --from and --to value: pc, vm or mayak, or auto (inner nothing: detect it);
@@ -46,9 +47,9 @@ std::optional<std::string> dialectMismatch(std::string_view text, Dialect expect
 std::optional<double> readTolerance(const std::string& text);
 std::string toleranceError(const std::string& text);
 
-// The check of a processing run's result against its input, added to `report`.
-// True for the same path.
-bool reportPathCheck(std::string_view source, Dialect from, std::string_view converted, Dialect to,
-                     std::optional<double> tolerance, std::string& report);
+// The check of a processing run's result against its input, added to `report`; the exit status
+// its verdict gives.
+int reportPathCheck(std::string_view source, Dialect from, std::string_view converted, Dialect to,
+                    std::optional<double> tolerance, std::string& report);
 
 } // namespace prelvan::cli

@@ -113,12 +113,13 @@ int runProcess(const std::vector<std::string>& args, Streams io)
     if (run.warnings().count() > static_cast<int64_t>(run.warnings().listed().size()))
         io.err << runWarningCountCliText(run.warnings().count()) << "\n";
     std::string report;
-    const bool samePath =
-        !check || reportPathCheck(input, dialects->from, result.text, dialects->to, tolerance, report);
+    const int checked =
+        check ? reportPathCheck(input, dialects->from, result.text, dialects->to, tolerance, report)
+              : kExitOk;
     io.err << report;
     if (!(streaming ? finishStreamedOutput(streamed, io) : writeOutput(outputPath, result.text, io)))
         return kExitRefused;
-    return samePath ? kExitOk : kExitRefused;
+    return checked;
 }
 
 } // namespace prelvan::cli

@@ -236,9 +236,38 @@ std::string pathUndecidedText(std::size_t findings, int64_t firstLine)
            ", первое в строке " + std::to_string(firstLine);
 }
 
-std::string pathCompensationDoubtText(int64_t line)
+std::string pathNotVerifiedCliText(std::size_t findings, int64_t firstLine)
 {
-    return "Траектория совпадает, но направление коррекции под вопросом: строка " + std::to_string(line);
+    return "path not verified: the source has " + std::to_string(findings) +
+           (findings == 1 ? " finding" : " findings") + ", the first at line " + std::to_string(firstLine);
+}
+
+std::string leadInCliText(std::string_view words, int64_t nextLine, std::string_view towards)
+{
+    return "the compensation block gives " + std::string(words) + ", the next move (line " +
+           std::to_string(nextLine) + ") leaves towards " + std::string(towards);
+}
+
+std::string leadInText(std::string_view words, int64_t nextLine, std::string_view towards)
+{
+    return "блок коррекции задаёт " + std::string(words) + ", а следующий ход (строка " +
+           std::to_string(nextLine) + ") уходит в сторону " + std::string(towards);
+}
+
+std::string leadInDiffersCliText(int64_t line, std::string_view words, int64_t nextLine,
+                                 std::string_view towards)
+{
+    return "path differs at converted line " + std::to_string(line) + ": " +
+           leadInCliText(words, nextLine, towards);
+}
+
+std::string leadInChangedQuestion(int64_t line, int64_t sourceLine, std::string_view words, int64_t nextLine,
+                                  std::string_view towards)
+{
+    const std::string where =
+        sourceLine > 0 ? " (до обработки строка " + std::to_string(sourceLine) + ")" : std::string();
+    return "Преобразование изменило траекторию: строка " + std::to_string(line) + where + ": " +
+           leadInText(words, nextLine, towards);
 }
 
 std::string pathPieceText(PathPieceKind kind, bool compensation, bool fullCircle, std::string_view start,

@@ -121,8 +121,18 @@ std::string pathChangedText(int64_t line);
 // The source has findings of its own (unreadable numbers, arcs off their circles): the check
 // cannot vouch for the path.
 std::string pathUndecidedText(std::size_t findings, int64_t firstLine);
-// The paths agree, but a compensation block's I and J do not point where the tool goes next.
-std::string pathCompensationDoubtText(int64_t line);
+// The CLI's words for the same: "path not verified: the source has 3 findings, the first at line 7".
+std::string pathNotVerifiedCliText(std::size_t findings, int64_t firstLine);
+// A compensation block whose I and J do not lead where its next move goes: `words` as the program
+// writes them ("I0 J-10000"), `towards` the signs of the move's direction ("+X −Y"). In English for
+// the CLI, in Russian for the window.
+std::string leadInCliText(std::string_view words, int64_t nextLine, std::string_view towards);
+std::string leadInText(std::string_view words, int64_t nextLine, std::string_view towards);
+// Such a block in a converted program: the check's report, and the window's question on it.
+std::string leadInDiffersCliText(int64_t line, std::string_view words, int64_t nextLine,
+                                 std::string_view towards);
+std::string leadInChangedQuestion(int64_t line, int64_t sourceLine, std::string_view words, int64_t nextLine,
+                                  std::string_view towards);
 // One side of a changed path, its numbers already written as words ("X12.5 Y0 Z0").
 enum class PathPieceKind { Rapid, Feed, ArcCw, ArcCcw };
 std::string pathPieceText(PathPieceKind kind, bool compensation, bool fullCircle, std::string_view start,

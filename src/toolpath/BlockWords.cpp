@@ -62,11 +62,13 @@ BlockWords::BlockWords(std::string_view line)
             ++digits;
         }
         const bool pointed = p < line.size() && line[p] == '.';
+        bool trailing = pointed;
         if (pointed) {
             ++p;
             while (p < line.size() && isDigit(line[p])) {
                 ++p;
                 ++digits;
+                trailing = false;
             }
         }
         at = begin == p ? at + 1 : p;
@@ -88,6 +90,7 @@ BlockWords::BlockWords(std::string_view line)
         }
         if (negative)
             value = -value;
+        anyPointed_ = anyPointed_ || pointed;
         if (c == 'G') {
             if (value == 0.0 || value == 1.0 || value == 2.0 || value == 3.0)
                 motion_ = static_cast<int>(value);
@@ -99,8 +102,9 @@ BlockWords::BlockWords(std::string_view line)
         }
         Word& word = words_[static_cast<std::size_t>(c - 'A')];
         if (!word.present)
-            word = {value, true, pointed};
+            word = {value, true, pointed, trailing && digits > 0};
     }
+    markerSign_ = markerSign;
     marker_ = markerSign && !other;
 }
 

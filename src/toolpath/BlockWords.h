@@ -24,8 +24,9 @@ public:
 
     struct Word {
         double value = 0.0;
-        bool present = false; // the letter stands with a readable number
-        bool pointed = false; // its number is written with a "."
+        bool present = false;  // the letter stands with a readable number
+        bool pointed = false;  // its number is written with a "."
+        bool trailing = false; // and nothing after it ("10.")
     };
 
     // A number that cannot be read: a sign or "." without digits, or beyond the range of numbers.
@@ -45,6 +46,10 @@ public:
     const std::vector<BadNumber>& badNumbers() const { return bad_; }
     // Outside comments the line holds "%" or "$" and nothing else but blanks: a program marker.
     bool marker() const { return marker_; }
+    // A "%" or "$" stands outside comments, with or without other words.
+    bool markerSign() const { return markerSign_; }
+    // A number of any word, G included, is written with a ".".
+    bool anyPointed() const { return anyPointed_; }
 
 private:
     std::array<Word, 26> words_{};
@@ -53,6 +58,8 @@ private:
     bool compensation_ = false;
     std::vector<BadNumber> bad_;
     bool marker_ = false;
+    bool markerSign_ = false;
+    bool anyPointed_ = false;
 };
 
 } // namespace prelvan

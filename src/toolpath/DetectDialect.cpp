@@ -22,8 +22,11 @@ struct Evidence {
     int absolute = 0;            // arc ends on their circles with absolute centres
     int decisive = 0;            // arcs that fit one reading and not the other
     int arcs = 0;
-    int pointed = 0; // non-zero coordinates written with a "."
-    int bare = 0;    // non-zero coordinates written without one
+    int pointed = 0;       // non-zero coordinates written with a "."
+    int bare = 0;          // non-zero coordinates written without one
+    int thousands = 0;     // of these, the ones of at least 1000
+    int trailing = 0;      // coordinates written with a "." and nothing after it ("10.")
+    bool anyPoint = false; // a "." in any word's number, F and G included
 };
 
 bool onCircle(double sx, double sy, double ex, double ey, double cx, double cy, double limit)
@@ -49,10 +52,14 @@ std::optional<Dialect> detectDialect(std::string_view text)
             motion = block.motion();
         if (block.distanceMode() != 0)
             incremental = block.distanceMode() == 91;
+        e.anyPoint = e.anyPoint || block.anyPointed();
         for (const char letter : {'X', 'Y', 'Z', 'I', 'J', 'R'}) {
             const BlockWords::Word& w = block.word(letter);
-            if (w.present && w.value != 0.0)
-                ++(w.pointed ? e.pointed : e.bare);
+            e.trailing += w.trailing;
+            if (!w.present || w.value == 0.0)
+                continue;
+            ++(w.pointed ? e.pointed : e.bare);
+            e.thousands += !w.pointed && std::fabs(w.value) >= 1000.0;
         }
         const auto& wx = block.word('X');
         const auto& wy = block.word('Y');
@@ -81,9 +88,11 @@ std::optional<Dialect> detectDialect(std::string_view text)
     }
 
     // Whole values whose arcs fit as well in the unit as in thousandths read the same either way;
-    // VM shows itself by arcs that need a thousandth's room, as truncation leaves them.
+    // VM shows itself by arcs that need a thousandth's room, as truncation leaves them, or by its
+    // way of writing: values mostly in the thousands and not one "." in the whole text.
     const bool wholeOnly = e.pointed == 0 && e.bare > 0;
     const bool thousandths = wholeOnly && e.relativeThousandths > e.relativeUnit;
+    const bool vmWriting = wholeOnly && !e.anyPoint && 2 * e.thousands >= e.bare;
     const int relative = thousandths ? e.relativeThousandths : e.relativeUnit;
     // A reading that leaves most arcs off their circles is no reading of this text, however it
     // compares with the other: a few arcs can fit by chance.
@@ -92,11 +101,14 @@ std::optional<Dialect> detectDialect(std::string_view text)
     if (relative > e.absolute && relativeFits) {
         if (!wholeOnly)
             return Dialect::Pc;
-        if (thousandths)
+        if (thousandths || vmWriting)
             return Dialect::Vm;
         return std::nullopt;
     }
     if (e.absolute > relative && absoluteFits)
+        return Dialect::Mayak;
+    // Arcs that fit both readings of their centres alike: numbers written "10." are MAYAK's way.
+    if (e.absolute > 0 && e.absolute == relative && absoluteFits && e.trailing > 0)
         return Dialect::Mayak;
     return std::nullopt;
 }

@@ -1,7 +1,7 @@
 #include "toolpath/PathCheck.h"
 
+#include "common/UserMessages.h"
 #include "conversion/MessageText.h"
-#include "toolpath/ArcGeometry.h"
 
 #include <algorithm>
 #include <charconv>
@@ -215,40 +215,37 @@ void pointAtPartingMoves(const Toolpath& source, const Toolpath& converted, cons
                      : 0.0;
 }
 
-// Compensation blocks whose I and J do not point where the tool goes next.
-void checkCompensationDirections(const Toolpath& converted, const PathTolerance& tolerance,
-                                 std::vector<CheckWarning>& warnings)
+// The first compensation block of the converted program that leads elsewhere than its next move
+// where the source's block of the same place does not; converted.compensations.size() when none.
+std::size_t firstWrongLeadIn(const Toolpath& source, const Toolpath& converted)
 {
-    for (const CompensationWords& words : converted.compensations) {
-        if (words.move + 1 >= converted.moves.size())
+    for (std::size_t k = 0; k < converted.compensations.size(); ++k) {
+        const CompensationWords& block = converted.compensations[k];
+        if (block.agrees)
             continue;
-        const Move& block = converted.moves[words.move];
-        const Move& next = converted.moves[words.move + 1];
-        double dx = next.end.x - block.end.x;
-        double dy = next.end.y - block.end.y;
-        if (isArc(next.kind))
-            arcStartTangent(block.end, next, dx, dy);
-        const double length = std::hypot(dx, dy);
-        const double written = std::hypot(words.i, words.j);
-        const std::string ij = word('I', words.i) + " " + word('J', words.j);
-        const std::string along = " the next move (line " + std::to_string(next.line) + ") goes " +
-                                  word('X', dx) + " " + word('Y', dy);
-        std::string problem;
-        if (length <= tolerance.centre) {
-            if (written > tolerance.centre)
-                problem = ij + " gives a direction, but" + along;
-        } else if (written <= tolerance.centre) {
-            problem = ij + " gives no direction, but" + along;
-        } else {
-            const double across = std::fabs(words.i * dy - words.j * dx) / length;
-            const double forward = (words.i * dx + words.j * dy) / length;
-            if (across > tolerance.centre || forward <= 0.0)
-                problem = ij + " does not point along the direction of travel:" + along;
-        }
-        if (!problem.empty())
-            warnings.push_back(
-                {CheckWarning::Kind::CompensationDirection, block.line, "compensation block: " + problem});
+        // the source's own fault is a finding of the source
+        const bool sourceWrong = k < source.compensations.size() && !source.compensations[k].agrees;
+        if (!sourceWrong)
+            return k;
     }
+    return converted.compensations.size();
+}
+
+void reportLeadIn(const Toolpath& source, const Toolpath& converted, std::size_t k, Dialect target,
+                  Divergence& d)
+{
+    const CompensationWords& block = converted.compensations[k];
+    d = Divergence{};
+    d.convertedMove = block.move;
+    d.convertedLine = block.line;
+    d.convertedPiece = movePiece(converted, block.move);
+    d.sourceMove = source.moves.size();
+    if (k < source.compensations.size()) {
+        d.sourceMove = source.compensations[k].move;
+        d.sourceLine = source.compensations[k].line;
+        d.sourcePiece = movePiece(source, d.sourceMove);
+    }
+    d.leadIn = LeadInDivergence{block.nextLine, leadInWords(block, target), leadInTowards(block)};
 }
 
 } // namespace
@@ -291,12 +288,28 @@ PathCheckResult checkPath(const Toolpath& source, const Toolpath& converted, Dia
         result.divergence = std::move(d);
     }
     result.moves = k;
+    const std::size_t leadIn = firstWrongLeadIn(source, converted);
+    if (leadIn < converted.compensations.size()) {
+        const int32_t line = converted.compensations[leadIn].line;
+        const auto& d = result.divergence;
+        if (!d || d->convertedLine == 0 || line < d->convertedLine) {
+            Divergence leadInDivergence;
+            reportLeadIn(source, converted, leadIn, target, leadInDivergence);
+            result.divergence = std::move(leadInDivergence);
+        }
+    }
 
+    result.warnings.reserve(source.findings.size());
     for (const Finding& finding : source.findings)
-        result.warnings.push_back({CheckWarning::Kind::SourceFinding, finding.line, finding.text});
-    if (target == Dialect::Vm)
-        checkCompensationDirections(converted, tolerance, result.warnings);
+        result.warnings.push_back({finding.line, finding.text});
     return result;
+}
+
+CheckVerdict checkVerdict(const PathCheckResult& result)
+{
+    if (result.divergence)
+        return CheckVerdict::Differs;
+    return result.warnings.empty() ? CheckVerdict::Same : CheckVerdict::NotVerified;
 }
 
 std::string formatPathNumber(double value)
@@ -318,12 +331,19 @@ std::string formatPathNumber(double value)
 std::string describeCheck(const PathCheckResult& result, std::size_t limit)
 {
     std::string text;
-    if (const auto& d = result.divergence) {
+    const auto& d = result.divergence;
+    if (d && d->leadIn) {
+        text +=
+            leadInDiffersCliText(d->convertedLine, d->leadIn->words, d->leadIn->nextLine, d->leadIn->towards);
+        text += "\n";
+    } else if (d) {
         text += "path differs at source line " + std::to_string(d->sourceLine) + ", converted line " +
                 std::to_string(d->convertedLine) + " (after " + std::to_string(result.moves) + " moves)\n";
         text += "  source:    " + d->source + "\n";
         text += "  converted: " + d->converted + "\n";
         text += "  distance:  " + numberForMessage(formatPathNumber(d->distance)) + "\n";
+    } else if (checkVerdict(result) == CheckVerdict::NotVerified) {
+        text += pathNotVerifiedCliText(result.warnings.size(), result.warnings.front().line) + "\n";
     } else {
         text += "same path (" + std::to_string(result.moves) + " moves)\n";
     }
@@ -331,8 +351,7 @@ std::string describeCheck(const PathCheckResult& result, std::size_t limit)
     for (const CheckWarning& w : result.warnings) {
         if (shown == limit)
             break;
-        const char* side = w.kind == CheckWarning::Kind::CompensationDirection ? "converted" : "source";
-        text += std::string("warning: ") + side + " line " + std::to_string(w.line) + ": " + w.text + "\n";
+        text += "warning: source line " + std::to_string(w.line) + ": " + w.text + "\n";
         ++shown;
     }
     if (result.warnings.size() > shown)

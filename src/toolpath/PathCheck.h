@@ -33,8 +33,18 @@ struct DivergentPiece {
     double centreY = 0.0;
 };
 
-// The first place where the programs visit different points. A side that has run out of moves
-// has no move there (line 0).
+// A compensation block of the converted program whose I and J disagree with its next move, where
+// the source's block agrees with its own (or carries no direction): the words as the converted
+// program writes them and where the move leaves towards, as leadInWords and leadInTowards say.
+struct LeadInDivergence {
+    int32_t nextLine = 0;
+    std::string words;
+    std::string towards;
+};
+
+// The first place where the programs visit different points, or a lead-in that points elsewhere
+// (`leadIn`: the lines and moves are then the compensation blocks'). A side that has run out of
+// moves has no move there (line 0).
 struct Divergence {
     int32_t sourceLine = 0;
     int32_t convertedLine = 0;
@@ -45,12 +55,12 @@ struct Divergence {
     std::optional<DivergentPiece> sourcePiece; // none where the program has ended
     std::optional<DivergentPiece> convertedPiece;
     double distance = 0.0; // the largest distance between the two moves' points (ends, starts, centres)
+    std::optional<LeadInDivergence> leadIn;
 };
 
+// A finding of the source, with its line.
 struct CheckWarning {
-    enum class Kind { SourceFinding, CompensationDirection };
-    Kind kind;
-    int32_t line; // of the source for SourceFinding, of the converted program for CompensationDirection
+    int32_t line;
     std::string text;
 };
 
@@ -69,17 +79,24 @@ struct PathCheckResult {
 // moves of one kind (rapid or feed) that run on along one line are one piece, so a move written as
 // two is the same path. Straight pieces compare kind and end point (X, Y and Z), arcs their
 // direction, start, end, centre and whether they are full circles.
-// Warnings: the source's own findings, and, where the target writes them as a direction (VM),
-// compensation blocks of the converted program whose I and J do not point along the direction of
-// travel at the start of the next move. One pass over both paths.
+// Then the compensation blocks, paired in order: the first judged block of the converted program
+// that disagrees with its next move, where the source's block of the same place does not, is a
+// divergence too; the earlier of the two in the converted text is reported. Warnings: the
+// source's own findings. One pass over both paths.
 PathCheckResult checkPath(const Toolpath& source, const Toolpath& converted, Dialect target,
                           const PathTolerance& tolerance);
+
+// What a check says in the end, the same in the CLI and the window: the same path; a divergence;
+// or the same path read past findings of the source, which proves nothing ("not verified").
+enum class CheckVerdict { Same, Differs, NotVerified };
+CheckVerdict checkVerdict(const PathCheckResult& result);
 
 // A number as the reports write it: at most four decimals, no trailing zeros ("12.5", "-0.0004").
 std::string formatPathNumber(double value);
 
-// The report of a check as prelvan-cli prints it: "same path (N moves)" or the first divergence;
-// then at most `limit` warnings and how many more. Long numbers are cut to 40 characters and "…".
+// The report of a check as prelvan-cli prints it: "same path (N moves)", the first divergence, or
+// "path not verified: ..."; then at most `limit` warnings and how many more. Long numbers are cut to 40
+// characters and "…".
 std::string describeCheck(const PathCheckResult& result, std::size_t limit);
 
 } // namespace prelvan

@@ -75,6 +75,8 @@ std::string findingText(const Finding& finding)
         return unreadableNumberText(finding.first, finding.second, finding.outOfRange);
     case Finding::Kind::Undrawable:
         return std::string(kUndrawableText);
+    case Finding::Kind::LeadIn:
+        return leadInText(finding.first, finding.nextLine, finding.second);
     }
     return finding.text;
 }

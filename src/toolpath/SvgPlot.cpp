@@ -14,6 +14,8 @@ namespace {
 
 constexpr double kMargin = 20.0;
 constexpr double kScaleBarRoom = 40.0;
+// A radius in pixels beyond which an arc's part on the picture is drawn straight.
+constexpr double kFlatRadius = 1e9;
 
 std::string px(double v)
 {
@@ -106,18 +108,20 @@ private:
                 open = true;
                 rapid = isRapid;
             }
-            if (!isArc(m.kind)) {
+            const double r = std::hypot(from.x - m.centreX, from.y - m.centreY) * scale_;
+            // an arc whose radius runs far beyond the picture is a straight stroke on it
+            if (!isArc(m.kind) || !(r <= kFlatRadius)) {
                 out += " L" + px(x(m.end.x)) + " " + px(y(m.end.y));
                 continue;
             }
-            const double r = std::hypot(from.x - m.centreX, from.y - m.centreY) * scale_;
             // Y is flipped onto the page, which keeps how an arc looks; the SVG's positive sweep
             // (flag 1) runs clockwise on the page.
             const char* sweep = m.kind == MoveKind::ArcCw ? "1" : "0";
             const std::string radius = " A" + px(r) + " " + px(r) + " 0 ";
             if (path_.fullCircle(k)) {
-                const double oppositeX = 2 * m.centreX - from.x;
-                const double oppositeY = 2 * m.centreY - from.y;
+                // not 2 * centre - start, which overflows near the range of numbers
+                const double oppositeX = m.centreX + (m.centreX - from.x);
+                const double oppositeY = m.centreY + (m.centreY - from.y);
                 out += radius + "1 " + sweep + " " + px(x(oppositeX)) + " " + px(y(oppositeY));
                 out += radius + "1 " + sweep + " " + px(x(from.x)) + " " + px(y(from.y));
             } else {

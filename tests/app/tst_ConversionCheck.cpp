@@ -1,7 +1,9 @@
 #include "GuiFixture.h"
 #include "app/BackplotDock.h"
 #include "app/BackplotPane.h"
+#include "app/BackplotReading.h"
 #include "app/ConversionCheck.h"
+#include "app/PathVerdict.h"
 #include "processing/ui/ParametersWindow.h"
 
 #include <QLabel>
@@ -143,6 +145,33 @@ private slots:
                                                  "первое в строке 2")),
             qPrintable(f.status()));
         QVERIFY(f.dialogs.choiceTexts.isEmpty());
+    }
+
+    // A compensation block whose I and J lead elsewhere than its next move is a changed path, told
+    // with both of its lines; the source's own wrong lead-in leaves the path undecided instead.
+    void leadInsAreJudged()
+    {
+        using namespace prelvan;
+        const Toolpath source = readToolpath("G1 X10 Y0\nG41 Y50\n(CONTOUR)\nX50\n", Dialect::Pc);
+        const Toolpath converted =
+            readToolpath("\nG1X10000Y0\nG41X10000Y50000I0J0\n(CONTOUR)\nX50000\n", Dialect::Vm);
+        const PathVerdict changed =
+            pathVerdict(checkConversion(source, converted, {Dialect::Pc, Dialect::Vm}), converted);
+        QCOMPARE(changed.kind, PathVerdict::Kind::Changed);
+        QCOMPARE(changed.line, 3);
+        QCOMPARE(changed.text, QStringLiteral("Траектория изменена: строка 3"));
+        QCOMPARE(changed.details,
+                 QStringLiteral("Преобразование изменило траекторию: строка 3 (до обработки строка 2): блок "
+                                "коррекции задаёт I0 J0, а следующий ход (строка 5) уходит в сторону +X"));
+
+        const Toolpath vm = readToolpath("G1X10000Y0\nG41X10000Y50000I0J0\nX50000\n", Dialect::Vm);
+        const Toolpath mayak = readToolpath("G1X10.Y0\nG41X10.Y50.I0J0\nX50.\n", Dialect::Mayak);
+        const PathVerdict undecided =
+            pathVerdict(checkConversion(vm, mayak, {Dialect::Vm, Dialect::Mayak}), mayak);
+        QCOMPARE(undecided.kind, PathVerdict::Kind::Undecided);
+        QCOMPARE(
+            undecided.text,
+            QStringLiteral("Траектория не проверена: в исходной программе замечаний 1, первое в строке 2"));
     }
 
     void aCheckOvertakenByAChangeIsDropped_data()

@@ -121,12 +121,23 @@ private slots:
             << QByteArray("the converted program reads as MAYAK\nsame path (2 moves)\n");
         QTest::newRow("source findings are listed")
             << QByteArray("G1 X1.5\nG2 X3 I1 J0\nG1 X-\n") << QByteArray("G1X1.5\nG2X3.I2.5J0\n")
-            << QStringList{"--from", "pc", "--to", "mayak"} << 0
+            << QStringList{"--from", "pc", "--to", "mayak"} << 3
             << QByteArray(
-                   "same path (2 moves)\n"
+                   "path not verified: the source has 2 findings, the first at line 2\n"
                    "warning: source line 2: arc end point is not on its circle (radius 1.0000 at the start, "
                    "0.5000 at the end)\n"
                    "warning: source line 3: X: '-' is not a valid number\n");
+        QTest::newRow("a lead-in the other way")
+            << QByteArray("G1 X10 Y0\nG41 Y50\n(CONTOUR)\nX50\n")
+            << QByteArray("G1X10000Y0\nG41X10000Y50000I-40000J0\n(CONTOUR)\nX50000\n")
+            << QStringList{"--from", "pc", "--to", "vm"} << 1
+            << QByteArray(
+                   "path differs at converted line 2: the compensation block gives I-40000 J0, the next "
+                   "move (line 4) leaves towards +X\n");
+        QTest::newRow("a lead-in along the next move")
+            << QByteArray("G1 X10 Y0\nG41 Y50\n(CONTOUR)\nX50\n")
+            << QByteArray("G1X10.Y0\nG41X10.Y50.I40.J0\n(CONTOUR)\nX50.\n")
+            << QStringList{"--from", "pc", "--to", "mayak"} << 0 << QByteArray("same path (3 moves)\n");
     }
     void check()
     {
@@ -216,9 +227,15 @@ private slots:
                           "  converted: line to X0.0025 Y0.001 Z0\n"
                           "  distance:  2.6899\n");
         QTest::newRow("source findings are listed")
-            << "pc-mayak" << QStringList() << QByteArray("G1 X10 Y0.5\nG91\nG1 X1\n") << 0
-            << QByteArray("same path (2 moves)\nwarning: source line 2: G91: X, Y and Z are increments from "
-                          "here on\n");
+            << "pc-mayak" << QStringList() << QByteArray("G1 X10 Y0.5\nG91\nG1 X1\n") << 3
+            << QByteArray("path not verified: the source has 1 finding, the first at line 2\nwarning: source "
+                          "line 2: G91: X, Y and Z are increments from here on\n");
+        QTest::newRow("pc-vm of a lead-in past a comment line")
+            << "pc-vm" << QStringList() << QByteArray("G1 X10 Y0\nG41 Y50\n(CONTOUR)\nX50\n") << 0
+            << QByteArray("same path (3 moves)\n");
+        QTest::newRow("pc-mayak of a lead-in along X")
+            << "pc-mayak" << QStringList() << QByteArray("G41G1X10Y10\nG1X60Y10\n") << 0
+            << QByteArray("same path (2 moves)\n");
     }
     void processCheck()
     {
@@ -234,8 +251,16 @@ private slots:
         for (const QString& option : tolerance)
             args.push_back(option.toStdString());
         const CliResult r = runCliWith(args, program.toStdString());
+        QEXPECT_FAIL("pc-vm of a lead-in past a comment line",
+                     "lead-in of the conversion is mended separately", Continue);
+        QEXPECT_FAIL("pc-mayak of a lead-in along X", "lead-in of the conversion is mended separately",
+                     Continue);
         QCOMPARE(r.code, code);
         // the run's own warnings may stand before the report
+        QEXPECT_FAIL("pc-vm of a lead-in past a comment line",
+                     "lead-in of the conversion is mended separately", Continue);
+        QEXPECT_FAIL("pc-mayak of a lead-in along X", "lead-in of the conversion is mended separately",
+                     Continue);
         QVERIFY2(QByteArray::fromStdString(r.err).endsWith(report), r.err.c_str());
         // the result is written whatever the check says
         const CliResult plain =

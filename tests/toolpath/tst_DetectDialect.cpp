@@ -14,8 +14,16 @@ private slots:
 
         QTest::newRow("pc: relative centres, decimals")
             << QByteArray("G1 X10.5 Y0\nG2 X20.5 Y0 I5 J0\nG3 X30.5 Y0 I5 J0") << "pc";
-        QTest::newRow("unknown: whole values, arcs exact in the unit and in thousandths")
-            << QByteArray("G1X10000Y0\nG2X20000Y0I5000J0\nG3X30000Y0I5000J0") << "";
+        QTest::newRow("vm: whole values in the thousands, arcs exact in the unit and in thousandths")
+            << QByteArray("G1X10000Y0\nG2X20000Y0I5000J0\nG3X30000Y0I5000J0") << "vm";
+        QTest::newRow("unknown: whole values in the thousands, a point in an F word")
+            << QByteArray("G1X10000Y0F100.5\nG2X20000Y0I5000J0\nG3X30000Y0I5000J0") << "";
+        QTest::newRow("unknown: whole values mostly below a thousand, arcs exact")
+            << QByteArray("G1X10Y0\nG2X20Y0I5J0\nG3X30Y0I5J0\nG1X2000") << "";
+        QTest::newRow("mayak: trailing points, centres that fit both readings")
+            << QByteArray("G2X20.Y0I10.J0\nG1X0Y0") << "mayak";
+        QTest::newRow("unknown: centres that fit both readings, no trailing point")
+            << QByteArray("G2X20.5Y0I10.25J0\nG1X0Y0") << "";
         QTest::newRow("vm: arc ends a thousandth off their circles")
             << QByteArray("G1X10000Y0\nG2X20001Y0I5000J0\nG3X30001Y0I5000J0") << "vm";
         QTest::newRow("mayak: absolute centres")

@@ -2,6 +2,9 @@
 
 #include <QtTest>
 
+#include <cmath>
+#include <random>
+
 using namespace prelvan;
 
 class tst_SvgPlot : public QObject {
@@ -51,8 +54,16 @@ private slots:
         QTest::addColumn<QString>("part");
         QTest::newRow("an arc that cannot be drawn is left out, the rest is drawn")
             << QByteArray::fromStdString("G1 X" + huge + "\nG2 X0 Y0 I" + huge + "\nG1 Y" + huge) << " L";
-        QTest::newRow("a path wider than the range of numbers")
-            << QByteArray::fromStdString("G1 X" + huge + "\nG1 X0\nG1 X-" + huge) << "too large to draw";
+        QTest::newRow("a move that would widen the path beyond the range of numbers is left out")
+            << QByteArray::fromStdString("G1 X" + huge + "\nG1 X0\nG1 X-" + huge) << " L";
+        QTest::newRow("G91 sums beyond the range of numbers")
+            << QByteArray::fromStdString("G91\nG1 X" + huge + "\nG1 X" + huge + "\nG1 Y1") << " L";
+        QTest::newRow("a short arc of a huge radius")
+            << QByteArray::fromStdString("G1 X0.000001\nG2 X0.000002 Y0 R" + huge) << " L";
+        QTest::newRow("a short arc of a huge negative radius")
+            << QByteArray::fromStdString("G1 X0.000001\nG2 X0.000002 Y0 R-" + huge) << "<circle";
+        QTest::newRow("a full circle beyond the range of numbers")
+            << QByteArray::fromStdString("G1 X" + huge + "\nG3 I-" + huge + "\nG1 X0") << " L";
     }
     void hugeCoordinatesStillGiveAPicture()
     {
@@ -62,6 +73,49 @@ private slots:
         QVERIFY2(svg.contains(part), qPrintable(svg));
         QVERIFY(svg.endsWith("</svg>\n"));
         QVERIFY2(!svg.contains("nan") && !svg.contains("inf"), qPrintable(svg));
+    }
+
+    // Random programs of adversarial values in every dialect: every number the picture holds is
+    // finite, and what is left out of it is a finding with its line.
+    void randomProgramsGiveFiniteNumbers()
+    {
+        const std::string huge = "17" + std::string(307, '0');
+        const std::vector<std::string> values{"0",          "1",    "-1",    "0.000001",
+                                              "-0.0000001", "1000", huge,    "-" + huge,
+                                              "9" + huge,   "3.5",  "-250.", "1" + std::string(20, '0')};
+        const std::vector<std::string> codes{"G0", "G1", "G2", "G3", "G90", "G91", "G41", ""};
+        const std::string letters = "XYZIJR";
+        std::mt19937 random(12345);
+        auto pick = [&](std::size_t n) {
+            return std::uniform_int_distribution<std::size_t>(0, n - 1)(random);
+        };
+        const QRegularExpression number(QStringLiteral("-?[0-9]+(\\.[0-9]+)?"));
+        for (int round = 0; round < 300; ++round) {
+            std::string program;
+            for (int line = 0; line < 12; ++line) {
+                program += codes[pick(codes.size())];
+                for (std::size_t w = pick(4); w > 0; --w)
+                    program += letters[pick(letters.size())] + values[pick(values.size())];
+                program += "\n";
+            }
+            for (const Dialect dialect : {Dialect::Pc, Dialect::Vm, Dialect::Mayak}) {
+                const Toolpath path = readToolpath(program, dialect);
+                const QString svg = QString::fromStdString(plotSvg(path));
+                QVERIFY2(!svg.contains("nan") && !svg.contains("inf"), program.c_str());
+                // the picture's coordinates; the scale bar's label is in the program's unit
+                QString drawn = svg;
+                drawn.remove(QRegularExpression(QStringLiteral(">[^<]*<")));
+                auto numbers = number.globalMatch(drawn);
+                while (numbers.hasNext()) {
+                    bool ok = false;
+                    const QString text = numbers.next().captured();
+                    const double v = text.toDouble(&ok);
+                    QVERIFY2(ok && std::isfinite(v) && std::fabs(v) < 1e12, program.c_str());
+                }
+                for (const Finding& finding : path.findings)
+                    QVERIFY(finding.line >= 1 && finding.line <= 12);
+            }
+        }
     }
 };
 

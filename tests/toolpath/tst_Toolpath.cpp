@@ -5,6 +5,8 @@
 
 #include <QtTest>
 
+#include <algorithm>
+
 #include <numbers>
 
 using namespace prelvan;
@@ -46,7 +48,7 @@ QString findingsOf(const Toolpath& path)
 {
     QStringList out;
     for (const Finding& f : path.findings) {
-        static const char* const kinds[] = {"arc", "radius", "g91", "number", "undrawable"};
+        static const char* const kinds[] = {"arc", "radius", "g91", "number", "undrawable", "leadin"};
         out << QString("%1 %2").arg(f.line).arg(kinds[int(f.kind)]);
     }
     return out.join(" | ");
@@ -266,6 +268,83 @@ private slots:
         QCOMPARE(path.compensations[0].i, 10.0);
         QCOMPARE(path.compensations[0].j, -0.5);
         QVERIFY(!path.compensations[1].hasI && !path.compensations[1].hasJ);
+    }
+
+    // A compensation block against the move its next block makes.
+    void leadInsAreJudged_data()
+    {
+        QTest::addColumn<QString>("dialect");
+        QTest::addColumn<QByteArray>("text");
+        QTest::addColumn<int>("nextLine"); // 0: nothing to judge
+        QTest::addColumn<bool>("agrees");
+        QTest::addColumn<QString>("towards");
+        QTest::newRow("vm: along the next move, past a comment, a Z and an M line")
+            << "vm" << QByteArray("G41G1X10000Y10000I50000J0\n(CONTOUR)\nG1Z-2000\nM8\nG1X60000Y10000") << 5
+            << true << "+X";
+        QTest::newRow("vm: the sign reversed")
+            << "vm" << QByteArray("G41G1X10000Y10000I-50000J0\nG1X60000Y10000") << 2 << false << "+X";
+        QTest::newRow("vm: zero where the move has a component")
+            << "vm" << QByteArray("G42G1X20000Y10000I10000J0\nX30000Y20000") << 2 << false << "+X +Y";
+        QTest::newRow("vm: truncated words keep their signs")
+            << "vm" << QByteArray("G42G1X0Y0I1J-1\nX30000Y-20000") << 2 << true << "+X \u2212Y";
+        QTest::newRow("vm: a component under 0.1 % of the move is not judged")
+            << "vm" << QByteArray("G41X0Y0I10000J0\nG1X100000Y-99") << 2 << true << "+X";
+        QTest::newRow("vm: under G1, I and J of the next block make no arc")
+            << "vm" << QByteArray("G42G1X20000Y10000I10000J10000\nX30000Y20000I0J10000") << 2 << true
+            << "+X +Y";
+        QTest::newRow("vm: a full circle under G2 with I only")
+            << "vm" << QByteArray("G41G1X10000Y0I0J-10000\nG2I-10000") << 2 << true << "\u2212Y";
+        QTest::newRow("vm: an arc's tangent, G03 read as G3")
+            << "vm"
+            << QByteArray(
+                   "G1X10000Y0\nG3X20000Y10000I10000J0\nG42G1X20000Y20000\nG21\nG03X10000Y20000I-5000J0")
+            << 5 << false << "+Y";
+        QTest::newRow("vm: an arc by the motion code in force")
+            << "vm"
+            << QByteArray("G1X10000Y0\nG3X20000Y10000I10000J0\nG42X20000Y20000I0J5000\nX10000Y20000I-5000J0")
+            << 4 << true << "+Y";
+        QTest::newRow("vm: an R arc")
+            << "vm" << QByteArray("G41X0Y0I0J5000\nG2X10000Y0R5000") << 2 << true << "+Y";
+        QTest::newRow("mayak: an R arc the other way")
+            << "mayak" << QByteArray("G41X0Y0I0J-5.\nG2X10.Y0R5.") << 2 << false << "+Y";
+        QTest::newRow("mayak: a direction, not an absolute centre")
+            << "mayak" << QByteArray("G0X-10.Y90.\nG42G1X-10.Y90.I0J10.\nG2X0Y100.I0J90.") << 3 << true
+            << "+Y";
+        QTest::newRow("vm: the next block does not move")
+            << "vm" << QByteArray("G41X5000Y5000I0J0\nX5000Y5000\nG1X9000") << 0 << true << "";
+        QTest::newRow("vm: the next block is an arc a controller refuses")
+            << "vm" << QByteArray("G41X0Y0I0J0\nG2X10000Y0I1000J0") << 0 << true << "";
+        QTest::newRow("vm: a program marker ends the search")
+            << "vm" << QByteArray("G41X0Y0I0J0\n%\nG1X10000") << 0 << true << "";
+        QTest::newRow("pc: compensation blocks carry no direction")
+            << "pc" << QByteArray("G41 X0 Y0\nG1 X10") << 0 << true << "";
+    }
+    void leadInsAreJudged()
+    {
+        QFETCH(QString, dialect);
+        QFETCH(QByteArray, text);
+        QFETCH(int, nextLine);
+        QFETCH(bool, agrees);
+        QFETCH(QString, towards);
+        const Toolpath path = readToolpath(text.toStdString(), *dialectFromName(dialect.toStdString()));
+        QVERIFY(!path.compensations.empty());
+        const CompensationWords& block = path.compensations.front();
+        QCOMPARE(block.nextLine, nextLine);
+        QCOMPARE(block.agrees, agrees);
+        QCOMPARE(QString::fromStdString(leadInTowards(block)), towards);
+        const bool found = std::any_of(path.findings.begin(), path.findings.end(),
+                                       [](const Finding& f) { return f.kind == Finding::Kind::LeadIn; });
+        QCOMPARE(found, !agrees);
+    }
+
+    // The finding stands at the block's line, before the findings of the lines after it.
+    void leadInFindingKeepsTheOrderOfLines()
+    {
+        const Toolpath path = readToolpath("G1X0\nG41X0Y0\nG91\nG90X1000", Dialect::Vm);
+        QCOMPARE(findingsOf(path), QStringLiteral("2 leadin | 3 g91"));
+        QCOMPARE(
+            QString::fromStdString(path.findings.front().text),
+            QStringLiteral("the compensation block gives I0 J0, the next move (line 4) leaves towards +X"));
     }
 
     void boundsHoldArcExtents_data()
