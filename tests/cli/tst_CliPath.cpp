@@ -251,16 +251,8 @@ private slots:
         for (const QString& option : tolerance)
             args.push_back(option.toStdString());
         const CliResult r = runCliWith(args, program.toStdString());
-        QEXPECT_FAIL("pc-vm of a lead-in past a comment line",
-                     "lead-in of the conversion is mended separately", Continue);
-        QEXPECT_FAIL("pc-mayak of a lead-in along X", "lead-in of the conversion is mended separately",
-                     Continue);
         QCOMPARE(r.code, code);
         // the run's own warnings may stand before the report
-        QEXPECT_FAIL("pc-vm of a lead-in past a comment line",
-                     "lead-in of the conversion is mended separately", Continue);
-        QEXPECT_FAIL("pc-mayak of a lead-in along X", "lead-in of the conversion is mended separately",
-                     Continue);
         QVERIFY2(QByteArray::fromStdString(r.err).endsWith(report), r.err.c_str());
         // the result is written whatever the check says
         const CliResult plain =

@@ -349,7 +349,6 @@ private slots:
         const PathCheckResult result =
             checkPath(readToolpath(program.toStdString(), dialects.from),
                       readToolpath(converted, dialects.to), dialects.to, defaultTolerance(dialects.to));
-        QEXPECT_FAIL("pc to mayak", "lead-in of the conversion is mended separately", Continue);
         QVERIFY2(result.samePath(), (describeCheck(result, 20) + converted).c_str());
         QVERIFY2(result.warnings.empty(), describeCheck(result, 20).c_str());
         QVERIFY(result.moves >= 6);
