@@ -69,9 +69,9 @@ void CliTransferTest::sendsAFileByteForByte()
     QCOMPARE(run.code, 0);
     QCOMPARE(QByteArray::fromStdString(controller.log().received), expected);
     QVERIFY(controller.log().pauses > 0);
-    QCOMPARE(QString::fromStdString(run.err),
-             QString("prelvan-cli: Передано: строк 3004, байт %1 за 0:0").arg(expected.size()) +
-                 QString::fromStdString(run.err).right(2));
+    const QRegularExpression done(
+        QString("^prelvan-cli: Передано: строк 3004, байт %1 за \\d+:\\d\\d\n$").arg(expected.size()));
+    QVERIFY2(done.match(QString::fromStdString(run.err)).hasMatch(), run.err.c_str());
 }
 
 void CliTransferTest::sendFaults_data()
