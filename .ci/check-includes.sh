@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Checks that every folder under src/ is one layer and that the includes point one way:
 #   app -> processing/ui, splitting/ui -> app/ui (the window kit) -> files
+#   app, transfer/ui, cli -> transfer (serial transfer) -> files, common
 #   app, */ui, cli -> files, processing, splitting, toolpath -> conversion -> common
 # The pure core (common, conversion, processing, splitting, toolpath), the file layer and the
 # command line include no Qt header: prelvan-cli loads no Qt (nor ICU) at start, and the windows
@@ -18,14 +19,16 @@ declare -A allowed=(
   [splitting]="conversion common"
   [toolpath]="conversion common"
   [files]="common"
+  [transfer]="files common"
   [app/ui]="files common"
   [processing/ui]="app/ui processing files conversion common"
+  [transfer/ui]="app/ui transfer files common"
   [splitting/ui]="app/ui splitting files conversion common"
-  [cli]="processing splitting toolpath files conversion common"
-  [app]="processing/ui splitting/ui app/ui processing splitting toolpath files conversion common"
+  [cli]="processing splitting toolpath transfer files conversion common"
+  [app]="processing/ui splitting/ui app/ui processing splitting toolpath transfer files conversion common"
 )
 core_folders=" common conversion processing splitting toolpath "
-qt_free_folders="$core_folders files cli "
+qt_free_folders="$core_folders files transfer cli "
 
 # A window header declares a window class (TForm1, TAboutBox ...) deriving from a Qt widget.
 declare -A window_headers=()

@@ -1,0 +1,57 @@
+#pragma once
+
+#include "files/TextFile.h"
+#include "transfer/Framing.h"
+#include "transfer/PortSettings.h"
+#include "transfer/ReceiveJob.h"
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace prelvan::transfer {
+
+// A named set of all the transfer settings of one machine ("Маяк-600, цех 2").
+struct MachineProfile {
+    std::string name; // UTF-8
+    PortSettings port;
+    Framing framing;
+    ReceiveOptions receive;
+
+    bool operator==(const MachineProfile&) const = default;
+};
+
+// An entry of the file that was skipped, or a line of it that was.
+struct ProfileProblem {
+    std::int64_t line = 0; // 1-based line of the file
+    std::string profile;   // the entry's name, "" before the first entry
+    std::string what;      // UTF-8, Russian: "неизвестный ключ «x»"
+};
+
+struct ProfilesRead {
+    std::vector<MachineProfile> profiles;
+    std::vector<ProfileProblem> problems;
+    FileResult file; // a failure to read the file (none when it does not exist)
+};
+
+// The profiles' file: $XDG_CONFIG_HOME/Prelvan/machines.ini, or ~/.config/Prelvan/machines.ini.
+FilePath profilesFile();
+
+// The file's text: "[name]" then "key = value" lines, "#" comments.
+ProfilesRead parseProfiles(std::string_view text);
+std::string formatProfiles(const std::vector<MachineProfile>& profiles);
+
+// A file that does not exist reads as no profiles.
+ProfilesRead readProfiles(const FilePath& path);
+// Writes the whole file (its folder made when missing): a complete file, or the old one
+// untouched.
+FileResult writeProfiles(const FilePath& path, const std::vector<MachineProfile>& profiles);
+
+// The profile of that name, or nothing.
+const MachineProfile* findProfile(const std::vector<MachineProfile>& profiles, std::string_view name);
+// Puts the profile in place of the one of the same name, or after the others.
+void storeProfile(std::vector<MachineProfile>& profiles, MachineProfile profile);
+
+} // namespace prelvan::transfer
