@@ -324,4 +324,115 @@ std::string receivedSavedLog(std::string_view path)
     return quoted(path, "Принятая программа записана в файл ", "");
 }
 
+std::string sevenBitRefusedText(int64_t line, std::string_view character)
+{
+    const std::string where =
+        line > 0 ? "строка " + std::to_string(line) : std::string("начало или конец ленты");
+    return where + ": символ «" + std::string(character) + "» нельзя передать при 7 битах данных";
+}
+
+std::string sendProgressText(int64_t line, int64_t lines, uint64_t bytes, std::string_view elapsed,
+                             std::string_view remaining)
+{
+    std::string text = "строка " + std::to_string(line) + " из " + std::to_string(lines) + ", " +
+                       std::to_string(bytes) + " байт, " + std::string(elapsed);
+    if (!remaining.empty())
+        text += ", осталось " + std::string(remaining);
+    return text;
+}
+
+std::string sendDoneText(int64_t lines, uint64_t bytes, std::string_view elapsed)
+{
+    return "Передано: строк " + std::to_string(lines) + ", байт " + std::to_string(bytes) + " за " +
+           std::string(elapsed);
+}
+
+std::string sendCancelledText(int64_t line, int64_t lines)
+{
+    return "Передача отменена: передано строк " + std::to_string(line) + " из " + std::to_string(lines);
+}
+
+std::string sendPortLostText(std::string_view device, std::string_view reason, int64_t line, int64_t lines)
+{
+    return "Порт " + std::string(device) + " пропал во время передачи (" + std::string(reason) +
+           "): передано строк " + std::to_string(line) + " из " + std::to_string(lines);
+}
+
+namespace {
+
+std::string receivedCounts(int64_t lines, uint64_t bytes)
+{
+    return "строк " + std::to_string(lines) + ", байт " + std::to_string(bytes);
+}
+
+} // namespace
+
+std::string receiveProgressText(uint64_t bytes, int64_t lines, std::string_view elapsed)
+{
+    return "принято " + receivedCounts(lines, bytes) + ", " + std::string(elapsed);
+}
+
+std::string receiveDoneText(int64_t lines, uint64_t bytes)
+{
+    return "Программа принята: " + receivedCounts(lines, bytes);
+}
+
+std::string receiveIdleText(int64_t lines, uint64_t bytes)
+{
+    return "Станок замолчал до конца программы: принято " + receivedCounts(lines, bytes);
+}
+
+std::string receiveCancelledText(int64_t lines, uint64_t bytes)
+{
+    return "Приём отменён: принято " + receivedCounts(lines, bytes);
+}
+
+std::string receivePortLostText(std::string_view device, std::string_view reason, int64_t lines,
+                                uint64_t bytes)
+{
+    return "Порт " + std::string(device) + " пропал во время приёма (" + std::string(reason) + "): принято " +
+           receivedCounts(lines, bytes);
+}
+
+std::string receivedPartSavedText(std::string_view file)
+{
+    return "Принятое записано в " + std::string(file);
+}
+
+std::string portOpenFailedText(std::string_view device, std::string_view reason)
+{
+    return "Не удалось открыть порт " + std::string(device) + ": " + std::string(reason);
+}
+
+std::string portSettingRefusedText(std::string_view device, std::string_view setting, std::string_view reason)
+{
+    return "Порт " + std::string(device) + " не принимает настройку «" + std::string(setting) +
+           "»: " + std::string(reason);
+}
+
+std::string profileProblemText(std::string_view file, int64_t line, std::string_view profile,
+                               std::string_view what)
+{
+    std::string text = std::string(file) + ", строка " + std::to_string(line) + ": ";
+    if (!profile.empty())
+        text += "профиль «" + std::string(profile) + "»: ";
+    return text + std::string(what);
+}
+
+std::string profileUnknownKey(std::string_view key)
+{
+    return "неизвестный ключ «" + std::string(key) + "»: пропущен";
+}
+
+std::string profileBadValue(std::string_view key, std::string_view value)
+{
+    return "значение «" + std::string(value) + "» не подходит для «" + std::string(key) +
+           "»: профиль пропущен";
+}
+
+std::string profileNotFoundText(std::string_view name, std::string_view file)
+{
+    return "Профиль «" + std::string(name) + "» не найден в " + std::string(file);
+}
+
 } // namespace prelvan

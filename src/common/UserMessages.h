@@ -192,4 +192,54 @@ inline constexpr std::string_view kReadOnlyFileReason = "файл только �
 // to it while it was being read, so what was read may mix the old text and the new.
 inline constexpr std::string_view kFileChangedWhileReadReason = "файл изменился во время чтения";
 
+// Serial transfer to and from the machine (transfer/TransferText.h puts them together).
+// Numbers, times ("1:05") and a system's reason come written.
+inline constexpr std::string_view kPauseXoffText = "Пауза: станок не готов (XOFF)";
+inline constexpr std::string_view kPauseCtsText = "Пауза: станок не готов (CTS)";
+inline constexpr std::string_view kWaitingForStartText = "Ожидание начала передачи";
+inline constexpr std::string_view kWaitingForDataText = "Ожидание данных от станка…";
+std::string sevenBitRefusedText(int64_t line, std::string_view character); // line 0: the leader or trailer
+inline constexpr std::string_view kFramingTextInvalid =
+    "текст начала или конца ленты: неверная escape-последовательность (допустимы \\xHH, \\r, \\n, \\t, "
+    "\\0, \\\\)";
+std::string sendProgressText(int64_t line, int64_t lines, uint64_t bytes, std::string_view elapsed,
+                             std::string_view remaining);
+std::string sendDoneText(int64_t lines, uint64_t bytes, std::string_view elapsed);
+std::string sendCancelledText(int64_t line, int64_t lines);
+std::string sendPortLostText(std::string_view device, std::string_view reason, int64_t line, int64_t lines);
+std::string receiveProgressText(uint64_t bytes, int64_t lines, std::string_view elapsed);
+std::string receiveDoneText(int64_t lines, uint64_t bytes);
+std::string receiveIdleText(int64_t lines, uint64_t bytes);
+std::string receiveCancelledText(int64_t lines, uint64_t bytes);
+std::string receivePortLostText(std::string_view device, std::string_view reason, int64_t lines,
+                                uint64_t bytes);
+// Where the command line put what came when the reception did not reach its end.
+std::string receivedPartSavedText(std::string_view file);
+// A port that cannot be opened, or refuses a setting ("биты данных 7").
+std::string portOpenFailedText(std::string_view device, std::string_view reason);
+std::string portSettingRefusedText(std::string_view device, std::string_view setting,
+                                   std::string_view reason);
+inline constexpr std::string_view kNoSuchDeviceReason = "нет такого устройства";
+inline constexpr std::string_view kPortBusyReason = "порт занят другой программой";
+inline constexpr std::string_view kPortNoAccessReason =
+    "нет доступа (пользователь должен быть в группе dialout)";
+inline constexpr std::string_view kNotASerialPortReason = "это не последовательный порт";
+inline constexpr std::string_view kSettingKeptReason = "устройство оставило свою настройку";
+inline constexpr std::string_view kBaudSetting = "скорость";
+inline constexpr std::string_view kDataBitsSetting = "биты данных";
+inline constexpr std::string_view kParitySetting = "чётность";
+inline constexpr std::string_view kStopBitsSetting = "стоповые биты";
+inline constexpr std::string_view kFlowSetting = "управление потоком";
+inline constexpr std::string_view kRawModeSetting = "прозрачный режим";
+// The machine profiles' file: an entry or a line that was skipped.
+std::string profileProblemText(std::string_view file, int64_t line, std::string_view profile,
+                               std::string_view what);
+inline constexpr std::string_view kProfileDuplicate = "профиль с таким именем уже есть: пропущен";
+inline constexpr std::string_view kProfileBadHeading =
+    "заголовок профиля не читается (нужно [имя] в UTF-8): профиль пропущен";
+inline constexpr std::string_view kProfileBadLine = "строка не читается (нужно «ключ = значение»): пропущена";
+std::string profileUnknownKey(std::string_view key);
+std::string profileBadValue(std::string_view key, std::string_view value);
+std::string profileNotFoundText(std::string_view name, std::string_view file);
+
 } // namespace prelvan

@@ -1,5 +1,7 @@
 #include "transfer/Framing.h"
 
+#include "transfer/PortSettings.h"
+
 namespace prelvan::transfer {
 
 namespace {
@@ -123,6 +125,43 @@ std::string encodeEscapes(std::string_view bytes)
         }
     }
     return typed;
+}
+
+std::optional<std::size_t> readNulCount(std::string_view text)
+{
+    const auto count = readUnsigned(text, 0, 100000);
+    return count ? std::optional<std::size_t>(*count) : std::nullopt;
+}
+
+bool readStart(std::string_view text, Framing& framing)
+{
+    if (text == "now") {
+        framing.start = StartMode::Now;
+        return true;
+    }
+    if (text == "xon") {
+        framing.start = StartMode::AfterXon;
+        return true;
+    }
+    const auto delay = readUnsigned(text, 0, 600000);
+    if (!delay)
+        return false;
+    framing.start = StartMode::AfterDelay;
+    framing.startDelayMs = *delay;
+    return true;
+}
+
+std::string startName(const Framing& framing)
+{
+    switch (framing.start) {
+    case StartMode::Now:
+        return "now";
+    case StartMode::AfterXon:
+        return "xon";
+    case StartMode::AfterDelay:
+        return std::to_string(framing.startDelayMs);
+    }
+    return "now";
 }
 
 std::optional<std::string> leaderBytes(const Framing& framing)

@@ -35,6 +35,12 @@ std::string_view lineEndBytes(LineEnd end);
 std::string_view lineEndName(LineEnd end);
 std::optional<LineEnd> lineEndNamed(std::string_view name);
 
+// The start as the command line and the profile file write it: "now", "xon" or a delay in ms.
+bool readStart(std::string_view text, Framing& framing);
+std::string startName(const Framing& framing);
+// A number of NUL bytes for the leader or the trailer, 0 ... 100000.
+std::optional<std::size_t> readNulCount(std::string_view text);
+
 // A leader or trailer text as typed: "\x12" (two hex digits), "\r", "\n", "\t", "\0" and "\\"
 // stand for their bytes, anything else for itself. Nothing for a backslash that starts no escape.
 std::optional<std::string> decodeEscapes(std::string_view typed);

@@ -57,8 +57,8 @@ struct SendResult {
 
 // Sends a program to the controller. The text is read where it lies (a mapped file or the
 // editor's bytes), never copied whole; its lines end at CR LF, a lone CR or a lone LF and go out
-// with the framing's line end. Run it on a thread of its own; cancel() and the progress callback
-// work across threads.
+// with the framing's line end. The text must outlive the job. Run it on a thread of its own; cancel() and the
+// progress callback work across threads.
 class SendJob {
 public:
     SendJob(PortSettings settings, Framing framing, std::string_view program);

@@ -38,6 +38,9 @@ public:
     virtual bool clearToSend() = 0;
     // Waits until the system has sent all it holds, at most `wait`.
     virtual void drain(std::chrono::milliseconds wait) = 0;
+    // Drops what the system holds unsent (a cancelled send): closing the port would otherwise wait
+    // for it.
+    virtual void discardOutput() = 0;
 };
 
 // Opens the device with the settings, taking it for this process alone; the device's settings
