@@ -111,6 +111,10 @@ TransferWindow::TransferWindow(prelvan::Dialogs& dialogs, prelvan::LongAction& l
     connect(run_, &transfer::BackgroundTransfer::fileFailed, this, &TransferWindow::showFailure);
     connect(run_, &transfer::BackgroundTransfer::finished, this, [this] { setTransferring(false); });
 
+    pauseLogDelay_.setSingleShot(true);
+    pauseLogDelay_.setInterval(500);
+    connect(&pauseLogDelay_, &QTimer::timeout, this, &TransferWindow::logLastingPause);
+
     loadProfiles();
     setTransferring(false);
 }
@@ -284,6 +288,7 @@ void TransferWindow::setTransferring(bool on)
     if (idle) {
         bar_->setRange(0, 1000);
         pause_->clear();
+        pauseLogDelay_.stop();
     }
     updateReceivedButtons();
 }
@@ -295,17 +300,26 @@ void TransferWindow::showSendProgress(const transfer::SendProgress& progress)
     progress_->setText(messageText(transfer::sendProgressText(progress)));
     pause_->setText(messageText(transfer::pauseText(progress.pause)));
     // Under XON/XOFF a controller pauses the send many times a second: the log takes a pause only
-    // once it is still there at the next report, and then its end.
+    // once it has lasted a while, and then its end.
     const int pause = int(progress.pause);
-    if (pause != lastPause_) {
-        if (pauseLogged_)
-            log(messageText(prelvan::kSendResumedLog));
-        pauseLogged_ = false;
-        lastPause_ = pause;
-    } else if (pause != 0 && !pauseLogged_) {
-        log(pause_->text());
-        pauseLogged_ = true;
-    }
+    if (pause == lastPause_)
+        return;
+    if (pauseLogged_)
+        log(messageText(prelvan::kSendResumedLog));
+    pauseLogged_ = false;
+    lastPause_ = pause;
+    if (pause != 0)
+        pauseLogDelay_.start();
+    else
+        pauseLogDelay_.stop();
+}
+
+void TransferWindow::logLastingPause()
+{
+    if (lastPause_ == 0 || !run_->isRunning())
+        return;
+    log(pause_->text());
+    pauseLogged_ = true;
 }
 
 void TransferWindow::sendDone(const transfer::SendResult& result)

@@ -5,6 +5,7 @@
 
 #include <QByteArray>
 #include <QString>
+#include <QTimer>
 #include <QWidget>
 
 #include <memory>
@@ -73,6 +74,7 @@ private:
     void transferStarted(const QString& logLine);
     void setTransferring(bool on);
     void showSendProgress(const prelvan::transfer::SendProgress& progress);
+    void logLastingPause();
     void sendDone(const prelvan::transfer::SendResult& result);
     void showReceiveProgress(const prelvan::transfer::ReceiveProgress& progress);
     void receiveDone(const std::shared_ptr<prelvan::transfer::ReceiveResult>& result);
@@ -87,6 +89,7 @@ private:
     prelvan::transfer::MachineProfile running_; // the settings of the transfer under way
     int lastPause_ = 0;                         // SendPause of the last progress shown
     bool pauseLogged_ = false;
+    QTimer pauseLogDelay_; // started by a pause, logs it if it lasts
     std::shared_ptr<prelvan::transfer::ReceiveResult> received_;
     QString lastFile_; // the last file sent or written: where the file dialogs start
 
