@@ -297,7 +297,7 @@ void TransferWindow::showSendProgress(const transfer::SendProgress& progress)
 {
     if (progress.totalBytes > 0)
         bar_->setValue(int(progress.bytes * 1000 / progress.totalBytes));
-    progress_->setText(messageText(transfer::sendProgressText(progress)));
+    showSendCount(progress);
     pause_->setText(messageText(transfer::pauseText(progress.pause)));
     // Under XON/XOFF a controller pauses the send many times a second: the log takes a pause only
     // once it has lasted a while, and then its end.
@@ -322,11 +322,18 @@ void TransferWindow::logLastingPause()
     pauseLogged_ = true;
 }
 
+// The pause has a place of its own beside "Отмена".
+void TransferWindow::showSendCount(transfer::SendProgress progress)
+{
+    progress.pause = transfer::SendPause::None;
+    progress_->setText(messageText(transfer::sendProgressText(progress)));
+}
+
 void TransferWindow::sendDone(const transfer::SendResult& result)
 {
     if (result.end == transfer::SendEnd::Done)
         bar_->setValue(1000);
-    progress_->setText(messageText(transfer::sendProgressText(result.progress)));
+    showSendCount(result.progress);
     const QString text = messageText(transfer::sendResultText(result, running_.port));
     if (result.end == transfer::SendEnd::Done || result.end == transfer::SendEnd::Cancelled)
         log(text);

@@ -75,6 +75,7 @@ private:
     void setTransferring(bool on);
     void showSendProgress(const prelvan::transfer::SendProgress& progress);
     void logLastingPause();
+    void showSendCount(prelvan::transfer::SendProgress progress);
     void sendDone(const prelvan::transfer::SendResult& result);
     void showReceiveProgress(const prelvan::transfer::ReceiveProgress& progress);
     void receiveDone(const std::shared_ptr<prelvan::transfer::ReceiveResult>& result);
