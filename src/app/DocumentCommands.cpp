@@ -9,7 +9,6 @@
 #include "app/ui/MemoEditor.h"
 #include "app/ui/RecentFiles.h"
 #include "app/ui/SettingsStore.h"
-#include "common/ProgramLines.h"
 #include "common/UserMessages.h"
 #include "files/TextFile.h"
 
@@ -175,15 +174,9 @@ void DocumentCommands::save(std::function<void()> whenSaved)
             break;
         start = fileName; // back to the dialog, as a desktop save dialog does
     }
-    struct Converted {
-        prelvan::Cp1251Text text;
-        int64_t unmappableLine = 0;
-    };
-    auto converted = std::make_shared<Converted>();
+    auto converted = std::make_shared<prelvan::Cp1251Program>();
     auto work = [converted](std::string_view utf8, prelvan::ActionProgress& progress) {
-        converted->text = prelvan::utf8ToCp1251(utf8, progress.cancelled());
-        if (converted->text.firstUnmappable)
-            converted->unmappableLine = prelvan::lineNumberAt(utf8, *converted->text.firstUnmappable);
+        *converted = prelvan::utf8ToCp1251Program(utf8, progress.cancelled());
     };
     auto done = [this, fileName, converted, whenSaved = std::move(whenSaved)]() mutable {
         if (converted->unmappableLine > 0 &&

@@ -319,6 +319,12 @@ std::string profileSavedLog(std::string_view name)
     return quoted(name, "Профиль «", "» сохранён");
 }
 
+std::string profilesRewriteQuestion(std::size_t skipped)
+{
+    return "В файле профилей не прочитано записей или строк: " + std::to_string(skipped) +
+           " (они названы в журнале). Файл будет записан без них. Сохранить профиль?";
+}
+
 std::string receivedSavedLog(std::string_view path)
 {
     return quoted(path, "Принятая программа записана в файл ", "");

@@ -157,6 +157,8 @@ inline constexpr std::string_view kReceiveStartedLog = "Приём: ожидан
 inline constexpr std::string_view kSendResumedLog = "Передача продолжена";
 inline constexpr std::string_view kCancelRequestedLog = "Отмена передачи…";
 std::string profileSavedLog(std::string_view name);
+// Saving a profile writes the whole file: the entries it could not read would be gone.
+std::string profilesRewriteQuestion(std::size_t skipped);
 inline constexpr std::string_view kReceivedToEditorLog = "Принятая программа открыта в редакторе";
 std::string receivedSavedLog(std::string_view path);
 

@@ -199,7 +199,7 @@ private slots:
         QCOMPARE(f.controller.receivedSoFar(), std::size_t(0));
     }
 
-    void profilesAreKeptAndADamagedEntrySkipped()
+    void profilesAreKeptAndADamagedEntryIsSkippedNotLost()
     {
         Fixture f;
         f.openWindow();
@@ -223,6 +223,12 @@ private slots:
         f.restart();
         QCOMPARE(f.settings().profile(), profile);
         QVERIFY2(f.logText().contains(QStringLiteral("Сломанный")), qPrintable(f.logText()));
+
+        // Saving writes the whole file: the unreadable entry is not dropped unasked.
+        const QByteArray damaged = readFile(f.profilesFile());
+        f.button("saveProfile").click();
+        QCOMPARE(f.dialogs.questions.size(), 1);
+        QCOMPARE(readFile(f.profilesFile()), damaged);
     }
 };
 

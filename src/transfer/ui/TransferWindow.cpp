@@ -4,7 +4,6 @@
 #include "app/ui/Dialogs.h"
 #include "app/ui/FileNames.h"
 #include "app/ui/LongAction.h"
-#include "common/ProgramLines.h"
 #include "common/UserMessages.h"
 #include "transfer/ReceiveJob.h"
 #include "transfer/SendJob.h"
@@ -151,19 +150,29 @@ void TransferWindow::closeEvent(QCloseEvent* event)
 
 void TransferWindow::loadProfiles()
 {
-    const transfer::ProfilesRead read = transfer::readProfiles(profilesFile_);
+    const transfer::ProfilesRead read = readProfilesLogged();
+    profiles_ = read.profiles;
+    showProfileNames(profiles_.empty() ? std::string() : profiles_.front().name);
+    if (!profiles_.empty())
+        settings_->showProfile(profiles_.front());
+}
+
+transfer::ProfilesRead TransferWindow::readProfilesLogged()
+{
+    transfer::ProfilesRead read = transfer::readProfiles(profilesFile_);
     if (!read.file.ok)
         log(prelvan::fileMessage(read.file));
     for (const transfer::ProfileProblem& problem : read.problems)
         log(messageText(transfer::profileProblemText(profilesFile_, problem)));
-    profiles_ = read.profiles;
+    return read;
+}
+
+void TransferWindow::showProfileNames(const std::string& current)
+{
     std::vector<std::string> names;
     for (const transfer::MachineProfile& profile : profiles_)
         names.push_back(profile.name);
-    const std::string current = profiles_.empty() ? std::string() : profiles_.front().name;
     settings_->setProfileNames(names, current);
-    if (!profiles_.empty())
-        settings_->showProfile(profiles_.front());
 }
 
 void TransferWindow::showProfileNamed(const QString& name)
@@ -172,6 +181,8 @@ void TransferWindow::showProfileNamed(const QString& name)
         settings_->showProfile(*profile);
 }
 
+// The file is read again first: the command line, or the user, may have changed it meanwhile. The
+// whole file is written, so entries that could not be read are asked about before they go.
 void TransferWindow::saveProfile()
 {
     transfer::MachineProfile profile = settings_->profile();
@@ -179,19 +190,23 @@ void TransferWindow::saveProfile()
         dialogs_.showMessage(this, messageText(prelvan::kProfileNameMissingMessage));
         return;
     }
-    std::vector<transfer::MachineProfile> updated = profiles_;
+    transfer::ProfilesRead read = readProfilesLogged();
+    if (!read.file.ok) {
+        showFailure(prelvan::fileMessage(read.file));
+        return;
+    }
+    if (!read.problems.empty() &&
+        !dialogs_.askYesNo(this, messageText(prelvan::profilesRewriteQuestion(read.problems.size()))))
+        return;
     const std::string name = profile.name;
-    transfer::storeProfile(updated, std::move(profile));
-    const prelvan::FileResult written = transfer::writeProfiles(profilesFile_, updated);
+    transfer::storeProfile(read.profiles, std::move(profile));
+    const prelvan::FileResult written = transfer::writeProfiles(profilesFile_, read.profiles);
     if (!written.ok) {
         showFailure(prelvan::fileMessage(written));
         return;
     }
-    profiles_ = std::move(updated);
-    std::vector<std::string> names;
-    for (const transfer::MachineProfile& each : profiles_)
-        names.push_back(each.name);
-    settings_->setProfileNames(names, name);
+    profiles_ = std::move(read.profiles);
+    showProfileNames(name);
     log(messageText(prelvan::profileSavedLog(name)));
 }
 
@@ -209,15 +224,9 @@ void TransferWindow::sendEditorText()
 {
     if (run_->isRunning() || !portChosen(settings_->profile()))
         return;
-    struct Converted {
-        prelvan::Cp1251Text text;
-        int64_t unmappableLine = 0;
-    };
-    auto converted = std::make_shared<Converted>();
+    auto converted = std::make_shared<prelvan::Cp1251Program>();
     auto work = [converted](std::string_view utf8, prelvan::ActionProgress& progress) {
-        converted->text = prelvan::utf8ToCp1251(utf8, progress.cancelled());
-        if (converted->text.firstUnmappable)
-            converted->unmappableLine = prelvan::lineNumberAt(utf8, *converted->text.firstUnmappable);
+        *converted = prelvan::utf8ToCp1251Program(utf8, progress.cancelled());
     };
     auto done = [this, converted] {
         if (converted->unmappableLine > 0) {

@@ -9,6 +9,7 @@
 #include <QWidget>
 
 #include <memory>
+#include <string>
 #include <vector>
 
 class QLabel;
@@ -67,6 +68,9 @@ protected:
 
 private:
     void loadProfiles();
+    // The profiles' file as it is now, what it skipped told in the log.
+    prelvan::transfer::ProfilesRead readProfilesLogged();
+    void showProfileNames(const std::string& current);
     void showProfileNamed(const QString& name);
     // The port is chosen; otherwise says so.
     bool portChosen(const prelvan::transfer::MachineProfile& profile);
