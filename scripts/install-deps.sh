@@ -8,6 +8,8 @@ packages=(
   qt6-qpa-plugins fonts-dejavu-core fonts-dejavu-extra
   # Qt's Russian texts for the common dialogs; the SVG plug-ins that draw the application icon
   qt6-translations-l10n libqt6svg6
+  # standalone Asio (header-only): the serial port of the transfer
+  libasio-dev
   # pdftotext: tests read the printed listing back out of a PDF
   poppler-utils
   # the manual page of prelvan-cli, made from its --help; dpkg-shlibdeps for the package

@@ -24,9 +24,10 @@ test -s "$scratch/usr/share/man/man1/prelvan-cli.1.gz"
 
 # The window's workers run on Qt's thread pool, whose locks ThreadSanitizer cannot see in
 # Debian's Qt build; these tests start threads of the program's own (the clean-up made ahead,
-# the result written while a run goes on, the thread that removes temporary files on a stop).
+# the result written while a run goes on, the thread that removes temporary files on a stop, a
+# transfer cancelled from another thread).
 echo "== Tests that start threads, under ThreadSanitizer"
-threaded=(tst_ProcessingRun tst_ConversionRuns tst_Cli tst_CliSplit tst_CliStop)
+threaded=(tst_ProcessingRun tst_ConversionRuns tst_Cli tst_CliSplit tst_CliStop tst_SerialTransfer)
 cmake -S . -B build-tsan "${debug_flags[@]}" -DPRELVAN_SANITIZE=thread >/dev/null
 cmake --build build-tsan -j"$jobs" --target "${threaded[@]}"
 (cd build-tsan && TSAN_OPTIONS="suppressions=$PWD/../scripts/tsan.supp" \

@@ -14,22 +14,27 @@ struct Command {
 };
 
 const Command kCommands[] = {
-    {"process", runProcess},
-    {"split", runSplit},
-    {"plot", runPlot},
-    {"check", runCheck},
+    {"process", runProcess}, {"split", runSplit},     {"plot", runPlot},   {"check", runCheck},
+    {"send", runSend},       {"receive", runReceive}, {"ports", runPorts},
 };
 
 } // namespace
 
 std::string usageText()
 {
-    return R"(Usage:
+    return R"usage(Usage:
   prelvan-cli process [--conversion NAME [--check [--tolerance T]]] [--keep-spaces] [--keep-numbers]
                       [--keep-empty] [-o FILE] [INPUT]
   prelvan-cli split --size KB --output-dir DIR [INPUT]
   prelvan-cli plot [--dialect pc|vm|mayak|auto] [-o FILE.svg] [INPUT]
   prelvan-cli check [--from DIALECT] [--to DIALECT] [--tolerance T] SOURCE CONVERTED
+  prelvan-cli send [--profile NAME] [--port DEVICE] [--baud N] [--data-bits 7|8]
+                   [--parity none|even|odd] [--stop-bits 1|2] [--flow none|xonxoff|rtscts]
+                   [--eol crlf|lf|cr|crcrlf] [--leader N] [--trailer N] [--start now|xon|DELAY_MS]
+                   [--line-delay MS] [--quiet] [INPUT]
+  prelvan-cli receive [the port options of send] [--after-percent] [--end percent|m30|idle]
+                      [--idle SECONDS] [--quiet] -o FILE
+  prelvan-cli ports
   prelvan-cli --help | --version
 
 Options take their value as "--size 7" or "--size=7", "-o FILE" or "-oFILE"; "--" ends the
@@ -106,20 +111,82 @@ check     Compares the path that the tool follows in SOURCE (dialect --from) and
   --tolerance T       largest difference per axis, in the unit (twice that for arc
                       centres); default 0.001 to vm, 0.0005 to pc or mayak.
 
+send      Sends an NC program to the machine's controller over a serial line, byte for byte
+          as it is in INPUT (code page 1251 unchanged), each line ended with --eol. The program
+          is read where it lies, never copied whole. Progress goes to standard error, a line a
+          second at most: line N of M, bytes, time, time left, and while the controller holds
+          the send, "Пауза: станок не готов (XOFF)" - with no time-out while it does.
+
+  INPUT               program file; standard input when absent or "-".
+  --profile NAME      the settings of a machine profile (see "Profiles"); the options given
+                      here override them.
+  --port DEVICE       the serial device, as "ports" lists them (/dev/ttyUSB0); required
+                      when no profile gives one.
+  --baud N            110, 300, 600, 1200, 2400, 4800, 9600 (default), 19200, 38400,
+                      57600 or 115200.
+  --data-bits 7|8     default 8. With 7 a program with a byte above 0x7F is refused before
+                      anything is sent, naming the line and the character.
+  --parity P          none (default), even or odd.
+  --stop-bits 1|2     default 1.
+  --flow F            xonxoff (default): the send stops at the controller's DC3 and goes on
+                      at its DC1, keeping few bytes in the system's queue; rtscts: the
+                      port's hardware handshake; none.
+  --eol E             the end of each line: crlf (default), lf, cr or crcrlf.
+  --leader N          N NUL bytes (tape leader) before the program; --trailer N after it.
+                      A profile may add a leader and a trailer text with escapes: %\x12.
+  --start S           now (default); xon: wait for the controller's DC1 first; or a delay
+                      in ms.
+  --line-delay MS     a pause after each line, for controllers without flow control.
+  --quiet             no progress lines.
+
+receive   Takes an NC program from the controller. Waits for the first byte without a
+          time-out, then stores what comes until the end mark; the text is cleaned as a
+          program file: NUL leader, DC1-DC4 and other control characters removed, line ends
+          made CR LF, code page 1251 kept.
+
+  -o FILE             where the program goes, written as "process -o" writes (see "Files").
+                      When the reception ends before the end mark (silence, the port gone, a
+                      stop), what came goes to FILE.partial instead, never over FILE, and the
+                      message names it.
+  --after-percent     drop everything before the first "%".
+  --end E             percent (default): the closing "%"; m30: a "%" after a line with M30 or
+                      M02; idle: only the silence of --idle ends it.
+  --idle SECONDS      silence after the first byte that ends the reception (default 10).
+
+ports     Lists the serial devices the system has: /dev/ttyS*, /dev/ttyUSB*, /dev/ttyACM*.
+
+Profiles:
+  Named sets of all the settings above, kept in $XDG_CONFIG_HOME/Prelvan/machines.ini
+  (~/.config/Prelvan/machines.ini), which the window writes too: "[name]" lines, then
+  "key = value" lines named as the options above: port, baud, data-bits, parity, stop-bits,
+  flow, eol, leader, leader-text, trailer, trailer-text, start, line-delay, after-percent
+  (yes or no), end, idle. A damaged or unknown entry is reported on standard error and
+  skipped.
+
+Transfers:
+  A port that cannot be opened (missing, busy, no permission) or that refuses a setting
+  ends the command with the system's reason (exit 2). A port that goes away during a
+  transfer ends it with how many lines went out or came in (exit 1). A stop (SIGINT,
+  SIGTERM, SIGHUP) ends the transfer, closes the port with its settings put back and exits
+  with 128 + the signal; a second signal ends it at once.
+
 Exit status:
-  0  done; a conversion that cut a number's digits to ten characters or met incremental
-     coordinates (G91, and the G90 after it) says so on standard error ("line N: ...", the
-     first 20, then a count)
+  0  done ("send": every byte went out; "receive": a program came in to its end mark); a
+     conversion that cut a number's digits to ten characters or met incremental coordinates
+     (G91, and the G90 after it) says so on standard error ("line N: ...", the first 20,
+     then a count)
   1  refused (" Обработка не задана ", " В поле редактирования пусто ", split of an empty
      INPUT), a number that cannot be read (the message names the input line), the output
      could not be written (the message gives the system's reason), or not enough memory;
      nothing is written in these cases, except that a split keeps the parts written before
      the one that failed; "check" and "process --check": the paths differ; "check": the
-     report could not be written
+     report could not be written; "send" and "receive": a transfer fault (the port gone,
+     the reception ended before its end mark), a byte that 7 data bits cannot carry
   2  usage error: unknown option or conversion, a missing required option, a part size that
      is not a whole number or is out of range, unreadable INPUT or standard input, a
-     dialect that the text cannot tell
-)";
+     dialect that the text cannot tell; a port that cannot be opened or set up, an unknown
+     profile
+)usage";
 }
 
 int usageError(Streams io, std::string_view command, std::string_view message)

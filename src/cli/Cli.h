@@ -37,6 +37,9 @@ int runProcess(const std::vector<std::string>& args, Streams io);
 int runSplit(const std::vector<std::string>& args, Streams io);
 int runPlot(const std::vector<std::string>& args, Streams io);
 int runCheck(const std::vector<std::string>& args, Streams io);
+int runSend(const std::vector<std::string>& args, Streams io);
+int runReceive(const std::vector<std::string>& args, Streams io);
+int runPorts(const std::vector<std::string>& args, Streams io);
 
 // Reports a usage error of a command ("" for the tool itself) and returns kExitUsage.
 int usageError(Streams io, std::string_view command, std::string_view message);

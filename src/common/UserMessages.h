@@ -221,6 +221,7 @@ std::string receivedPartSavedText(std::string_view file);
 std::string portOpenFailedText(std::string_view device, std::string_view reason);
 std::string portSettingRefusedText(std::string_view device, std::string_view setting,
                                    std::string_view reason);
+inline constexpr std::string_view kNoSerialPortsText = "Последовательных портов не найдено";
 inline constexpr std::string_view kNoSuchDeviceReason = "нет такого устройства";
 inline constexpr std::string_view kPortBusyReason = "порт занят другой программой";
 inline constexpr std::string_view kPortNoAccessReason =

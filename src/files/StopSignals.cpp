@@ -2,6 +2,7 @@
 
 #include "files/TemporaryFiles.h"
 
+#include <atomic>
 #include <system_error>
 #include <thread>
 
@@ -15,6 +16,9 @@ namespace {
 
 constexpr int kStopSignals[] = {SIGINT, SIGTERM, SIGHUP};
 
+std::atomic<int> gNoting{0};
+std::atomic<int> gTaken{0};
+
 bool ignoredAtStart(int signal)
 {
     struct sigaction action {};
@@ -24,7 +28,13 @@ bool ignoredAtStart(int signal)
 [[noreturn]] void stopOn(sigset_t signals)
 {
     int signal = 0;
-    while (::sigwait(&signals, &signal) != 0) {
+    for (;;) {
+        if (::sigwait(&signals, &signal) != 0)
+            continue;
+        int none = 0;
+        if (gNoting.load() > 0 && gTaken.compare_exchange_strong(none, signal))
+            continue; // the work ends itself
+        break;
     }
     removeTemporariesForStop();
     // Ends the process as the signal itself would have.
@@ -38,6 +48,21 @@ bool ignoredAtStart(int signal)
 }
 
 } // namespace
+
+StopSignalsNoted::StopSignalsNoted()
+{
+    ++gNoting;
+}
+
+StopSignalsNoted::~StopSignalsNoted()
+{
+    --gNoting;
+}
+
+int stopSignalTaken()
+{
+    return gTaken.load();
+}
 
 void ignoreBrokenPipes()
 {

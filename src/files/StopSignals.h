@@ -11,6 +11,20 @@ namespace prelvan {
 // that creating and renaming a temporary file take, rather than in a signal handler.
 void handleStopAndPipeSignals();
 
+// Work that must end by itself on a stop, to leave a device as it found it (a transfer closes its
+// port and puts the port's settings back): while one of these lives, the first stop signal is
+// only noted, for stopSignalTaken() to tell the work, which then ends and returns 128 + the
+// signal. A second signal ends the process at once, as above.
+class StopSignalsNoted {
+public:
+    StopSignalsNoted();
+    ~StopSignalsNoted();
+    StopSignalsNoted(const StopSignalsNoted&) = delete;
+    StopSignalsNoted& operator=(const StopSignalsNoted&) = delete;
+};
+// The stop signal noted so far, or 0.
+int stopSignalTaken();
+
 // Only the second part of it: a write to a pipe without a reader fails with EPIPE. For a run that
 // starts no thread and holds no temporary file (--help, --version).
 void ignoreBrokenPipes();

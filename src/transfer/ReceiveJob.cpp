@@ -45,31 +45,6 @@ ReceiveJob::ReceiveJob(PortSettings settings, ReceiveOptions options)
 {
 }
 
-void ReceiveJob::onProgress(std::function<void(const ReceiveProgress&)> callback)
-{
-    progress_ = std::move(callback);
-}
-
-void ReceiveJob::setProgressInterval(std::chrono::milliseconds interval)
-{
-    progressInterval_ = interval;
-}
-
-void ReceiveJob::setCancelCheck(CancelCheck cancelled)
-{
-    cancelCheck_ = std::move(cancelled);
-}
-
-void ReceiveJob::cancel()
-{
-    cancelled_ = true;
-}
-
-bool ReceiveJob::cancelled() const
-{
-    return cancelled_ || (cancelCheck_ && cancelCheck_());
-}
-
 ReceiveResult ReceiveJob::run()
 {
     PortFailure failure;

@@ -1,13 +1,11 @@
 #pragma once
 
-#include "common/Cancel.h"
+#include "transfer/JobControls.h"
 #include "transfer/PortFailure.h"
 #include "transfer/PortSettings.h"
 
-#include <atomic>
 #include <chrono>
 #include <cstdint>
-#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -62,28 +60,17 @@ struct ReceiveResult {
 
 // Takes a program from the controller. Run it on a thread of its own; cancel() and the
 // progress callback work across threads.
-class ReceiveJob {
+class ReceiveJob : public JobControls<ReceiveProgress> {
 public:
     ReceiveJob(PortSettings settings, ReceiveOptions options);
-
-    void onProgress(std::function<void(const ReceiveProgress&)> callback);
-    void setProgressInterval(std::chrono::milliseconds interval);
-    void setCancelCheck(CancelCheck cancelled);
-    void cancel();
 
     // Opens the port, receives, closes the port (its settings put back).
     ReceiveResult run();
     ReceiveResult run(SerialPort& port);
 
 private:
-    bool cancelled() const;
-
     PortSettings settings_;
     ReceiveOptions options_;
-    std::function<void(const ReceiveProgress&)> progress_;
-    std::chrono::milliseconds progressInterval_{200};
-    CancelCheck cancelCheck_;
-    std::atomic<bool> cancelled_{false};
 };
 
 } // namespace prelvan::transfer

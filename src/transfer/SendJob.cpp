@@ -284,31 +284,6 @@ SendJob::SendJob(PortSettings settings, Framing framing, std::string_view progra
 {
 }
 
-void SendJob::onProgress(std::function<void(const SendProgress&)> callback)
-{
-    progress_ = std::move(callback);
-}
-
-void SendJob::setProgressInterval(std::chrono::milliseconds interval)
-{
-    progressInterval_ = interval;
-}
-
-void SendJob::setCancelCheck(CancelCheck cancelled)
-{
-    cancelCheck_ = std::move(cancelled);
-}
-
-void SendJob::cancel()
-{
-    cancelled_ = true;
-}
-
-bool SendJob::cancelled() const
-{
-    return cancelled_ || (cancelCheck_ && cancelCheck_());
-}
-
 SendResult SendJob::check() const
 {
     SendResult result;

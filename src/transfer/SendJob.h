@@ -1,14 +1,12 @@
 #pragma once
 
-#include "common/Cancel.h"
 #include "transfer/Framing.h"
+#include "transfer/JobControls.h"
 #include "transfer/PortFailure.h"
 #include "transfer/PortSettings.h"
 
-#include <atomic>
 #include <chrono>
 #include <cstdint>
-#include <functional>
 #include <optional>
 #include <string_view>
 
@@ -59,19 +57,9 @@ struct SendResult {
 // editor's bytes), never copied whole; its lines end at CR LF, a lone CR or a lone LF and go out
 // with the framing's line end. The text must outlive the job. Run it on a thread of its own; cancel() and the
 // progress callback work across threads.
-class SendJob {
+class SendJob : public JobControls<SendProgress> {
 public:
     SendJob(PortSettings settings, Framing framing, std::string_view program);
-
-    // Called on the sending thread at most every progressInterval and whenever the pause
-    // changes.
-    void onProgress(std::function<void(const SendProgress&)> callback);
-    void setProgressInterval(std::chrono::milliseconds interval);
-    // Asked along with cancel() (a stop signal of the command line).
-    void setCancelCheck(CancelCheck cancelled);
-
-    // Any thread, any time: the send ends within a few milliseconds.
-    void cancel();
 
     // Checks the text, opens the port, sends, drains, closes the port (its settings put back).
     SendResult run();
@@ -83,15 +71,10 @@ public:
 
 private:
     struct Sender;
-    bool cancelled() const;
 
     PortSettings settings_;
     Framing framing_;
     std::string_view program_;
-    std::function<void(const SendProgress&)> progress_;
-    std::chrono::milliseconds progressInterval_{200};
-    CancelCheck cancelCheck_;
-    std::atomic<bool> cancelled_{false};
 };
 
 } // namespace prelvan::transfer

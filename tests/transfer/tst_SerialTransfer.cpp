@@ -231,17 +231,16 @@ void SerialTransferTest::lineClosedMidSendSaysHowFarItGot()
     const std::string program = programOf(2000);
     SendJob job(portOf(controller), {}, program);
     job.setProgressInterval(0ms);
-    std::once_flag once;
+    std::thread puller;
     job.onProgress([&](const SendProgress& p) {
-        if (p.pause == SendPause::Xoff)
-            std::call_once(once, [&] {
-                std::thread([&] {
-                    controller.stop();
-                    controller.closeLine();
-                }).detach();
+        if (p.pause == SendPause::Xoff && !puller.joinable())
+            puller = std::thread([&] {
+                controller.stop();
+                controller.closeLine();
             });
     });
     const SendResult result = job.run();
+    puller.join();
 
     QCOMPARE(int(result.end), int(SendEnd::PortLost));
     QVERIFY(result.progress.line > 0 && result.progress.line < result.progress.totalLines);
