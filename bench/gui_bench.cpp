@@ -185,7 +185,8 @@ int main(int argc, char** argv)
     QTemporaryDir dir;
     QDir().mkpath(dir.filePath("parts"));
     ScriptedDialogs dialogs;
-    Project1 app(dialogs, ProgramPlaces{dir.filePath("parts"), dir.filePath("settings.ini")});
+    Project1 app(dialogs, ProgramPlaces{dir.filePath("parts"), dir.filePath("settings.ini"),
+                                        dir.filePath("machines.ini")});
     TForm1& form = *app.Form1;
     form.show();
     QCoreApplication::processEvents();

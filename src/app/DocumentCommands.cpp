@@ -9,7 +9,6 @@
 #include "app/ui/MemoEditor.h"
 #include "app/ui/RecentFiles.h"
 #include "app/ui/SettingsStore.h"
-#include "common/ProgramLines.h"
 #include "common/UserMessages.h"
 #include "files/TextFile.h"
 
@@ -73,9 +72,32 @@ void DocumentCommands::openDocument(const QString& path)
     askToSaveChanges([this, path] { loadFile(path); });
 }
 
-// Nothing changes until the file has been read and loaded: a file that cannot be read leaves the
-// text, its undo history and the counters as they were.
+void DocumentCommands::openText(const QByteArray& cp1251)
+{
+    if (longAction_.isRunning())
+        return;
+    askToSaveChanges([this, cp1251] {
+        loadDocument(QString(), std::size_t(cp1251.size()),
+                     [cp1251](std::string& bytes, const prelvan::CancelCheck&) {
+                         bytes.assign(cp1251.constData(), std::size_t(cp1251.size()));
+                         return QString();
+                     });
+    });
+}
+
 void DocumentCommands::loadFile(const QString& path)
+{
+    loadDocument(path, std::size_t(QFileInfo(path).size()),
+                 [path](std::string& bytes, const prelvan::CancelCheck& cancelled) {
+                     const prelvan::FileResult read =
+                         prelvan::readBytes(prelvan::filePathFromQt(path), bytes, cancelled);
+                     return read.ok ? QString() : prelvan::fileMessage(read);
+                 });
+}
+
+// Nothing changes until the text has been read and loaded: a file that cannot be read leaves the
+// text, its undo history and the counters as they were.
+void DocumentCommands::loadDocument(const QString& path, std::size_t size, ReadBytes read)
 {
     struct Opened {
         prelvan::PreparedDocument document;
@@ -83,16 +105,13 @@ void DocumentCommands::loadFile(const QString& path)
     };
     auto opened = std::make_shared<Opened>();
     opened->document = prelvan::PreparedDocument(view_.memo);
-    auto work = [path, opened](std::string_view, prelvan::ActionProgress& progress) {
+    auto work = [read = std::move(read), opened](std::string_view, prelvan::ActionProgress& progress) {
         // The editor's text is not read here, and nothing changes before `done`.
         progress.setDroppable();
         std::string bytes;
-        const prelvan::FileResult read =
-            prelvan::readBytes(prelvan::filePathFromQt(path), bytes, progress.cancelled());
-        if (!read.ok) {
-            opened->error = prelvan::fileMessage(read);
+        opened->error = read(bytes, progress.cancelled());
+        if (!opened->error.isEmpty())
             return;
-        }
         const std::string text = prelvan::normalizeLineBreaks(bytes, progress.cancelled());
         bytes = std::string();
         opened->document.appendCp1251(
@@ -106,15 +125,17 @@ void DocumentCommands::loadFile(const QString& path)
         view_.bar.setValue(0);
         view_.progressText.clear();
         view_.memo.showDocument(std::move(opened->document), false);
-        view_.memo.markSaved();
+        // An untitled text from elsewhere is unsaved work from the start.
+        if (!path.isEmpty())
+            view_.memo.markSaved();
         setCurrentFile(path);
-        rememberRecentFile(currentFile_);
+        if (!path.isEmpty())
+            rememberRecentFile(currentFile_);
         view_.processedLines.setText(QStringLiteral("0"));
         view_.totalLines.setText(QString::number(view_.memo.lineCount() - 1));
         emit documentReplaced();
     };
-    longAction_.start(this, std::size_t(QFileInfo(path).size()), messageText(prelvan::kLoadingPhase), work,
-                      done);
+    longAction_.start(this, size, messageText(prelvan::kLoadingPhase), work, done);
 }
 
 void DocumentCommands::setCurrentFile(const QString& path)
@@ -153,15 +174,9 @@ void DocumentCommands::save(std::function<void()> whenSaved)
             break;
         start = fileName; // back to the dialog, as a desktop save dialog does
     }
-    struct Converted {
-        prelvan::Cp1251Text text;
-        int64_t unmappableLine = 0;
-    };
-    auto converted = std::make_shared<Converted>();
+    auto converted = std::make_shared<prelvan::Cp1251Program>();
     auto work = [converted](std::string_view utf8, prelvan::ActionProgress& progress) {
-        converted->text = prelvan::utf8ToCp1251(utf8, progress.cancelled());
-        if (converted->text.firstUnmappable)
-            converted->unmappableLine = prelvan::lineNumberAt(utf8, *converted->text.firstUnmappable);
+        *converted = prelvan::utf8ToCp1251Program(utf8, progress.cancelled());
     };
     auto done = [this, fileName, converted, whenSaved = std::move(whenSaved)]() mutable {
         if (converted->unmappableLine > 0 &&

@@ -1,10 +1,14 @@
 #pragma once
 
+#include "common/Cancel.h"
+
+#include <QByteArray>
 #include <QObject>
 #include <QString>
 
 #include <functional>
 #include <memory>
+#include <string>
 
 class MemoEditor;
 class QLabel;
@@ -55,6 +59,9 @@ public:
     // file given at start-up, dropped on the window or chosen among the recent files. Nothing
     // changes if it cannot be read.
     void openDocument(const QString& path);
+    // A program from elsewhere (code page 1251) as a new, untitled document with unsaved work,
+    // after the unsaved-work question.
+    void openText(const QByteArray& cp1251);
     // Save; whenSaved runs once the text has been written.
     void save(std::function<void()> whenSaved = {});
     // Clear: a new, untitled, empty text. Its Undo brings back the file name and the counters with
@@ -72,6 +79,10 @@ signals:
 
 private:
     void loadFile(const QString& path);
+    // Shows as a new document the bytes `read` gives (or reports the failure it returns): the file
+    // at path, or an untitled text when path is empty.
+    using ReadBytes = std::function<QString(std::string& bytes, const prelvan::CancelCheck& cancelled)>;
+    void loadDocument(const QString& path, std::size_t size, ReadBytes read);
     void writeDocument(const QString& fileName, std::shared_ptr<prelvan::Cp1251Text> text,
                        std::function<void()> whenSaved);
     void setCurrentFile(const QString& path);

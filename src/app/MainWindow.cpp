@@ -176,6 +176,8 @@ void TForm1::createControls()
                                 "format-text-uppercase", QStyle::SP_ArrowUp);
     ToolButton8 = addToolButton("ToolButton8", QStringLiteral("Разделить файл"), "edit-cut",
                                 QStyle::SP_FileDialogListView);
+    ToolButton10 = addToolButton("ToolButton10", QStringLiteral("Передача на станок"),
+                                 "network-transmit-receive", QStyle::SP_DriveNetIcon);
     connect(ToolButton1, &QToolButton::clicked, this, &TForm1::ToolButton1Click);
     connect(ToolButton2, &QToolButton::clicked, this, &TForm1::ToolButton2Click);
     connect(ToolButton3, &QToolButton::clicked, this, &TForm1::ToolButton3Click);
@@ -184,6 +186,7 @@ void TForm1::createControls()
     connect(ToolButton9, &QToolButton::clicked, this, &TForm1::ToolButton9Click);
     connect(ToolButton5, &QToolButton::clicked, this, &TForm1::ToolButton5Click);
     connect(ToolButton8, &QToolButton::clicked, this, &TForm1::ToolButton8Click);
+    connect(ToolButton10, &QToolButton::clicked, this, &TForm1::ToolButton10Click);
 
     Label1 = named(new prelvan::ElidedLabel(client_), "Label1");
     Label1->setFont(fontOf("Times New Roman", 16, true));
@@ -304,6 +307,11 @@ void TForm1::createMenu()
     Print = action(fayl, "Print", QStringLiteral("&Печать"), &TForm1::PrintClick, "document-print",
                    QStyle::SP_FileIcon);
     fayl->addSeparator();
+    SendToMachine = action(fayl, "SendToMachine", QStringLiteral("Пере&дать на станок…"),
+                           &TForm1::SendToMachineClick, "network-transmit", QStyle::SP_ArrowRight);
+    ReceiveFromMachine = action(fayl, "ReceiveFromMachine", QStringLiteral("Прин&ять со станка…"),
+                                &TForm1::ReceiveFromMachineClick, "network-receive", QStyle::SP_ArrowLeft);
+    fayl->addSeparator();
     RecentFiles = fayl->addMenu(QStringLiteral("Последн&ие файлы"));
     RecentFiles->setObjectName(QStringLiteral("RecentFiles"));
     RecentFiles->menuAction()->setObjectName(QStringLiteral("RecentFiles"));
@@ -410,6 +418,11 @@ void TForm1::showProgramText(const QByteArray& cp1251)
     memo1->setProgramText(std::string_view(cp1251.constData(), std::size_t(cp1251.size())));
 }
 
+void TForm1::openProgramText(const QByteArray& cp1251)
+{
+    documents_->openText(cp1251);
+}
+
 bool TForm1::FormCloseQuery()
 {
     if (longAction_->isRunning()) {
@@ -495,6 +508,19 @@ void TForm1::ParametryClick()
 void TForm1::ToolButton8Click()
 {
     emit splitRequested();
+}
+
+void TForm1::ToolButton10Click()
+{
+    emit sendToMachineRequested();
+}
+void TForm1::SendToMachineClick()
+{
+    emit sendToMachineRequested();
+}
+void TForm1::ReceiveFromMachineClick()
+{
+    emit receiveFromMachineRequested();
 }
 
 void TForm1::VersiaClick()

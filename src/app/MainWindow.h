@@ -96,8 +96,11 @@ public slots:
     void ToolButton9Click(); // find and replace
     void ReplaceDialog1Replace();
     void ReplaceDialog1Find();
-    void ToolButton5Click(); // upper case
-    void ToolButton8Click(); // split window
+    void ToolButton5Click();  // upper case
+    void ToolButton8Click();  // split window
+    void ToolButton10Click(); // transfer window
+    void SendToMachineClick();
+    void ReceiveFromMachineClick();
     void fondClick();
     void PrinteryClick();
     void VersiaClick();
@@ -114,11 +117,17 @@ public slots:
     void parametersShown(const QString& text, prelvan::ConversionKind chosen);
     // Puts a text of another window into the editor as its whole content (an undoable change).
     void showProgramText(const QByteArray& cp1251);
+    // A program from another window (code page 1251) as a new, untitled document, after the
+    // question about unsaved work, as Open asks it.
+    void openProgramText(const QByteArray& cp1251);
 
 signals:
     void parametersRequested(); // the parameters window, shown modally
     void splitRequested();      // the split window
-    void aboutRequested();      // the About box, shown modally
+    // The transfer window, to send the text to the machine or to take a program from it.
+    void sendToMachineRequested();
+    void receiveFromMachineRequested();
+    void aboutRequested(); // the About box, shown modally
     // The editor got a new text (Open, Clear): the conversions are offered again.
     void documentReplaced();
     // A run applied a conversion: the choice goes back to none, so a text is not converted twice.
@@ -158,6 +167,7 @@ private:
     QToolButton* ToolButton9;
     QToolButton* ToolButton5;
     QToolButton* ToolButton8;
+    QToolButton* ToolButton10;
     prelvan::ElidedLabel* Label1; // the current file's full path, elided in the middle
     MemoEditor* memo1;
     QCheckBox* NomerKadra;
@@ -180,6 +190,8 @@ private:
     QAction* Save;
     QAction* Open;
     QAction* Print;
+    QAction* SendToMachine;
+    QAction* ReceiveFromMachine;
     QMenu* RecentFiles; // the last files opened or saved, newest first
     QMenu* Nastroyki;
     QAction* fond;

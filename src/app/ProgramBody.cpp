@@ -7,6 +7,7 @@
 #include "processing/ui/ParametersWindow.h"
 #include "splitting/ui/SplitSettingsWindow.h"
 #include "splitting/ui/SplitWindow.h"
+#include "transfer/ui/TransferWindow.h"
 
 #include <QApplication>
 #include <QIcon>
@@ -38,6 +39,7 @@ Project1::Project1(prelvan::Dialogs& dialogs, ProgramPlaces places) : dialogs_(d
     Form6 = new TForm6(dialogs_, places.settingsFile, Title(), Form1);
     form2_ = std::make_unique<TForm2>();
     Form2 = form2_.get();
+    Transfer = new TransferWindow(dialogs_, Form1->longAction(), places.profilesFile, Title(), Form1);
     aboutBox_ = std::make_unique<TAboutBox>(Title());
     AboutBox = aboutBox_.get();
 
@@ -55,6 +57,15 @@ Project1::Project1(prelvan::Dialogs& dialogs, ProgramPlaces places) : dialogs_(d
     });
     QObject::connect(Form5, &TForm5::settingsRequested, Form6, [this] { bringForward(*Form6); });
     QObject::connect(Form5, &TForm5::textForEditor, Form1, &TForm1::showProgramText);
+    QObject::connect(Form1, &TForm1::sendToMachineRequested, Transfer, [this] {
+        bringForward(*Transfer);
+        Transfer->offerSend();
+    });
+    QObject::connect(Form1, &TForm1::receiveFromMachineRequested, Transfer, [this] {
+        bringForward(*Transfer);
+        Transfer->offerReceive();
+    });
+    QObject::connect(Transfer, &TransferWindow::receivedForEditor, Form1, &TForm1::openProgramText);
 }
 
 Project1::~Project1() = default;

@@ -16,15 +16,17 @@ class TForm2;
 class TForm5;
 class TForm6;
 class TAboutBox;
+class TransferWindow;
 
 // Where the program keeps what outlives it. Empty fields take the program's fixed places;
 // tests point them at temporary folders.
 struct ProgramPlaces {
     QString splitFolder;  // the folder the part files of a split go to
     QString settingsFile; // the stored split output path
+    QString profilesFile; // the machines' transfer profiles
 };
 
-// Project1, the program body: the application title, the one conversion state, and the five
+// Project1, the program body: the application title, the one conversion state, and the six
 // windows, created once in this order and living until the program ends. It is the one place that
 // knows every window: it hands each what it needs and connects their signals; it touches none of
 // their controls.
@@ -47,6 +49,7 @@ public:
     TForm6* Form6 = nullptr;
     TForm2* Form2 = nullptr;
     TAboutBox* AboutBox = nullptr;
+    TransferWindow* Transfer = nullptr; // owned by the main window, as Form5 is
 
 private:
     prelvan::Dialogs& dialogs_;

@@ -52,6 +52,11 @@ std::string unmappableSplitRefused(int64_t line)
     return unmappableAt(line) + " Части не записаны ";
 }
 
+std::string unmappableSendRefused(int64_t line)
+{
+    return unmappableAt(line) + " Программа не отправлена ";
+}
+
 std::string atLineText(int64_t line, std::string_view text)
 {
     return atLine(line) + std::string(text);
@@ -331,6 +336,27 @@ std::string partSizeNotWholeMessage(std::string_view typed)
 std::string partSizeOutOfRangeMessage(int64_t maxKb)
 {
     return " Размер части должен быть от 0 до " + std::to_string(maxKb) + " Кбайт ";
+}
+
+std::string sendStartedLog(std::string_view source, uint64_t bytes)
+{
+    return quoted(source, "Отправка: ", ", ") + std::to_string(bytes) + " байт";
+}
+
+std::string profileSavedLog(std::string_view name)
+{
+    return quoted(name, "Профиль «", "» сохранён");
+}
+
+std::string profilesRewriteQuestion(std::size_t skipped)
+{
+    return "В файле профилей не прочитано записей или строк: " + std::to_string(skipped) +
+           " (они названы в журнале). Файл будет записан без них. Сохранить профиль?";
+}
+
+std::string receivedSavedLog(std::string_view path)
+{
+    return quoted(path, "Принятая программа записана в файл ", "");
 }
 
 std::string sevenBitRefusedText(int64_t line, std::string_view character)

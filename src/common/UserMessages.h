@@ -155,6 +155,23 @@ std::string splitDoneMessage(std::string_view folder); // the done message and w
 std::string partSizeNotWholeMessage(std::string_view typed);
 std::string partSizeOutOfRangeMessage(int64_t maxKb);
 
+// The transfer window: what it asks and refuses, and the lines of its session log (the outcomes
+// themselves are worded by transfer/TransferText.h).
+inline constexpr std::string_view kTransferPreparingPhase = "Подготовка к передаче…";
+std::string unmappableSendRefused(int64_t line);
+inline constexpr std::string_view kNoPortChosenMessage = " Не выбран порт станка ";
+inline constexpr std::string_view kProfileNameMissingMessage = " Введите имя профиля ";
+inline constexpr std::string_view kEditorTextSource = "текст из редактора";
+std::string sendStartedLog(std::string_view source, uint64_t bytes); // the source: a file or the editor
+inline constexpr std::string_view kReceiveStartedLog = "Приём: ожидание программы со станка";
+inline constexpr std::string_view kSendResumedLog = "Передача продолжена";
+inline constexpr std::string_view kCancelRequestedLog = "Отмена передачи…";
+std::string profileSavedLog(std::string_view name);
+// Saving a profile writes the whole file: the entries it could not read would be gone.
+std::string profilesRewriteQuestion(std::size_t skipped);
+inline constexpr std::string_view kReceivedToEditorLog = "Принятая программа открыта в редакторе";
+std::string receivedSavedLog(std::string_view path);
+
 // A file command that failed: "<what> <path>: <reason>".
 inline constexpr std::string_view kCannotOpenFile = "Не удалось открыть файл";
 inline constexpr std::string_view kCannotReadFile = "Не удалось прочитать файл";

@@ -84,14 +84,15 @@ private slots:
                                                         {"ToolButton6", "Очистить поле"},
                                                         {"ToolButton9", "Найти и заменить"},
                                                         {"ToolButton5", "Привести к верхнему регистру"},
-                                                        {"ToolButton8", "Разделить файл"}};
+                                                        {"ToolButton8", "Разделить файл"},
+                                                        {"ToolButton10", "Передача на станок"}};
         const QList<QToolButton*> onBar =
             ui<QToolBar>(form, "ToolBar1")->findChildren<QToolButton*>(QString(), Qt::FindDirectChildrenOnly);
         QStringList order;
         for (QToolButton* b : onBar)
             if (b->objectName().startsWith("ToolButton"))
                 order << b->objectName();
-        QCOMPARE(order.size(), 8);
+        QCOMPARE(order.size(), buttons.size());
         for (int i = 0; i < buttons.size(); ++i) {
             QCOMPARE(order[i], buttons[i].first);
             QCOMPARE(form.findChild<QToolButton*>(buttons[i].first)->toolTip(), buttons[i].second);
@@ -108,9 +109,11 @@ private slots:
                     items << item->objectName() + "=" + shown(item);
         }
         QCOMPARE(menus, (QStringList{"Файл", "Настройки", "Справка"}));
-        QCOMPARE(items, (QStringList{"Vyhod=Выход", "Save=Сохранить", "Open=Открыть", "Print=Печать",
-                                     "RecentFiles=Последние файлы", "fond=Шрифт", "Printery=Принтер",
-                                     "Parametry=Параметры", "Versia=Версия"}));
+        QCOMPARE(items,
+                 (QStringList{"Vyhod=Выход", "Save=Сохранить", "Open=Открыть", "Print=Печать",
+                              "SendToMachine=Передать на станок…", "ReceiveFromMachine=Принять со станка…",
+                              "RecentFiles=Последние файлы", "fond=Шрифт", "Printery=Принтер",
+                              "Parametry=Параметры", "Versia=Версия"}));
     }
 
     void layoutFollowsTheClientSize_data()

@@ -16,8 +16,9 @@
 #include <string>
 
 // A whole program, as started, with scripted dialogs (ScriptedDialogs or a test's own kind) and
-// its files in a temporary folder: the part files in its folder "parts", made here, and the
-// settings in settings.ini there unless another settings file is given.
+// its files in a temporary folder: the part files in its folder "parts", made here, the machine
+// profiles in machines.ini, and the settings in settings.ini there unless another settings file
+// is given.
 template <typename Dialogs> struct ProgramFixture {
     QTemporaryDir dir;
     Dialogs dialogs;
@@ -35,10 +36,11 @@ template <typename Dialogs> struct ProgramFixture {
     void restart()
     {
         app.reset();
-        app = std::make_unique<Project1>(dialogs, ProgramPlaces{splitFolder(), settingsFile});
+        app = std::make_unique<Project1>(dialogs, ProgramPlaces{splitFolder(), settingsFile, profilesFile()});
     }
 
     QString splitFolder() const { return dir.filePath("parts"); }
+    QString profilesFile() const { return dir.filePath("machines.ini"); }
     TForm1& form() { return *app->Form1; }
     MemoEditor& memo() { return *ui<MemoEditor>(*app->Form1, "memo1"); }
 

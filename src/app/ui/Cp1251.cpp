@@ -1,6 +1,7 @@
 #include "app/ui/Cp1251.h"
 
 #include "common/Cp1251Characters.h"
+#include "common/ProgramLines.h"
 
 #include <algorithm>
 #include <array>
@@ -117,6 +118,14 @@ Cp1251Text utf8ToCp1251(std::string_view utf8, const CancelCheck& cancelled)
     }
     result.bytes.resize(std::size_t(out - result.bytes.data()));
     return result;
+}
+
+Cp1251Program utf8ToCp1251Program(std::string_view utf8, const CancelCheck& cancelled)
+{
+    Cp1251Program program{utf8ToCp1251(utf8, cancelled)};
+    if (program.text.firstUnmappable)
+        program.unmappableLine = lineNumberAt(utf8, *program.text.firstUnmappable);
+    return program;
 }
 
 } // namespace prelvan

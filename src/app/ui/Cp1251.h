@@ -4,6 +4,7 @@
 
 #include <QByteArray>
 
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -24,5 +25,13 @@ struct Cp1251Text {
 };
 // `cancelled` is asked every megabyte or so (Cancelled).
 Cp1251Text utf8ToCp1251(std::string_view utf8, const CancelCheck& cancelled = {});
+
+// The editor's text for a command that writes or sends it whole: its code page 1251 bytes, and
+// the 1-based line of the first character the code page lacks (0 when there is none).
+struct Cp1251Program {
+    Cp1251Text text;
+    int64_t unmappableLine = 0;
+};
+Cp1251Program utf8ToCp1251Program(std::string_view utf8, const CancelCheck& cancelled = {});
 
 } // namespace prelvan

@@ -178,7 +178,8 @@ private slots:
         } dialogs;
         QTemporaryDir dir;
         writeFile(dir.filePath("settings.ini"), "[Prelvan]\npach=/stored/before.txt\n");
-        Project1 app(dialogs, ProgramPlaces{dir.path(), dir.filePath("settings.ini")});
+        Project1 app(dialogs,
+                     ProgramPlaces{dir.path(), dir.filePath("settings.ini"), dir.filePath("machines.ini")});
         dialogs.saveNames.push_back("/chosen/now.txt");
         app.Form6->show();
         app.Form6->ButtonRedPapku->click();

@@ -214,7 +214,8 @@ private slots:
         blocker.close();
         const QString folder = dir.filePath("file.txt/sub");
         ScriptedDialogs dialogs;
-        Project1 app(dialogs, ProgramPlaces{folder, dir.filePath("settings.ini")});
+        Project1 app(dialogs,
+                     ProgramPlaces{folder, dir.filePath("settings.ini"), dir.filePath("machines.ini")});
         ui<MemoEditor>(*app.Form1, "memo1")->setProgramText("N1\r\n");
         app.Form1->ToolButton8Click();
         app.Form5->ButtonObpabotka->click();
