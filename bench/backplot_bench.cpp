@@ -107,7 +107,8 @@ int main(int argc, char** argv)
 
     QTemporaryDir dir;
     ScriptedDialogs dialogs;
-    Project1 app(dialogs, {dir.filePath("parts"), dir.filePath("settings.ini")});
+    Project1 app(dialogs,
+                 {dir.filePath("parts"), dir.filePath("settings.ini"), dir.filePath("machines.ini")});
     TForm1& form = *app.Form1;
     BackplotDock& dock = *form.findChild<BackplotDock*>();
     BackplotPane& pane = *dock.pane();
