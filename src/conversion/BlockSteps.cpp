@@ -2,7 +2,9 @@
 
 #include "conversion/MotionHelpers.h"
 #include "conversion/NcWord.h"
-#include "conversion/NumberText.h"
+#include "conversion/NumberChars.h"
+#include "conversion/NumberReading.h"
+#include "conversion/NumberWriting.h"
 #include "conversion/RunWarnings.h"
 
 #include <algorithm>

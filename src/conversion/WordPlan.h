@@ -1,7 +1,7 @@
 #pragma once
 
 #include "conversion/BlockLetters.h"
-#include "conversion/NumberTextInternal.h"
+#include "conversion/NumberChars.h"
 
 #include <cstdint>
 #include <optional>

@@ -1,10 +1,10 @@
-#include "conversion/ConversionError.h"
-#include "conversion/NumberTextInternal.h"
+#include "conversion/internal/ExactDecimal.h"
 
-#include <algorithm>
+#include "conversion/internal/DecimalDoubles.h"
+#include "conversion/internal/NumberScan.h"
+
 #include <charconv>
 #include <cmath>
-#include <limits>
 
 namespace prelvan {
 
@@ -13,22 +13,6 @@ namespace {
 // Doubles and their rounding midpoints have no digits below 10^-1075, so anything below this
 // exponent only tells on which side of a midpoint a value lies.
 constexpr int64_t kStickyExponent = -1200;
-
-constexpr int64_t kTenThousand = CountedValue::kUnit;
-
-// A value text as one number, a digit or the point at least, with nothing but blanks after it.
-std::optional<NumberScan> scanValueText(std::string_view text)
-{
-    const NumberScan scan = scanNumberText(text);
-    if (scan.failed || (scan.integer.empty() && !scan.point))
-        return std::nullopt;
-    std::size_t end = scan.stop;
-    while (end < text.size() && text[end] == ' ')
-        ++end;
-    if (end != text.size())
-        return std::nullopt;
-    return scan;
-}
 
 void normalize(ExactDecimal& d)
 {
@@ -316,149 +300,6 @@ ExactDecimal operator+(const ExactDecimal& a, const ExactDecimal& b)
     return d;
 }
 
-namespace {
-
-// The nearest double when one correctly rounded operation gives it (the fast case of toDouble);
-// any mantissa below 10^15, trailing zeros or not, stands for the same value.
-std::optional<double> doubleOf(bool negative, uint64_t mantissa, int64_t exponent)
-{
-    if (mantissa == 0)
-        return 0.0;
-    if (mantissa >= 1'000'000'000'000'000ULL || exponent < -22 || exponent > 22)
-        return std::nullopt;
-    const auto m = static_cast<double>(mantissa);
-    const double value = exponent >= 0 ? m * kPowersOfTen[exponent] : m / kPowersOfTen[-exponent];
-    return negative ? -value : value;
-}
-
-// value * 10^power, optionally truncated toward zero, when one operation gives its double.
-std::optional<double> shortScaled(const ShortDecimal& value, int power, bool truncate)
-{
-    const int64_t exponent = value.exponent + power;
-    if (!truncate || exponent >= 0 || value.mantissa == 0)
-        return doubleOf(value.negative, value.mantissa, exponent);
-    const int64_t drop = -exponent;
-    if (drop >= value.digits)
-        return 0.0;
-    return doubleOf(value.negative, value.mantissa / wholePowerOfTen(static_cast<int>(drop)), 0);
-}
-
-// d * 10^power when that is a whole number below 10^15 in magnitude.
-std::optional<int64_t> wholeTimesPowerOfTen(const ShortDecimal& d, int64_t power)
-{
-    if (d.mantissa == 0)
-        return 0;
-    const int64_t zeros = d.exponent + power;
-    if (zeros < 0 || d.digits + zeros > 15)
-        return std::nullopt;
-    const auto whole = static_cast<int64_t>(d.mantissa * wholePowerOfTen(static_cast<int>(zeros)));
-    return d.negative ? -whole : whole;
-}
-
-// A value counted in ten-thousandths, truncated toward zero to whole units when asked, plus
-// sign * stored counted the same way; nullopt when stored cannot be (it must stay below 10^15 in
-// ten-thousandths as well).
-std::optional<int64_t> plusStored(int64_t scaled, bool truncate, double stored, int sign)
-{
-    if (truncate)
-        scaled = scaled / kTenThousand * kTenThousand; // toward zero
-    if (stored == 0.0 || sign == 0)
-        return scaled;
-    const auto few = scaledWholeOf(stored, 15);
-    if (!few)
-        return std::nullopt;
-    const uint64_t whole = few->whole * wholePowerOfTen(4 - few->decimals); // below 10^19
-    if (whole >= 1'000'000'000'000'000ULL)
-        return std::nullopt;
-    const int64_t storedScaled = stored < 0 ? -static_cast<int64_t>(whole) : static_cast<int64_t>(whole);
-    return scaled + sign * storedScaled;
-}
-
-// The double nearest to a sum counted in ten-thousandths (below 2^53 in magnitude).
-double tenThousandthsValue(int64_t sum)
-{
-    // A whole count is its double exactly (below 2^53); only a fraction needs the division, which
-    // rounds correctly.
-    if (sum % kTenThousand == 0)
-        return static_cast<double>(sum / kTenThousand);
-    return static_cast<double>(sum) / static_cast<double>(kTenThousand);
-}
-
-// value * 10^power (truncated when asked) + sign * stored, counted in ten-thousandths when all of
-// it can be: the sum is then a whole number below 2^53, and one correctly rounded division gives
-// the double nearest to it.
-bool countedScaled(const ShortDecimal& value, const Scaling& scaling, double stored, CountedValue& sum)
-{
-    const auto scaled = wholeTimesPowerOfTen(value, scaling.power + 4);
-    const auto total =
-        scaled ? plusStored(*scaled, scaling.truncate, stored, scaling.storedSign) : std::nullopt;
-    if (!total)
-        return false;
-    sum = CountedValue{tenThousandthsValue(*total), *total};
-    return true;
-}
-
-ExactDecimal exactValue(std::string_view text)
-{
-    auto value = ExactDecimal::parse(text);
-    if (!value)
-        throw ConversionError(std::string(text));
-    return std::move(*value);
-}
-
-double resultOf(std::optional<double> result, std::string_view text)
-{
-    if (!result)
-        throw ConversionError(std::string(text));
-    return *result;
-}
-
-} // namespace
-
-std::optional<ShortDecimal> shortDecimalOf(const NumberScan& scan)
-{
-    if (scan.failed || (scan.integer.empty() && !scan.point))
-        return std::nullopt;
-    // The significant digits: zeros at either end only move the exponent or vanish.
-    std::string_view integer = scan.integer;
-    std::string_view fraction = scan.fraction;
-    int64_t exponent = scan.exponent - static_cast<int64_t>(fraction.size());
-    while (!fraction.empty() && fraction.back() == '0') {
-        fraction.remove_suffix(1);
-        ++exponent;
-    }
-    if (fraction.empty())
-        while (!integer.empty() && integer.back() == '0') {
-            integer.remove_suffix(1);
-            ++exponent;
-        }
-    while (!integer.empty() && integer.front() == '0')
-        integer.remove_prefix(1);
-    if (integer.empty())
-        while (!fraction.empty() && fraction.front() == '0')
-            fraction.remove_prefix(1);
-    const std::size_t digits = integer.size() + fraction.size();
-    if (digits == 0)
-        return ShortDecimal{};
-    if (digits > 15)
-        return std::nullopt;
-    ShortDecimal s;
-    for (const char c : integer)
-        s.mantissa = s.mantissa * 10 + static_cast<uint64_t>(c - '0');
-    for (const char c : fraction)
-        s.mantissa = s.mantissa * 10 + static_cast<uint64_t>(c - '0');
-    s.negative = scan.negative;
-    s.exponent = exponent;
-    s.digits = static_cast<int>(digits);
-    return s;
-}
-
-ValueRead valueRead(std::string_view text)
-{
-    const std::optional<NumberScan> read = scanValueText(text);
-    return ValueRead{text, read ? shortDecimalOf(*read) : std::nullopt};
-}
-
 std::optional<double> exactScaled(const ExactDecimal& value, const Scaling& scaling, double stored)
 {
     if (scaling.storedSign != 0 && !std::isfinite(stored))
@@ -471,84 +312,6 @@ std::optional<double> exactScaled(const ExactDecimal& value, const Scaling& scal
         d = d + (scaling.storedSign < 0 ? -s : s);
     }
     return d.toDouble();
-}
-
-// The readers take the short route when the text allows it and the exact one otherwise; both give
-// the correctly rounded result, so which one served never shows.
-
-double readValueText(std::string_view text)
-{
-    return readValueText(valueRead(text));
-}
-
-double readValueText(const ValueRead& value)
-{
-    if (const auto& s = value.number)
-        if (const auto fast = doubleOf(s->negative, s->mantissa, s->exponent))
-            return *fast;
-    const auto parsed = ExactDecimal::parse(value.text);
-    return resultOf(parsed ? parsed->toDouble() : std::nullopt, value.text);
-}
-
-double readValueText(const PlainDigits& value)
-{
-    // Both operands are exact (fewer than 16 digits), so the division rounds correctly: the same
-    // double as the short decimal's, its trailing zeros taken off or not.
-    if (value.mantissa == 0)
-        return 0.0;
-    const auto m = static_cast<double>(value.mantissa);
-    const double magnitude = value.decimals == 0 ? m : m / kPowersOfTen[value.decimals];
-    return value.negative ? -magnitude : magnitude;
-}
-
-CountedValue readScaled(std::string_view text, const Scaling& scaling, double stored)
-{
-    return readScaled(valueRead(text), scaling, stored);
-}
-
-CountedValue readScaled(const ValueRead& value, const Scaling& scaling, double stored)
-{
-    if (value.number) {
-        if (CountedValue sum; countedScaled(*value.number, scaling, stored, sum))
-            return sum;
-        if (scaling.storedSign == 0 || stored == 0.0)
-            if (const auto fast = shortScaled(*value.number, scaling.power, scaling.truncate))
-                return CountedValue{*fast, std::nullopt};
-    }
-    return CountedValue{resultOf(exactScaled(exactValue(value.text), scaling, stored), value.text),
-                        std::nullopt};
-}
-
-bool readScaled(const PlainDigits& value, const Scaling& scaling, double stored, CountedValue& sum)
-{
-    // The number in ten-thousandths is mantissa * 10^shift: whole when the digits shifted out are
-    // zeros, and then countable below 10^15, as for its short decimal.
-    const int shift = scaling.power + 4 - value.decimals;
-    uint64_t magnitude = 0;
-    if (shift >= 0) {
-        if (shift > 15 || value.mantissa >= wholePowerOfTen(15 - shift))
-            return false;
-        magnitude = value.mantissa * wholePowerOfTen(shift);
-    } else {
-        if (shift < -15 || value.mantissa % wholePowerOfTen(-shift) != 0)
-            return false;
-        magnitude = value.mantissa / wholePowerOfTen(-shift);
-    }
-    const auto scaled = static_cast<int64_t>(magnitude);
-    const auto total =
-        plusStored(value.negative ? -scaled : scaled, scaling.truncate, stored, scaling.storedSign);
-    if (!total)
-        return false;
-    sum.tenThousandths = *total;
-    sum.value = tenThousandthsValue(*total);
-    return true;
-}
-
-double checkedResult(double value, std::string_view valueText)
-{
-    if (!std::isfinite(value))
-        throw ConversionError(std::string(valueText));
-    return value;
 }
 
 } // namespace prelvan

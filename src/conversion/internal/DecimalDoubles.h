@@ -1,0 +1,51 @@
+#pragma once
+
+#include <algorithm>
+#include <bit>
+#include <cstdint>
+#include <optional>
+
+namespace prelvan {
+
+// Doubles that are short decimals: the powers of ten, and the short decimal a double reads back
+// from.
+
+// Every power of ten that is an exact double; the whole ones below 2^63 are read as whole numbers
+// through wholePowerOfTen.
+inline constexpr double kPowersOfTen[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
+                                          1e8,  1e9,  1e10, 1e11, 1e12, 1e13, 1e14, 1e15,
+                                          1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+// x (from 0 on) rounded to the nearest whole number, ties to even, as std::nearbyint gives it in
+// the default rounding mode, without the library call: below 2^52 adding 2^52 leaves no fraction
+// bits, so the addition itself rounds; from 2^52 on every double is whole already.
+inline double roundedToWhole(double x)
+{
+    constexpr double kNoFraction = 4503599627370496.0; // 2^52
+    return x < kNoFraction ? (x + kNoFraction) - kNoFraction : x;
+}
+
+// 10^power as a whole number, for power 0 .. 18.
+constexpr uint64_t wholePowerOfTen(int power)
+{
+    return static_cast<uint64_t>(static_cast<int64_t>(kPowersOfTen[power]));
+}
+
+// The count of decimal digits of whole, 1 for 0. From the bit length: 1233 / 4096 is just below
+// log10(2), so the guess is the count or one less, and one comparison settles it.
+inline int digitCount(uint64_t whole)
+{
+    const int guess = (std::bit_width(whole) * 1233) >> 12; // at most 19
+    const uint64_t power = guess < 19 ? wholePowerOfTen(guess) : 10'000'000'000'000'000'000ULL;
+    return std::max(1, guess + (whole >= power ? 1 : 0));
+}
+
+// |value| as whole / 10^decimals with decimals <= 4 and whole below 10^maxDigits (maxDigits up to
+// 15), when that decimal reads back as value: the decimal fewDecimalsOf finds, without a digit text.
+// The fraction may end in zeros.
+struct ScaledWhole {
+    uint64_t whole = 0;
+    int decimals = 0;
+};
+std::optional<ScaledWhole> scaledWholeOf(double value, int maxDigits);
+
+} // namespace prelvan
