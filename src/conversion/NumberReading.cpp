@@ -14,19 +14,6 @@ namespace {
 
 constexpr int64_t kTenThousand = CountedValue::kUnit;
 
-// The nearest double when one correctly rounded operation gives it (the fast case of toDouble);
-// any mantissa below 10^15, trailing zeros or not, stands for the same value.
-std::optional<double> doubleOf(bool negative, uint64_t mantissa, int64_t exponent)
-{
-    if (mantissa == 0)
-        return 0.0;
-    if (mantissa >= 1'000'000'000'000'000ULL || exponent < -22 || exponent > 22)
-        return std::nullopt;
-    const auto m = static_cast<double>(mantissa);
-    const double value = exponent >= 0 ? m * kPowersOfTen[exponent] : m / kPowersOfTen[-exponent];
-    return negative ? -value : value;
-}
-
 // value * 10^power, optionally truncated toward zero, when one operation gives its double.
 std::optional<double> shortScaled(const ShortDecimal& value, int power, bool truncate)
 {
@@ -129,13 +116,9 @@ double readValueText(const ValueRead& value)
 
 double readValueText(const PlainDigits& value)
 {
-    // Both operands are exact (fewer than 16 digits), so the division rounds correctly: the same
-    // double as the short decimal's, its trailing zeros taken off or not.
-    if (value.mantissa == 0)
-        return 0.0;
-    const auto m = static_cast<double>(value.mantissa);
-    const double magnitude = value.decimals == 0 ? m : m / kPowersOfTen[value.decimals];
-    return value.negative ? -magnitude : magnitude;
+    // At most 15 digits and decimals: always the one-operation case, the same double as the short
+    // decimal's, its trailing zeros taken off or not.
+    return *doubleOf(value.negative, value.mantissa, -value.decimals);
 }
 
 CountedValue readScaled(std::string_view text, const Scaling& scaling, double stored)

@@ -39,6 +39,20 @@ inline int digitCount(uint64_t whole)
     return std::max(1, guess + (whole >= power ? 1 : 0));
 }
 
+// (-1)^negative * mantissa * 10^exponent as its nearest double, when one correctly rounded operation
+// gives it: a mantissa below 10^15 and a power of ten up to 10^22 are both exact doubles. Any
+// mantissa, trailing zeros or not, stands for the same value; nullopt for the others.
+inline std::optional<double> doubleOf(bool negative, uint64_t mantissa, int64_t exponent)
+{
+    if (mantissa == 0)
+        return 0.0;
+    if (mantissa >= 1'000'000'000'000'000ULL || exponent < -22 || exponent > 22)
+        return std::nullopt;
+    const auto m = static_cast<double>(mantissa);
+    const double value = exponent >= 0 ? m * kPowersOfTen[exponent] : m / kPowersOfTen[-exponent];
+    return negative ? -value : value;
+}
+
 // |value| as whole / 10^decimals with decimals <= 4 and whole below 10^maxDigits (maxDigits up to
 // 15), when that decimal reads back as value: the decimal fewDecimalsOf finds, without a digit text.
 // The fraction may end in zeros.

@@ -191,15 +191,12 @@ std::optional<double> ExactDecimal::toDouble() const
         return std::nullopt;
     if (top < -400)
         return 0.0;
-    // Up to 15 digits and a power of ten up to 10^22 are both exact doubles, so one correctly
-    // rounded multiplication or division gives the nearest double, as the full reading would.
-    if (digits.size() <= 15 && exponent >= -22 && exponent <= 22) {
-        double mantissa = 0.0;
+    if (digits.size() <= 15) {
+        uint64_t mantissa = 0;
         for (const char c : digits)
-            mantissa = mantissa * 10.0 + (c - '0');
-        const double value =
-            exponent >= 0 ? mantissa * kPowersOfTen[exponent] : mantissa / kPowersOfTen[-exponent];
-        return negative ? -value : value;
+            mantissa = mantissa * 10 + static_cast<uint64_t>(c - '0');
+        if (const auto fast = doubleOf(negative, mantissa, exponent))
+            return fast;
     }
     std::string text = digits;
     text += 'e';
