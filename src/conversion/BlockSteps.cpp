@@ -172,11 +172,6 @@ char* copyOfLine(char* to, std::string_view line, std::size_t from, std::size_t 
 
 namespace {
 
-bool leftAlone(const BlockLetters& letters)
-{
-    return letters.has('%') || letters.has('$');
-}
-
 void planScaledWord(std::string_view line, char letter, const Scaling& scaling, double origin, PlanText text,
                     BlockPlanner& planner)
 {
@@ -229,7 +224,7 @@ void planBlock(PlanBlockRoutine plan, std::string_view line, const BlockLetters&
 void planScaledWords(std::string_view line, const BlockLetters& letters, std::string_view planned,
                      const Scaling& scaling, PlanText text, BlockPlanner& planner)
 {
-    if (leftAlone(letters))
+    if (letters.leftAlone())
         return;
     for (const char letter : planned)
         if (letters.has(letter))
@@ -240,7 +235,7 @@ void planCentreWords(std::string_view line, const BlockLetters& letters, const S
                      PlanText text, BlockPlanner& planner)
 {
     BlockPlanner::PlannedPoint& point = planner.point();
-    if (!leftAlone(letters)) {
+    if (!letters.leftAlone()) {
         if (letters.has('I') && point.x)
             planScaledWord(line, 'I', scaling, *point.x, text, planner);
         if (letters.has('J') && point.y)
@@ -262,7 +257,7 @@ void planCentreWords(std::string_view line, const BlockLetters& letters, const S
 void planReadWords(std::string_view line, const BlockLetters& letters, std::string_view planned,
                    BlockPlanner& planner)
 {
-    if (leftAlone(letters))
+    if (letters.leftAlone())
         return;
     for (const char letter : planned)
         if (letters.has(letter))
