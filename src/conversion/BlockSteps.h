@@ -136,9 +136,9 @@ struct PlannedStep {
 // writePlannedWord for each word of `steps` (in the order the conversion writes them) that the block
 // holds, done at once when every one of them has a plan: the same line and state, made in one pass
 // into another buffer, so that no letter search and no move of the line's tail reads bytes only
-// just stored. False, with nothing done, when one of them has none, or when the conversion would
-// put a word in: a compensation block's I and J, an arc block's missing X or Y. (The plans tell
-// where each word stands: nothing may have changed the block before.)
+// just stored (a store-forwarding stall, NumberChars.h). False, with nothing done, when one of them has none,
+// or when the conversion would put a word in: a compensation block's I and J, an arc block's missing X or Y.
+// (The plans tell where each word stands: nothing may have changed the block before.)
 bool writePlannedBlock(std::string& line, const BlockCodes& codes, const BlockLetters& letters,
                        std::span<const PlannedStep> steps, ConversionRun& run);
 

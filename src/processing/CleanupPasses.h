@@ -69,8 +69,8 @@ inline char* writeNextBlockNumber(char* out, int64_t& BlockCounter)
 std::size_t leadingBlockNumber(std::string_view line);
 // RemoveSpaces and then RenumberBlock for a line whose leading block number has `digits` digits,
 // in one copy to `out` (room as RenumberBlock needs): the new number is written first, the rest
-// of the line behind it, so that no tail is moved over bytes only just stored. `note` sees every
-// byte of the line, as copyWithoutSpaces' does; the length written is returned.
+// of the line behind it, so that no tail is moved over bytes only just stored (a store-forwarding stall).
+// `note` sees every byte of the line, as copyWithoutSpaces' does; the length written is returned.
 template <typename Note>
 std::size_t copyRenumberedWithoutSpaces(std::string_view line, std::size_t digits, char* out,
                                         int64_t& BlockCounter, Note note)
