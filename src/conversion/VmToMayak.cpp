@@ -3,6 +3,7 @@
 #include "conversion/BlockSteps.h"
 #include "conversion/MotionHelpers.h"
 #include "conversion/NcWord.h"
+#include "conversion/WordPlanning.h"
 
 namespace prelvan {
 

@@ -3,6 +3,7 @@
 #include "conversion/ConversionError.h"
 #include "conversion/NcWord.h"
 #include "conversion/NumberWriting.h"
+#include "conversion/WordPlanning.h"
 #include "conversion/internal/ExactDecimal.h"
 #include "conversion/internal/NumberScan.h"
 
