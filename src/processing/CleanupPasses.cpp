@@ -94,14 +94,23 @@ std::size_t leadingBlockNumber(std::string_view line)
         ++digits;
     if (digits == 0 || digits > kBlockNumberWindow)
         return 0;
-    // The start of the line as RemoveSpaces leaves it, as far as the renumbering looks: its number
-    // must be those digits and no more.
-    char start[1 + kBlockNumberWindow];
-    std::size_t length = 0;
-    for (std::size_t k = 0; k < line.size() && length < sizeof start; ++k)
-        if (line[k] != ' ')
-            start[length++] = line[k];
-    const auto number = findBlockNumber(std::string_view(start, length));
+    // The number must be those digits and no more once RemoveSpaces has run. Only blanks right
+    // after the digits can change what the renumbering takes, and it reads no further than the
+    // character after the digits: then it is given the digits and the first character after the
+    // blanks, as RemoveSpaces leaves them.
+    std::string_view start = line;
+    char spaceless[kBlockNumberWindow + 2];
+    if (1 + digits < line.size() && line[1 + digits] == ' ') {
+        std::size_t next = 1 + digits;
+        while (next < line.size() && line[next] == ' ')
+            ++next;
+        std::memcpy(spaceless, line.data(), 1 + digits);
+        std::size_t length = 1 + digits;
+        if (next < line.size())
+            spaceless[length++] = line[next];
+        start = std::string_view(spaceless, length);
+    }
+    const auto number = findBlockNumber(start);
     return number && !number->marks && number->end == 1 + digits ? digits : 0;
 }
 
