@@ -8,14 +8,9 @@ namespace prelvan {
 
 namespace {
 
-bool isDecimalDigit(char c)
-{
-    return c >= '0' && c <= '9';
-}
-
 bool isHexDigit(char c)
 {
-    return isDecimalDigit(c) || (c >= 'A' && c <= 'F') || (c >= 'a' && c <= 'f');
+    return isBlockNumberDigit(c) || (c >= 'A' && c <= 'F') || (c >= 'a' && c <= 'f');
 }
 
 } // namespace
@@ -44,19 +39,19 @@ std::optional<BlockNumberText> findBlockNumber(std::string_view line)
         ++p;
         while (p < windowEnd && isHexDigit(line[p]))
             ++p;
-    } else if (p + 1 < windowEnd && line[p] == '0' && (line[p + 1] == 'x' || line[p + 1] == 'X')) {
+    } else if (p + 1 < windowEnd && opensHexBlockNumber(line[p], line[p + 1])) {
         p += 2;
         while (p < windowEnd && isHexDigit(line[p]))
             ++p;
     } else {
-        while (p < windowEnd && isDecimalDigit(line[p]))
+        while (p < windowEnd && isBlockNumberDigit(line[p]))
             ++p;
     }
     if (p == start)
         return std::nullopt;
     const bool marks = std::any_of(line.begin() + static_cast<std::ptrdiff_t>(start),
                                    line.begin() + static_cast<std::ptrdiff_t>(p),
-                                   [](char c) { return c != ' ' && !isDecimalDigit(c); });
+                                   [](char c) { return c != ' ' && !isBlockNumberDigit(c); });
     return BlockNumberText{start, p, marks};
 }
 
@@ -89,29 +84,21 @@ std::size_t leadingBlockNumber(std::string_view line)
 {
     if (line.empty() || line[0] != 'N')
         return 0;
-    std::size_t digits = 0;
-    while (1 + digits < line.size() && digits <= kBlockNumberWindow && isDecimalDigit(line[1 + digits]))
-        ++digits;
-    if (digits == 0 || digits > kBlockNumberWindow)
+    std::size_t end = 1;
+    while (end < line.size() && end <= kBlockNumberWindow && isBlockNumberDigit(line[end]))
+        ++end;
+    // RenumberBlock's rule on what follows the digits once the blanks are gone: it takes another
+    // digit while its window lasts, and an "x" after a lone 0 opens a hexadecimal number. Asked
+    // of the line as it stands, in one pass: findBlockNumber on a copy without the blanks made
+    // the whole clean-up a fifth slower.
+    std::size_t next = end;
+    while (next < line.size() && line[next] == ' ')
+        ++next;
+    const bool more = end <= kBlockNumberWindow && next < line.size() && isBlockNumberDigit(line[next]);
+    const bool hexPrefix = end == 2 && next < line.size() && opensHexBlockNumber(line[1], line[next]);
+    if (end == 1 || more || hexPrefix)
         return 0;
-    // The number must be those digits and no more once RemoveSpaces has run. Only blanks right
-    // after the digits can change what the renumbering takes, and it reads no further than the
-    // character after the digits: then it is given the digits and the first character after the
-    // blanks, as RemoveSpaces leaves them.
-    std::string_view start = line;
-    char spaceless[kBlockNumberWindow + 2];
-    if (1 + digits < line.size() && line[1 + digits] == ' ') {
-        std::size_t next = 1 + digits;
-        while (next < line.size() && line[next] == ' ')
-            ++next;
-        std::memcpy(spaceless, line.data(), 1 + digits);
-        std::size_t length = 1 + digits;
-        if (next < line.size())
-            spaceless[length++] = line[next];
-        start = std::string_view(spaceless, length);
-    }
-    const auto number = findBlockNumber(start);
-    return number && !number->marks && number->end == 1 + digits ? digits : 0;
+    return end - 1;
 }
 
 } // namespace prelvan

@@ -46,6 +46,16 @@ void RemoveSpaces(std::string& line);
 // (a sign, a prefix, hexadecimal digits): then the line no longer holds every letter it held.
 inline constexpr std::size_t kRenumberRoom = 24;
 inline constexpr std::size_t kBlockNumberWindow = 10;
+// The digits of RenumberBlock's number text, and the "0x" or "0X" that makes it hexadecimal:
+// leadingBlockNumber asks the same.
+inline bool isBlockNumberDigit(char c)
+{
+    return c >= '0' && c <= '9';
+}
+inline bool opensHexBlockNumber(char zero, char next)
+{
+    return zero == '0' && (next == 'x' || next == 'X');
+}
 std::size_t RenumberBlock(char* line, std::size_t length, int64_t& BlockCounter, bool* tookMarks = nullptr);
 void RenumberBlock(std::string& line, int64_t& BlockCounter);
 
@@ -64,8 +74,8 @@ inline char* writeNextBlockNumber(char* out, int64_t& BlockCounter)
 }
 
 // The block number that leads most lines: "N" first, then 1 to 10 decimal digits that are the
-// whole text RenumberBlock replaces once the blanks are removed (findBlockNumber decides), so the
-// two passes can be one. Their count; 0 for any other line.
+// whole text RenumberBlock replaces once the blanks are removed, so the two passes can be one.
+// Their count; 0 for any other line.
 std::size_t leadingBlockNumber(std::string_view line);
 // RemoveSpaces and then RenumberBlock for a line whose leading block number has `digits` digits,
 // in one copy to `out` (room as RenumberBlock needs): the new number is written first, the rest
