@@ -118,7 +118,7 @@ double readValueText(const PlainDigits& value)
 {
     // At most 15 digits and decimals: always the one-operation case, the same double as the short
     // decimal's, its trailing zeros taken off or not.
-    return *doubleOf(value.negative, value.mantissa, -value.decimals);
+    return shortDoubleOf(value.negative, value.mantissa, -value.decimals);
 }
 
 CountedValue readScaled(std::string_view text, const Scaling& scaling, double stored)

@@ -2,7 +2,9 @@
 
 #include <algorithm>
 #include <bit>
+#include <cmath>
 #include <cstdint>
+#include <limits>
 #include <optional>
 
 namespace prelvan {
@@ -39,18 +41,25 @@ inline int digitCount(uint64_t whole)
     return std::max(1, guess + (whole >= power ? 1 : 0));
 }
 
-// (-1)^negative * mantissa * 10^exponent as its nearest double, when one correctly rounded operation
-// gives it: a mantissa below 10^15 and a power of ten up to 10^22 are both exact doubles. Any
-// mantissa, trailing zeros or not, stands for the same value; nullopt for the others.
-inline std::optional<double> doubleOf(bool negative, uint64_t mantissa, int64_t exponent)
+// (-1)^negative * mantissa * 10^exponent as its nearest double, for a mantissa below 10^15 and an
+// exponent from -22 to 22: both are exact doubles, so one correctly rounded operation gives it. Any
+// mantissa, trailing zeros or not, stands for the same value.
+inline double shortDoubleOf(bool negative, uint64_t mantissa, int64_t exponent)
 {
     if (mantissa == 0)
         return 0.0;
-    if (mantissa >= 1'000'000'000'000'000ULL || exponent < -22 || exponent > 22)
-        return std::nullopt;
     const auto m = static_cast<double>(mantissa);
-    const double value = exponent >= 0 ? m * kPowersOfTen[exponent] : m / kPowersOfTen[-exponent];
+    const double value = exponent == 0  ? m
+                         : exponent > 0 ? m * kPowersOfTen[exponent]
+                                        : m / kPowersOfTen[-exponent];
     return negative ? -value : value;
+}
+// shortDoubleOf where it applies; nullopt for the others.
+inline std::optional<double> doubleOf(bool negative, uint64_t mantissa, int64_t exponent)
+{
+    if (mantissa >= 1'000'000'000'000'000ULL || exponent < -22 || exponent > 22)
+        return mantissa == 0 ? std::optional<double>(0.0) : std::nullopt;
+    return shortDoubleOf(negative, mantissa, exponent);
 }
 
 // |value| as whole / 10^decimals with decimals <= 4 and whole below 10^maxDigits (maxDigits up to
@@ -60,6 +69,24 @@ struct ScaledWhole {
     uint64_t whole = 0;
     int decimals = 0;
 };
-std::optional<ScaledWhole> scaledWholeOf(double value, int maxDigits);
+inline std::optional<ScaledWhole> scaledWholeOf(double value, int maxDigits)
+{
+    const double magnitude = std::fabs(value);
+    if (maxDigits < 1 || maxDigits > 15 || !(magnitude >= std::numeric_limits<double>::min()) ||
+        !(magnitude < 1e15))
+        return std::nullopt;
+    // Four decimals first: scaled by 10^4 a value of fewer decimals still lands within a third of
+    // its whole number, so one try settles it unless that number has too many digits.
+    for (int decimals = 4; decimals >= 0; --decimals) {
+        // Both operands of the division are exact, so it reads the decimal back correctly rounded.
+        const double scaled = roundedToWhole(magnitude * kPowersOfTen[decimals]);
+        if (scaled >= kPowersOfTen[maxDigits])
+            continue;
+        if (scaled / kPowersOfTen[decimals] != magnitude)
+            return std::nullopt;
+        return ScaledWhole{static_cast<uint64_t>(scaled), decimals}; // exact: below 10^15
+    }
+    return std::nullopt;
+}
 
 } // namespace prelvan

@@ -64,26 +64,6 @@ int digitAt(const ExactDecimal& d, int64_t position)
 
 } // namespace
 
-std::optional<ScaledWhole> scaledWholeOf(double value, int maxDigits)
-{
-    const double magnitude = std::fabs(value);
-    if (maxDigits < 1 || maxDigits > 15 || !(magnitude >= std::numeric_limits<double>::min()) ||
-        !(magnitude < 1e15))
-        return std::nullopt;
-    // Four decimals first: scaled by 10^4 a value of fewer decimals still lands within a third of
-    // its whole number, so one try settles it unless that number has too many digits.
-    for (int decimals = 4; decimals >= 0; --decimals) {
-        // Both operands of the division are exact, so it reads the decimal back correctly rounded.
-        const double scaled = roundedToWhole(magnitude * kPowersOfTen[decimals]);
-        if (scaled >= kPowersOfTen[maxDigits])
-            continue;
-        if (scaled / kPowersOfTen[decimals] != magnitude)
-            return std::nullopt;
-        return ScaledWhole{static_cast<uint64_t>(scaled), decimals}; // exact: below 10^15
-    }
-    return std::nullopt;
-}
-
 std::optional<ExactDecimal> ExactDecimal::parse(std::string_view text)
 {
     const std::optional<NumberScan> read = scanValueText(text);
