@@ -48,8 +48,10 @@ char* copyOfLine(char* to, std::string_view line, std::size_t from, std::size_t 
 
 namespace {
 
-void planScaledWord(std::string_view line, char letter, const Scaling& scaling, double origin, PlanText text,
-                    BlockPlanner& planner)
+// Inlined into its callers: left to the compiler in this file it is called, and the calls alone
+// add about 1 % to a scaled conversion's instructions.
+[[gnu::always_inline]] inline void planScaledWord(std::string_view line, char letter, const Scaling& scaling,
+                                                  double origin, PlanText text, BlockPlanner& planner)
 {
     const std::size_t at = findByte(line, letter);
     PlainDigits plain;
