@@ -7,6 +7,8 @@
 # command line include no Qt header: prelvan-cli loads no Qt (nor ICU) at start, and the windows
 # reach the file layer through app/ui/FileNames.h. A window's header is included only by the
 # window's own files and the program body. The folders must not depend on each other in a circle.
+# A folder's internal/ belongs to its layer; its headers are included only by that folder's .cpp
+# files and by internal/ itself, never by a public header.
 # Prints each wrong include and fails.
 set -euo pipefail
 cd "$(dirname "$0")/../src"
@@ -47,6 +49,7 @@ trap 'rm -f "$edges"' EXIT
 
 while IFS= read -r -d '' file; do
   folder=${file%/*}
+  folder=${folder%/internal}
   if [[ -z ${allowed[$folder]+set} ]]; then
     fail "$file: the folder src/$folder/ has no place in .ci/check-includes.sh; add it to the rules"
     continue
@@ -63,6 +66,13 @@ while IFS= read -r -d '' file; do
     [[ $text =~ ^#include\ *\"([a-z/]+)/([A-Za-z0-9_]+\.h)\" ]] || continue
     target_folder=${BASH_REMATCH[1]}
     target="$target_folder/${BASH_REMATCH[2]}"
+    if [[ $target_folder == */internal ]]; then
+      owner=${target_folder%/internal}
+      if [[ ${file%/*} != "$target_folder" && ! ($file == "$owner"/*.cpp && ${file%/*} == "$owner") ]]; then
+        fail "src/$file:$line: \"$target\" - an internal header is included only by the .cpp files of $owner/ and by $owner/internal/"
+      fi
+      target_folder=$owner
+    fi
     echo "$folder $target_folder" >>"$edges"
     if is_window_header "$target"; then
       target_base=${target%.h}

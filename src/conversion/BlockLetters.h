@@ -46,6 +46,9 @@ public:
         return offset >= 64 || (((bits_ | kUntracked) >> offset) & 1) != 0;
     }
 
+    // A block holding "%" or "$" (outside its comments) is left as it stands by every conversion.
+    bool leftAlone() const { return has('%') || has('$'); }
+
 private:
     static constexpr unsigned kFirst = blockLettersFirst;
     static constexpr BlockLetterBits kBitOf{};

@@ -8,7 +8,6 @@
 #include "conversion/NcWord.h"
 
 #include <optional>
-#include <span>
 #include <string>
 #include <string_view>
 
@@ -68,36 +67,6 @@ inline bool readScaledWord(std::string_view line, char letter, const Scaling& sc
     return readScaledWordText(line, at, scaling, origin, run, value);
 }
 
-// ---- Planned words (WordPlan.h) ----
-
-// Plans a block as the conversion's steps receive it: its comments hidden (Comments.h), its letters
-// those outside them. `hidden` is room for the hidden copy of a block with comments.
-void planBlock(PlanBlockRoutine plan, std::string_view line, const BlockLetters& letters,
-               BlockPlanner& planner, std::string& hidden);
-
-// Plans the block's words for the given letters (a part of kPlannedLetters, in its order) that it
-// holds, each when it is the common word: counted as `scaling` says from no origin, its text the one
-// `text` gives for the count (planReplacement or planReplacementFixed), as readScaledWord and the
-// Replace routines would read and write it. A block holding "%" or "$" gets no plan: the
-// conversions leave it alone.
-using PlanText = bool (*)(const CountedValue& value, PlannedWord& word);
-void planScaledWords(std::string_view line, const BlockLetters& letters, std::string_view planned,
-                     const Scaling& scaling, PlanText text, BlockPlanner& planner);
-// The same for words that are only read: their values as readPresentValue reads them.
-void planReadWords(std::string_view line, const BlockLetters& letters, std::string_view planned,
-                   BlockPlanner& planner);
-// The same for the centre words I and J, counted from the current point the blocks planned before
-// leave (planScaledWords' origin), when that is known; and then the point this block leaves.
-void planCentreWords(std::string_view line, const BlockLetters& letters, const Scaling& scaling,
-                     PlanText text, BlockPlanner& planner);
-
-// What readScaledWord and a Replace routine do to a common word, done with its plan when the run has
-// one for the letter, made from `origin`: its text put in place of its number, ValuePos and ValueCode
-// left on it, run.word emptied, its value into `value`. False, with nothing done, without a plan.
-bool writePlannedWord(std::string& line, char letter, ConversionRun& run, double& value, double origin = 0.0);
-// What readPresentValue does for a common word, done with its plan; false without one.
-bool readPlannedWord(std::string_view line, char letter, ConversionRun& run, double& value);
-
 // The G codes of a block that decide what a conversion does with it, matched as text anywhere in
 // the line (the line a conversion reads: its comments masked), so "G410" counts as G41.
 struct BlockCodes {
@@ -123,24 +92,6 @@ inline BlockCodes readBlockCodes(std::string_view line)
     }
     return codes;
 }
-
-// A word that a block's rewrite from its plan takes: its letter, the origin its plan must have been
-// counted from (a centre's), where its value goes, and the letter it is renamed to, if any
-// (renameRotaryWord's, done as the word is written).
-struct PlannedStep {
-    char letter;
-    double origin;
-    double* value;
-    char renamedTo = 0;
-};
-// writePlannedWord for each word of `steps` (in the order the conversion writes them) that the block
-// holds, done at once when every one of them has a plan: the same line and state, made in one pass
-// into another buffer, so that no letter search and no move of the line's tail reads bytes only
-// just stored. False, with nothing done, when one of them has none, or when the conversion would
-// put a word in: a compensation block's I and J, an arc block's missing X or Y. (The plans tell
-// where each word stands: nothing may have changed the block before.)
-bool writePlannedBlock(std::string& line, const BlockCodes& codes, const BlockLetters& letters,
-                       std::span<const PlannedStep> steps, ConversionRun& run);
 
 // run.ValueText without its trailing blanks: the text an error names and the text to read.
 std::string_view wordText(const ConversionRun& run);

@@ -3,7 +3,7 @@
 #include "common/WorkLineList.h"
 #include "conversion/BlockLetters.h"
 #include "conversion/ConversionState.h"
-#include "conversion/NumberText.h"
+#include "conversion/NumberReading.h"
 #include "conversion/WordPlan.h"
 
 #include <optional>

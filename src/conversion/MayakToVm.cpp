@@ -3,6 +3,7 @@
 #include "conversion/BlockSteps.h"
 #include "conversion/MotionHelpers.h"
 #include "conversion/NcWord.h"
+#include "conversion/WordPlanning.h"
 
 namespace prelvan {
 
@@ -93,7 +94,7 @@ void convertFurtherWords(std::string& line, const BlockLetters& letters, Convers
 void convertBlock(std::string& line, ConversionRun& run, const BlockCodes& codes, const BlockLetters& letters)
 {
     ConversionState& s = run.state;
-    if (letters.has('%') || letters.has('$'))
+    if (letters.leftAlone())
         return;
     const bool arcBlock = letters.has('I');
 

@@ -2,7 +2,7 @@
 
 #include "conversion/Conversion.h"
 #include "conversion/ConversionState.h"
-#include "conversion/NumberText.h"
+#include "conversion/NumberReading.h"
 
 #include <optional>
 #include <string>

@@ -1,6 +1,7 @@
 #include "conversion/NcWord.h"
 
-#include "conversion/NumberTextInternal.h"
+#include "conversion/internal/NumberScan.h"
+#include "conversion/internal/ShortNumberText.h"
 
 #include <algorithm>
 #include <cmath>

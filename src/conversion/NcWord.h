@@ -2,7 +2,8 @@
 
 #include "common/ByteSearch.h"
 #include "conversion/ConversionState.h"
-#include "conversion/NumberText.h"
+#include "conversion/NumberReading.h"
+#include "conversion/NumberWriting.h"
 #include "conversion/WordPlan.h"
 
 #include <cstdint>
@@ -13,13 +14,13 @@
 
 namespace prelvan {
 
-// The NC word toolkit. The numbers in the words are read and written by NumberText. A block is one line of
-// code page 1251 bytes; positions are 1-based and length + 1 means "after the last character". A word is
-// found by the FIRST occurrence of its letter anywhere in the line (matched exactly, no case folding);
-// nothing checks that the character really starts a word. A read leaves the place of the number in
-// state.ValuePos and state.ValueCode, and the Replace routines write at exactly that place, so a conversion
-// reads one word and writes it back before it reads another. The conversions give these routines their
-// blocks with the comments masked (Comments.h), so that no search finds a comment's characters.
+// The NC word toolkit. The numbers in the words are read and written by NumberReading.h and NumberWriting.h.
+// A block is one line of code page 1251 bytes; positions are 1-based and length + 1 means "after the last
+// character". A word is found by the FIRST occurrence of its letter anywhere in the line (matched exactly, no
+// case folding); nothing checks that the character really starts a word. A read leaves the place of the
+// number in state.ValuePos and state.ValueCode, and the Replace routines write at exactly that place, so a
+// conversion reads one word and writes it back before it reads another. The conversions give these routines
+// their blocks with the comments masked (Comments.h), so that no search finds a comment's characters.
 
 // The value text after `letter`, always exactly ten characters (padded with spaces; ten spaces
 // when there is no value). ValuePos := position just after the letter (1 when it is absent, so

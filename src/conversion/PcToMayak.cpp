@@ -3,6 +3,7 @@
 #include "conversion/BlockSteps.h"
 #include "conversion/MotionHelpers.h"
 #include "conversion/NcWord.h"
+#include "conversion/WordPlanning.h"
 
 namespace prelvan {
 
@@ -68,7 +69,7 @@ void compensationBlock(std::string& line, const NextMove& next, ConversionRun& r
 void convertBlock(std::string& line, ConversionRun& run, const BlockCodes& codes, const BlockLetters& letters)
 {
     ConversionState& s = run.state;
-    if (letters.has('%') || letters.has('$'))
+    if (letters.leftAlone())
         return;
     const bool arcBlock = letters.has('I');
     // The words of the block as it came (X and Y are inserted only after their own step, I and J

@@ -3,6 +3,7 @@
 #include "conversion/BlockSteps.h"
 #include "conversion/MotionHelpers.h"
 #include "conversion/NcWord.h"
+#include "conversion/WordPlanning.h"
 
 #include <cmath>
 
@@ -112,7 +113,7 @@ void scaleFurtherWords(std::string& line, const BlockLetters& letters, Conversio
 void convertBlock(std::string& line, ConversionRun& run, const BlockCodes& codes, const BlockLetters& letters)
 {
     ConversionState& s = run.state;
-    if (letters.has('%') || letters.has('$'))
+    if (letters.leftAlone())
         return;
     const bool arcBlock = letters.has('I');
 

@@ -3,6 +3,7 @@
 #include "conversion/BlockSteps.h"
 #include "conversion/MotionHelpers.h"
 #include "conversion/NcWord.h"
+#include "conversion/WordPlanning.h"
 
 namespace prelvan {
 
@@ -101,7 +102,7 @@ void convertLastWords(std::string& line, const BlockLetters& letters, Conversion
 void convertBlock(std::string& line, ConversionRun& run, const BlockCodes& codes, const BlockLetters& letters)
 {
     ConversionState& s = run.state;
-    if (letters.has('%') || letters.has('$'))
+    if (letters.leftAlone())
         return;
     const bool arcBlock = letters.has('I');
 

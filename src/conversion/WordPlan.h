@@ -1,7 +1,7 @@
 #pragma once
 
 #include "conversion/BlockLetters.h"
-#include "conversion/NumberTextInternal.h"
+#include "conversion/NumberChars.h"
 
 #include <cstdint>
 #include <optional>
@@ -102,8 +102,8 @@ public:
         letters_.push_back(0);
     }
     // A word for the current block, made in its place (one made elsewhere and copied in would be
-    // read in wide loads of bytes only just stored, which waits for those stores): kept for the
-    // letter, or dropped.
+    // read in wide loads of bytes only just stored: a store-forwarding stall, NumberChars.h): kept
+    // for the letter, or dropped.
     PlannedWord& newWord() { return words_.emplace_back(); }
     void keep(char letter) { letters_.back() |= static_cast<uint16_t>(1u << kPlannedLetterIndex.of(letter)); }
     void drop() { words_.pop_back(); }

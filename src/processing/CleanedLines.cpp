@@ -1,7 +1,7 @@
 #include "processing/CleanedLines.h"
 
 #include "common/ProgramLines.h"
-#include "conversion/BlockSteps.h"
+#include "conversion/WordPlanning.h"
 #include "processing/CleanupPasses.h"
 
 #include <algorithm>

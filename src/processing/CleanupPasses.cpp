@@ -8,14 +8,9 @@ namespace prelvan {
 
 namespace {
 
-bool isDecimalDigit(char c)
-{
-    return c >= '0' && c <= '9';
-}
-
 bool isHexDigit(char c)
 {
-    return isDecimalDigit(c) || (c >= 'A' && c <= 'F') || (c >= 'a' && c <= 'f');
+    return isBlockNumberDigit(c) || (c >= 'A' && c <= 'F') || (c >= 'a' && c <= 'f');
 }
 
 } // namespace
@@ -25,14 +20,15 @@ void RemoveSpaces(std::string& line)
     line.resize(copyWithoutSpaces(line, line.data()));
 }
 
-std::size_t RenumberBlock(char* line, std::size_t length, int64_t& BlockCounter, bool* tookMarks)
+std::optional<BlockNumberText> findBlockNumber(std::string_view line)
 {
+    const std::size_t length = line.size();
     // A byte at a time: the N nearly always stands first.
-    const auto letter = static_cast<std::size_t>(std::find(line, line + length, 'N') - line);
+    const auto letter = static_cast<std::size_t>(std::find(line.begin(), line.end(), 'N') - line.begin());
     if (letter == length)
-        return length;
+        return std::nullopt;
     const std::size_t start = letter + 1;
-    const std::size_t windowEnd = std::min(length, start + 10);
+    const std::size_t windowEnd = std::min(length, start + kBlockNumberWindow);
 
     std::size_t p = start;
     while (p < windowEnd && line[p] == ' ')
@@ -43,29 +39,38 @@ std::size_t RenumberBlock(char* line, std::size_t length, int64_t& BlockCounter,
         ++p;
         while (p < windowEnd && isHexDigit(line[p]))
             ++p;
-    } else if (p + 1 < windowEnd && line[p] == '0' && (line[p + 1] == 'x' || line[p + 1] == 'X')) {
+    } else if (p + 1 < windowEnd && opensHexBlockNumber(line[p], line[p + 1])) {
         p += 2;
         while (p < windowEnd && isHexDigit(line[p]))
             ++p;
     } else {
-        while (p < windowEnd && isDecimalDigit(line[p]))
+        while (p < windowEnd && isBlockNumberDigit(line[p]))
             ++p;
     }
     if (p == start)
+        return std::nullopt;
+    const bool marks = std::any_of(line.begin() + static_cast<std::ptrdiff_t>(start),
+                                   line.begin() + static_cast<std::ptrdiff_t>(p),
+                                   [](char c) { return c != ' ' && !isBlockNumberDigit(c); });
+    return BlockNumberText{start, p, marks};
+}
+
+std::size_t RenumberBlock(char* line, std::size_t length, int64_t& BlockCounter, bool* tookMarks)
+{
+    const auto number = findBlockNumber(std::string_view(line, length));
+    if (!number)
         return length;
     if (tookMarks)
-        *tookMarks =
-            std::any_of(line + start, line + p, [](char c) { return c != ' ' && !isDecimalDigit(c); });
-
-    ++BlockCounter;
-    char digits[20];
-    const auto written = std::to_chars(digits, digits + sizeof digits, BlockCounter);
-    const auto newLength = static_cast<std::size_t>(written.ptr - digits);
+        *tookMarks = number->marks;
+    char digits[kRenumberRoom];
+    const auto newLength = static_cast<std::size_t>(writeNextBlockNumber(digits, BlockCounter) - digits);
+    const std::size_t start = number->start;
+    const std::size_t end = number->end;
     // The tail moves only when the lengths differ.
-    if (newLength != p - start)
-        std::memmove(line + start + newLength, line + p, length - p);
+    if (newLength != end - start)
+        std::memmove(line + start + newLength, line + end, length - end);
     std::memcpy(line + start, digits, newLength);
-    return length - (p - start) + newLength;
+    return length - (end - start) + newLength;
 }
 
 void RenumberBlock(std::string& line, int64_t& BlockCounter)
@@ -80,16 +85,17 @@ std::size_t leadingBlockNumber(std::string_view line)
     if (line.empty() || line[0] != 'N')
         return 0;
     std::size_t end = 1;
-    while (end < line.size() && end <= 10 && isDecimalDigit(line[end]))
+    while (end < line.size() && end <= kBlockNumberWindow && isBlockNumberDigit(line[end]))
         ++end;
-    // What follows the digits once the blanks are gone: no more digits, and no "x" after a lone 0,
-    // which would make the two a hexadecimal prefix.
+    // RenumberBlock's rule on what follows the digits once the blanks are gone: it takes another
+    // digit while its window lasts, and an "x" after a lone 0 opens a hexadecimal number. Asked
+    // of the line as it stands, in one pass: findBlockNumber on a copy without the blanks made
+    // the whole clean-up a fifth slower.
     std::size_t next = end;
     while (next < line.size() && line[next] == ' ')
         ++next;
-    const bool more = next < line.size() && isDecimalDigit(line[next]);
-    const bool hexPrefix =
-        end == 2 && line[1] == '0' && next < line.size() && (line[next] == 'x' || line[next] == 'X');
+    const bool more = end <= kBlockNumberWindow && next < line.size() && isBlockNumberDigit(line[next]);
+    const bool hexPrefix = end == 2 && next < line.size() && opensHexBlockNumber(line[1], line[next]);
     if (end == 1 || more || hexPrefix)
         return 0;
     return end - 1;

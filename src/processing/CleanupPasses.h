@@ -3,6 +3,7 @@
 #include <charconv>
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -44,18 +45,42 @@ void RemoveSpaces(std::string& line);
 // `tookMarks`, when given, tells whether the text replaced held more than blanks and decimal digits
 // (a sign, a prefix, hexadecimal digits): then the line no longer holds every letter it held.
 inline constexpr std::size_t kRenumberRoom = 24;
+inline constexpr std::size_t kBlockNumberWindow = 10;
+// The digits of RenumberBlock's number text, and the "0x" or "0X" that makes it hexadecimal:
+// leadingBlockNumber asks the same.
+inline bool isBlockNumberDigit(char c)
+{
+    return c >= '0' && c <= '9';
+}
+inline bool opensHexBlockNumber(char zero, char next)
+{
+    return zero == '0' && (next == 'x' || next == 'X');
+}
 std::size_t RenumberBlock(char* line, std::size_t length, int64_t& BlockCounter, bool* tookMarks = nullptr);
 void RenumberBlock(std::string& line, int64_t& BlockCounter);
 
-// The block number that leads most lines: "N" first, then 1 to 10 decimal digits, and after them
-// and any blanks no digit (nor an "x" or "X" after a lone 0). Those digits are the number
-// RenumberBlock replaces once the blanks are removed, so the two passes can be one. Their count; 0
-// for any other line.
+// The text RenumberBlock replaces: [start, end) of the line, start just after the "N"; `marks`
+// when it holds more than blanks and decimal digits. nullopt when the line has none.
+struct BlockNumberText {
+    std::size_t start = 0;
+    std::size_t end = 0;
+    bool marks = false;
+};
+std::optional<BlockNumberText> findBlockNumber(std::string_view line);
+// ++BlockCounter written at `out` (room for kRenumberRoom bytes); returns the end of its digits.
+inline char* writeNextBlockNumber(char* out, int64_t& BlockCounter)
+{
+    return std::to_chars(out, out + kRenumberRoom, ++BlockCounter).ptr;
+}
+
+// The block number that leads most lines: "N" first, then 1 to 10 decimal digits that are the
+// whole text RenumberBlock replaces once the blanks are removed, so the two passes can be one.
+// Their count; 0 for any other line.
 std::size_t leadingBlockNumber(std::string_view line);
 // RemoveSpaces and then RenumberBlock for a line whose leading block number has `digits` digits,
 // in one copy to `out` (room as RenumberBlock needs): the new number is written first, the rest
-// of the line behind it, so that no tail is moved over bytes only just stored. `note` sees every
-// byte of the line, as copyWithoutSpaces' does; the length written is returned.
+// of the line behind it, so that no tail is moved over bytes only just stored (a store-forwarding stall).
+// `note` sees every byte of the line, as copyWithoutSpaces' does; the length written is returned.
 template <typename Note>
 std::size_t copyRenumberedWithoutSpaces(std::string_view line, std::size_t digits, char* out,
                                         int64_t& BlockCounter, Note note)
@@ -63,7 +88,7 @@ std::size_t copyRenumberedWithoutSpaces(std::string_view line, std::size_t digit
     for (std::size_t k = 0; k <= digits; ++k)
         note(line[k]);
     out[0] = 'N';
-    char* const numberEnd = std::to_chars(out + 1, out + kRenumberRoom, ++BlockCounter).ptr;
+    char* const numberEnd = writeNextBlockNumber(out + 1, BlockCounter);
     const std::size_t rest = copyWithoutSpaces(line.substr(digits + 1), numberEnd, note);
     return static_cast<std::size_t>(numberEnd - out) + rest;
 }

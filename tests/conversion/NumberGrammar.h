@@ -1,6 +1,6 @@
 #pragma once
 
-#include "conversion/NumberTextInternal.h"
+#include "conversion/internal/NumberScan.h"
 
 #include <QtTest>
 

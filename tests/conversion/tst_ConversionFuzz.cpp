@@ -2,7 +2,10 @@
 #include "conversion/Conversion.h"
 #include "conversion/ConversionError.h"
 #include "conversion/NcWord.h"
-#include "conversion/NumberTextInternal.h"
+#include "conversion/NumberWriting.h"
+#include "conversion/WordPlanning.h"
+#include "conversion/internal/ExactDecimal.h"
+#include "conversion/internal/NumberScan.h"
 
 #include "NumberGrammar.h"
 #include "TestLines.h"

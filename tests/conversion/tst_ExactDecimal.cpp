@@ -1,5 +1,5 @@
 #include "TestText.h"
-#include "conversion/NumberTextInternal.h"
+#include "conversion/internal/ExactDecimal.h"
 
 #include <QtTest>
 

@@ -2,7 +2,7 @@
 #include "TestText.h"
 #include "conversion/ConversionError.h"
 #include "conversion/NcWord.h"
-#include "conversion/NumberTextInternal.h"
+#include "conversion/internal/NumberScan.h"
 
 #include <QtTest>
 

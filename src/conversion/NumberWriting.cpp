@@ -1,6 +1,8 @@
-#include "conversion/NumberTextInternal.h"
+#include "conversion/NumberWriting.h"
 
-#include "conversion/ConversionError.h"
+#include "conversion/internal/DecimalDoubles.h"
+#include "conversion/internal/ExactDecimal.h"
+#include "conversion/internal/ShortNumberText.h"
 
 #include <algorithm>
 #include <array>
@@ -13,149 +15,6 @@
 #include <limits>
 
 namespace prelvan {
-
-namespace {
-
-bool isDigit(char c)
-{
-    return c >= '0' && c <= '9';
-}
-
-// The count of decimal digits of whole, 1 for 0. From the bit length: 1233 / 4096 is just below
-// log10(2), so the guess is the count or one less, and one comparison settles it.
-int digitCount(uint64_t whole)
-{
-    const int guess = (std::bit_width(whole) * 1233) >> 12; // at most 19
-    const uint64_t power = guess < 19 ? wholePowerOfTen(guess) : 10'000'000'000'000'000'000ULL;
-    return std::max(1, guess + (whole >= power ? 1 : 0));
-}
-
-// Saturation for exponents written in a text; far beyond any double, far from int64 overflow.
-constexpr int64_t kExponentLimit = 1'000'000'000'000LL;
-
-} // namespace
-
-NumberScan scanNumberText(std::string_view t)
-{
-    NumberScan scan;
-    const std::size_t n = t.size();
-    std::size_t i = 0;
-    while (i < n && t[i] == ' ')
-        ++i;
-    if (i < n && (t[i] == '+' || t[i] == '-')) {
-        scan.negative = t[i] == '-';
-        ++i;
-    }
-    if (i == n) {
-        scan.stop = n;
-        scan.failed = true;
-        return scan;
-    }
-    const std::size_t integerStart = i;
-    while (i < n && isDigit(t[i]))
-        ++i;
-    scan.integer = t.substr(integerStart, i - integerStart);
-    if (i < n && t[i] == '.') {
-        scan.point = true;
-        const std::size_t fractionStart = ++i;
-        while (i < n && isDigit(t[i]))
-            ++i;
-        scan.fraction = t.substr(fractionStart, i - fractionStart);
-    }
-    if (i < n && (t[i] == 'E' || t[i] == 'e')) {
-        ++i;
-        bool negativeExponent = false;
-        if (i < n && (t[i] == '+' || t[i] == '-')) {
-            negativeExponent = t[i] == '-';
-            ++i;
-        }
-        if (i == n || !isDigit(t[i])) {
-            scan.stop = i; // a digit is still required: fails here or just past the end
-            scan.failed = true;
-            return scan;
-        }
-        int64_t exponent = 0;
-        while (i < n && isDigit(t[i])) {
-            exponent = std::min(exponent * 10 + (t[i] - '0'), kExponentLimit);
-            ++i;
-        }
-        scan.exponent = negativeExponent ? -exponent : exponent;
-    }
-    scan.stop = i;
-    return scan;
-}
-
-namespace {
-
-// Adds the digits from p on to mantissa (wrapping beyond 19 digits); returns where they end.
-const char* takeDigits(const char* p, const char* end, uint64_t& mantissa)
-{
-    uint64_t m = mantissa;
-    for (; p != end; ++p) {
-        const unsigned digit = static_cast<unsigned char>(*p) - unsigned{'0'};
-        if (digit > 9)
-            break;
-        m = m * 10 + digit;
-    }
-    mantissa = m;
-    return p;
-}
-
-// scanPlainDigits' scan, in the one place both scanners take it from.
-inline bool scanPlain(std::string_view t, PlainDigits& plain)
-{
-    const char* const begin = t.data();
-    const char* const end = begin + t.size();
-    const char* p = begin;
-    while (p != end && *p == ' ')
-        ++p;
-    plain = PlainDigits{};
-    if (p != end && (*p == '+' || *p == '-')) {
-        plain.negative = *p == '-';
-        ++p;
-    }
-    const char* const integerEnd = takeDigits(p, end, plain.mantissa);
-    auto digitChars = static_cast<std::size_t>(integerEnd - p);
-    p = integerEnd;
-    bool point = false;
-    if (p != end && *p == '.') {
-        point = true;
-        const char* const fractionEnd = takeDigits(p + 1, end, plain.mantissa);
-        plain.decimals = static_cast<int>(fractionEnd - (p + 1));
-        digitChars += static_cast<std::size_t>(plain.decimals);
-        p = fractionEnd;
-    }
-    if ((digitChars == 0 && !point) || digitChars > 15 || (p != end && (*p == 'E' || *p == 'e')))
-        return false;
-    plain.stop = static_cast<std::size_t>(p - begin);
-    return true;
-}
-
-} // namespace
-
-bool scanPlainDigits(std::string_view t, PlainDigits& digits)
-{
-    return scanPlain(t, digits);
-}
-
-bool scanPlainNumber(std::string_view t, PlainNumber& plain)
-{
-    PlainDigits written;
-    if (!scanPlain(t, written))
-        return false;
-    plain.stop = written.stop;
-    plain.number = ShortDecimal{};
-    uint64_t mantissa = written.mantissa;
-    if (mantissa == 0)
-        return true;
-    int64_t exponent = -written.decimals;
-    while (mantissa % 10 == 0) {
-        mantissa /= 10;
-        ++exponent;
-    }
-    plain.number = ShortDecimal{written.negative, mantissa, exponent, digitCount(mantissa)};
-    return true;
-}
 
 namespace {
 
@@ -588,7 +447,7 @@ std::string shortestText(double value)
 bool cutTakesDigits(std::string_view text)
 {
     const std::string_view tail = text.size() > 10 ? text.substr(10) : std::string_view();
-    return std::any_of(tail.begin(), tail.end(), [](char c) { return isDigit(c); });
+    return std::any_of(tail.begin(), tail.end(), [](char c) { return c >= '0' && c <= '9'; });
 }
 
 } // namespace prelvan
