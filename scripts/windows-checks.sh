@@ -128,6 +128,61 @@ same split-no-folder $none split --size 7 --output-dir nosuch pc.nc
 same unknown-command $none convert pc.nc
 same tolerance-without-check $none process --tolerance 1 pc.nc
 
+echo "-- the serial transfer (no serial hardware here: what can be checked without a line)"
+same send-help $none send --help
+same receive-help $none receive --help
+same ports-help $none ports --help
+same send-no-such-port $none send --port COM250 cp1251.nc
+same receive-no-such-port $none receive --port COM250 -o in.nc
+same send-7-bits $none send --port COM250 --data-bits 7 cp1251.nc
+
+# The profiles' file where XDG_CONFIG_HOME points (a Windows path for the Windows build), damaged
+# in one profile, and a profile that is not there; the file's name turned into the Linux one.
+config=$work/config
+mkdir -p "$config/Prelvan"
+printf '[Маяк-600]\nport = COM250\n\n[Сломан]\nbaud = много\n' >"$config/Prelvan/machines.ini"
+windows_config=$(winepath -w "$config" 2>/dev/null)
+profiles() {
+  local name=$1
+  shift
+  (cd "$data" && XDG_CONFIG_HOME=$config "$linux_cli" "$@" >"$work/$name.linux" 2>&1; echo "status $?" >>"$work/$name.linux")
+  (cd "$data" && XDG_CONFIG_HOME=$windows_config wine "$exe" "$@" >"$work/$name.windows" 2>&1; echo "status $?" >>"$work/$name.windows")
+  sed -i -f "$texts" -e "s|$(sed 's/[\\.|]/\\&/g' <<<"$windows_config")\\\\Prelvan\\\\machines.ini|$config/Prelvan/machines.ini|" \
+    "$work/$name.windows"
+  if cmp -s "$work/$name.linux" "$work/$name.windows"; then
+    pass
+  else
+    fail "$name: differs ($*)"
+    diff "$work/$name.linux" "$work/$name.windows" | head -5
+  fi
+}
+profiles damaged-profile send --profile Маяк-600 --quiet cp1251.nc
+profiles unknown-profile send --profile 'Нет такого' cp1251.nc
+
+# Without XDG_CONFIG_HOME the file is the one under %APPDATA%.
+app_data=$(winepath -u "$(wine cmd /c echo %APPDATA% 2>/dev/null | tr -d '\r')" 2>/dev/null)
+mkdir -p "$app_data/Prelvan"
+printf '[Станок]\nport = COM251\n' >"$app_data/Prelvan/machines.ini"
+(cd "$data" && env -u XDG_CONFIG_HOME wine "$exe" send --profile Станок cp1251.nc 2>"$work/appdata.err")
+status=$?
+if [ "$status" -eq 2 ] && grep -q "^prelvan-cli: Не удалось открыть порт COM251: нет такого устройства" "$work/appdata.err"; then
+  pass
+else
+  fail "the profiles' file under %APPDATA% (status $status: $(cat "$work/appdata.err"))"
+fi
+
+# The COM ports of the registry, in natural order (Wine lists the serial devices it found).
+wine reg add 'HKLM\HARDWARE\DEVICEMAP\SERIALCOMM' /v 'Serial10' /t REG_SZ /d COM10 /f >/dev/null 2>&1
+wine reg add 'HKLM\HARDWARE\DEVICEMAP\SERIALCOMM' /v 'Serial2' /t REG_SZ /d COM2 /f >/dev/null 2>&1
+ports=$(wine "$exe" ports 2>"$work/ports.err" | tr -d '\r')
+status=$?
+if [ "$status" -eq 0 ] && grep -qx COM10 <<<"$ports" && [ "$(sort -V <<<"$ports")" = "$ports" ] &&
+  ! grep -qvx 'COM[0-9]*' <<<"$ports"; then
+  pass
+else
+  fail "ports (status $status: $ports $(cat "$work/ports.err"))"
+fi
+
 echo "-- files on Windows"
 # A Cyrillic name in and out, and a split into a Cyrillic folder: the exact names, the same bytes.
 cyrillic=$work/cyrillic

@@ -2,23 +2,28 @@
 
 #include "files/TemporaryFiles.h"
 
+#include <atomic>
+
 #include <windows.h>
 
 namespace prelvan {
 
 namespace {
 
-// The status a shell shows for the POSIX signal of the same meaning (128 + the signal), so that
-// scripts read a stop alike on both systems.
-UINT stopStatus(DWORD event)
+std::atomic<int> gNoting{0};
+std::atomic<int> gTaken{0};
+
+// The POSIX signal of the same meaning, so that a stop ends with the status a shell shows for it
+// (128 + the signal) and scripts read a stop alike on both systems.
+int stopSignal(DWORD event)
 {
     switch (event) {
     case CTRL_C_EVENT:
-        return 130; // SIGINT
+        return 2; // SIGINT
     case CTRL_BREAK_EVENT:
-        return 131; // SIGQUIT, the other key of the terminal
+        return 3; // SIGQUIT, the other key of the terminal
     default:
-        return 129; // SIGHUP: the console closes, the user logs off, the system shuts down
+        return 1; // SIGHUP: the console closes, the user logs off, the system shuts down
     }
 }
 
@@ -26,11 +31,36 @@ UINT stopStatus(DWORD event)
 // creating and renaming a temporary file take.
 BOOL WINAPI onStop(DWORD event)
 {
+    const int signal = stopSignal(event);
+    int none = 0;
+    if (gNoting.load() > 0 && gTaken.compare_exchange_strong(none, signal)) {
+        if (event == CTRL_C_EVENT || event == CTRL_BREAK_EVENT)
+            return TRUE; // the work ends itself
+        // The system ends the process when this returns (and after 5 s at most): the work gets
+        // what time there is to end first.
+        for (int waited = 0; gNoting.load() > 0 && waited < 4000; waited += 20)
+            ::Sleep(20);
+    }
     removeTemporariesForStop();
-    ::ExitProcess(stopStatus(event));
+    ::ExitProcess(UINT(128 + signal));
 }
 
 } // namespace
+
+StopSignalsNoted::StopSignalsNoted()
+{
+    ++gNoting;
+}
+
+StopSignalsNoted::~StopSignalsNoted()
+{
+    --gNoting;
+}
+
+int stopSignalTaken()
+{
+    return gTaken.load();
+}
 
 // Windows has no SIGPIPE: a write to a pipe without a reader already fails (EPIPE or EINVAL).
 void ignoreBrokenPipes() {}

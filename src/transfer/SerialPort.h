@@ -12,7 +12,7 @@
 
 namespace prelvan::transfer {
 
-// One serial port, open and set up. The platform's code lives behind it (SystemSerialPort.cpp),
+// One serial port, open and set up. The platform's code lives behind it (SystemSerialPort*.cpp),
 // so the jobs and front ends need no platform #ifdef.
 class SerialPort {
 public:
@@ -48,7 +48,8 @@ public:
 // cannot be opened or refuses a setting.
 std::unique_ptr<SerialPort> openSerialPort(const PortSettings& settings, PortFailure& failure);
 
-// The serial devices the system has (/dev/ttyS*, /dev/ttyUSB*, /dev/ttyACM*), in natural order.
+// The serial devices the system has, in natural order: /dev/ttyS*, /dev/ttyUSB*, /dev/ttyACM* on
+// POSIX; the COM ports the registry lists (HARDWARE\DEVICEMAP\SERIALCOMM) on Windows.
 std::vector<std::string> listSerialPorts();
 
 } // namespace prelvan::transfer

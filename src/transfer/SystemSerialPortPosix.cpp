@@ -3,6 +3,7 @@
 #include "transfer/SerialPort.h"
 
 #include "common/UserMessages.h"
+#include "transfer/AsioPortSetup.h"
 
 #include <asio/io_context.hpp>
 #include <asio/serial_port.hpp>
@@ -26,12 +27,6 @@ namespace prelvan::transfer {
 namespace {
 
 using std::chrono::milliseconds;
-
-// "биты данных 7", as a message names a setting the device refused.
-std::string setting(std::string_view name, std::string_view value)
-{
-    return std::string(name) + " " + std::string(value);
-}
 
 PortFailure failureOf(PortFailure::Kind kind, const std::string& device, int error)
 {
@@ -89,30 +84,12 @@ public:
         port_.close(ignored);
     }
 
-    // Applies the settings and reads them back: a device may keep its own without a word (a
-    // pseudo-terminal keeps 8 data bits).
     PortFailure configure(const PortSettings& settings)
     {
-        using Base = asio::serial_port_base;
-        const Base::parity::type parity = settings.parity == Parity::Even  ? Base::parity::even
-                                          : settings.parity == Parity::Odd ? Base::parity::odd
-                                                                           : Base::parity::none;
-        const auto stopBits = settings.stopBits == 2 ? Base::stop_bits::two : Base::stop_bits::one;
-        // XON and XOFF are read by the send itself, so the system passes them through.
-        const auto flow =
-            settings.flow == FlowControl::RtsCts ? Base::flow_control::hardware : Base::flow_control::none;
-        if (auto failure =
-                apply(Base::baud_rate(settings.baud), setting(kBaudSetting, std::to_string(settings.baud))))
-            return failure;
-        if (auto failure = apply(Base::character_size(settings.dataBits),
-                                 setting(kDataBitsSetting, std::to_string(settings.dataBits))))
-            return failure;
-        if (auto failure = apply(Base::parity(parity), setting(kParitySetting, parityName(settings.parity))))
-            return failure;
-        if (auto failure = apply(Base::stop_bits(stopBits),
-                                 setting(kStopBitsSetting, std::to_string(settings.stopBits))))
-            return failure;
-        return apply(Base::flow_control(flow), setting(kFlowSetting, flowControlName(settings.flow)));
+        return applyPortSettings(
+            port_, settings, device_, [](const std::string& device, const asio::error_code& error) {
+                return failureOf(PortFailure::Kind::SettingRefused, device, error.value());
+            });
     }
 
     Io write(std::span<const char> bytes, milliseconds wait) override
@@ -165,31 +142,6 @@ public:
     void discardOutput() override { ::tcflush(port_.native_handle(), TCOFLUSH); }
 
 private:
-    template <typename Option> PortFailure apply(const Option& option, const std::string& name)
-    {
-        asio::error_code error;
-        port_.set_option(option, error);
-        Option applied;
-        if (!error)
-            port_.get_option(applied, error);
-        if (error)
-            return withSetting(failureOf(PortFailure::Kind::SettingRefused, device_, error.value()), name);
-        if (applied.value() != option.value()) {
-            PortFailure failure =
-                withSetting(failureOf(PortFailure::Kind::SettingRefused, device_, EINVAL), name);
-            failure.reason.clear(); // no reason of the system's: it kept its own value
-            failure.error = 0;
-            return failure;
-        }
-        return {};
-    }
-
-    static PortFailure withSetting(PortFailure failure, const std::string& setting)
-    {
-        failure.setting = setting;
-        return failure;
-    }
-
     // Whether the port is ready for events within `wait`; a hang-up counts as ready, so that the
     // read or write that follows reports it.
     bool ready(short events, milliseconds wait)
