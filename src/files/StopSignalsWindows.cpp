@@ -1,17 +1,13 @@
 #include "files/StopSignals.h"
 
+#include "files/StopNoting.h"
 #include "files/TemporaryFiles.h"
-
-#include <atomic>
 
 #include <windows.h>
 
 namespace prelvan {
 
 namespace {
-
-std::atomic<int> gNoting{0};
-std::atomic<int> gTaken{0};
 
 // The POSIX signal of the same meaning, so that a stop ends with the status a shell shows for it
 // (128 + the signal) and scripts read a stop alike on both systems.
@@ -32,13 +28,12 @@ int stopSignal(DWORD event)
 BOOL WINAPI onStop(DWORD event)
 {
     const int signal = stopSignal(event);
-    int none = 0;
-    if (gNoting.load() > 0 && gTaken.compare_exchange_strong(none, signal)) {
+    if (stopnoting::noteForWork(signal)) {
         if (event == CTRL_C_EVENT || event == CTRL_BREAK_EVENT)
             return TRUE; // the work ends itself
         // The system ends the process when this returns (and after 5 s at most): the work gets
         // what time there is to end first.
-        for (int waited = 0; gNoting.load() > 0 && waited < 4000; waited += 20)
+        for (int waited = 0; stopnoting::workRunning() && waited < 4000; waited += 20)
             ::Sleep(20);
     }
     removeTemporariesForStop();
@@ -46,21 +41,6 @@ BOOL WINAPI onStop(DWORD event)
 }
 
 } // namespace
-
-StopSignalsNoted::StopSignalsNoted()
-{
-    ++gNoting;
-}
-
-StopSignalsNoted::~StopSignalsNoted()
-{
-    --gNoting;
-}
-
-int stopSignalTaken()
-{
-    return gTaken.load();
-}
 
 // Windows has no SIGPIPE: a write to a pipe without a reader already fails (EPIPE or EINVAL).
 void ignoreBrokenPipes() {}

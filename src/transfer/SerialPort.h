@@ -36,8 +36,6 @@ public:
     virtual std::size_t outputQueued() = 0;
     // With RTS/CTS: whether the other side lets us send now (true where it cannot tell).
     virtual bool clearToSend() = 0;
-    // Waits until the system has sent all it holds, at most `wait`.
-    virtual void drain(std::chrono::milliseconds wait) = 0;
     // Drops what the system holds unsent (a cancelled send): closing the port would otherwise wait
     // for it.
     virtual void discardOutput() = 0;

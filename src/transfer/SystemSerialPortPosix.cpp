@@ -4,6 +4,7 @@
 
 #include "common/UserMessages.h"
 #include "transfer/AsioPortSetup.h"
+#include "transfer/PortNames.h"
 
 #include <asio/io_context.hpp>
 #include <asio/serial_port.hpp>
@@ -12,8 +13,6 @@
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
-#include <thread>
-#include <tuple>
 
 #include <fcntl.h>
 #include <poll.h>
@@ -132,13 +131,6 @@ public:
         return (lines & TIOCM_CTS) != 0;
     }
 
-    void drain(milliseconds wait) override
-    {
-        const auto until = std::chrono::steady_clock::now() + wait;
-        while (outputQueued() > 0 && std::chrono::steady_clock::now() < until)
-            std::this_thread::sleep_for(milliseconds(2));
-    }
-
     void discardOutput() override { ::tcflush(port_.native_handle(), TCOFLUSH); }
 
 private:
@@ -157,29 +149,17 @@ private:
     termios saved_{};
 };
 
-struct SerialName {
-    std::string prefix;
-    unsigned long number;
-    std::string name;
-    bool operator<(const SerialName& other) const
-    {
-        return std::tie(prefix, number, name) < std::tie(other.prefix, other.number, other.name);
-    }
-};
-
-// "ttyUSB10" -> ("ttyUSB", 10), so that ttyUSB2 comes before ttyUSB10.
-std::optional<SerialName> serialName(const std::string& name)
+// ttyS*, ttyUSB*, ttyACM*: the serial devices, and none of the other terminals.
+bool isSerialName(const std::string& name)
 {
     for (const std::string prefix : {"ttyS", "ttyUSB", "ttyACM"}) {
-        if (name.size() <= prefix.size() || name.compare(0, prefix.size(), prefix) != 0)
+        if (name.size() <= prefix.size() || name.size() > prefix.size() + 6 ||
+            name.compare(0, prefix.size(), prefix) != 0)
             continue;
-        const std::string digits = name.substr(prefix.size());
-        if (!std::all_of(digits.begin(), digits.end(), [](char c) { return c >= '0' && c <= '9'; }) ||
-            digits.size() > 6)
-            return std::nullopt;
-        return SerialName{prefix, std::stoul(digits), name};
+        return std::all_of(name.begin() + std::ptrdiff_t(prefix.size()), name.end(),
+                           [](char c) { return c >= '0' && c <= '9'; });
     }
-    return std::nullopt;
+    return false;
 }
 
 } // namespace
@@ -235,16 +215,13 @@ std::unique_ptr<SerialPort> openSerialPort(const PortSettings& settings, PortFai
 
 std::vector<std::string> listSerialPorts()
 {
-    std::vector<SerialName> found;
+    std::vector<std::string> ports;
     std::error_code error;
     for (const auto& entry : std::filesystem::directory_iterator("/dev", error)) {
-        if (auto name = serialName(entry.path().filename().string()))
-            found.push_back(*name);
+        if (const std::string name = entry.path().filename().string(); isSerialName(name))
+            ports.push_back("/dev/" + name);
     }
-    std::sort(found.begin(), found.end());
-    std::vector<std::string> ports;
-    for (const SerialName& port : found)
-        ports.push_back("/dev/" + port.name);
+    sortPortNames(ports);
     return ports;
 }
 

@@ -6,6 +6,7 @@
 #include "common/UserMessages.h"
 #include "files/PathBytes.h"
 #include "transfer/AsioPortSetup.h"
+#include "transfer/PortNames.h"
 
 #include <asio/io_context.hpp>
 #include <asio/serial_port.hpp>
@@ -13,7 +14,6 @@
 #include <algorithm>
 #include <cerrno>
 #include <optional>
-#include <thread>
 #include <tuple>
 
 #include <windows.h>
@@ -181,13 +181,6 @@ public:
         return (lines & MS_CTS_ON) != 0;
     }
 
-    void drain(milliseconds wait) override
-    {
-        const auto until = std::chrono::steady_clock::now() + wait;
-        while (outputQueued() > 0 && std::chrono::steady_clock::now() < until)
-            std::this_thread::sleep_for(milliseconds(2));
-    }
-
     void discardOutput() override { ::PurgeComm(port_.native_handle(), PURGE_TXABORT | PURGE_TXCLEAR); }
 
 private:
@@ -214,26 +207,6 @@ private:
     COMMTIMEOUTS savedTimeouts_{};
     COMMTIMEOUTS timeouts_{};
 };
-
-struct SerialName {
-    std::string prefix;
-    unsigned long number;
-    std::string name;
-    bool operator<(const SerialName& other) const
-    {
-        return std::tie(prefix, number, name) < std::tie(other.prefix, other.number, other.name);
-    }
-};
-
-// "COM10" -> ("COM", 10), so that COM2 comes before COM10; a name without a number keeps 0.
-SerialName serialName(const std::string& name)
-{
-    std::size_t digits = name.size();
-    while (digits > 0 && name[digits - 1] >= '0' && name[digits - 1] <= '9' && name.size() - digits < 6)
-        --digits;
-    const unsigned long number = digits < name.size() ? std::stoul(name.substr(digits)) : 0;
-    return {name.substr(0, digits), number, name};
-}
 
 } // namespace
 
@@ -292,7 +265,7 @@ std::unique_ptr<SerialPort> openSerialPort(const PortSettings& settings, PortFai
 
 std::vector<std::string> listSerialPorts()
 {
-    std::vector<SerialName> found;
+    std::vector<std::string> ports;
     HKEY key = nullptr;
     if (::RegOpenKeyExW(HKEY_LOCAL_MACHINE, L"HARDWARE\\DEVICEMAP\\SERIALCOMM", 0, KEY_READ, &key) ==
         ERROR_SUCCESS) {
@@ -312,14 +285,11 @@ std::vector<std::string> listSerialPorts()
             while (!port.empty() && port.back() == L'\0')
                 port.pop_back();
             if (!port.empty())
-                found.push_back(serialName(bytesOfPath(FilePath(port))));
+                ports.push_back(bytesOfPath(FilePath(port)));
         }
         ::RegCloseKey(key);
     }
-    std::sort(found.begin(), found.end());
-    std::vector<std::string> ports;
-    for (const SerialName& port : found)
-        ports.push_back(port.name);
+    sortPortNames(ports);
     return ports;
 }
 
