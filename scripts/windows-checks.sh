@@ -183,6 +183,51 @@ else
   fail "ports (status $status: $ports $(cat "$work/ports.err"))"
 fi
 
+# A send and a receive of a program with a Cyrillic comment through pseudo-terminals that Wine
+# takes for COM5 and COM6 (HKLM\Software\Wine\Ports), byte for byte: what the controller gets is
+# the file; what is received is what the Linux build receives from the same bytes.
+if command -v python3 >/dev/null; then
+  line=$work/line
+  mkdir -p "$line/linux" "$line/windows"
+  printf '%%\r\n(\xd4\xd0\xc5\xc7\xc0 D10)\r\nN1 G01 X1.5 F200\r\nN2 X2\r\nM30\r\n%%\r\n' >"$line/prog.nc"
+  printf '\0\0\0\x12%%\n(\xd4\xd0\xc5\xc7\xc0 D10)\nN1 G01 X1.5\nN2 X2\nM30\n%%\n\x14' >"$line/source"
+  python3 tests/windows/pty-line.py "$line/sink-name" sink "$line/sent" &
+  sink=$!
+  python3 tests/windows/pty-line.py "$line/source-name" source "$line/source" "$line/go" &
+  source=$!
+  python3 tests/windows/pty-line.py "$line/linux-name" source "$line/source" "$line/go-linux" &
+  linux_source=$!
+  for _ in $(seq 50); do [ -e "$line/sink-name" ] && [ -e "$line/source-name" ] && [ -e "$line/linux-name" ] && break; sleep 0.1; done
+  wine reg add 'HKLM\Software\Wine\Ports' /v COM5 /t REG_SZ /d "$(cat "$line/sink-name")" /f >/dev/null 2>&1
+  wine reg add 'HKLM\Software\Wine\Ports' /v COM6 /t REG_SZ /d "$(cat "$line/source-name")" /f >/dev/null 2>&1
+  wineserver -k >/dev/null 2>&1 # the ports are mapped when Wine starts
+  wineserver -p >/dev/null 2>&1
+  (cd "$line" && wine "$exe" send --port COM5 --quiet prog.nc 2>"$line/send.err")
+  status=$?
+  wait "$sink"
+  if [ "$status" -eq 0 ] && cmp -s "$line/sent" "$line/prog.nc"; then
+    pass
+  else
+    fail "a send through COM5 (status $status: $(cat "$line/send.err"))"
+  fi
+  touch "$line/go-linux"
+  (cd "$line/linux" && "$linux_cli" receive --port "$(cat "$line/linux-name")" --quiet -o in.nc 2>../linux.err)
+  touch "$line/go-linux.done"
+  touch "$line/go"
+  (cd "$line/windows" && wine "$exe" receive --port COM6 --quiet -o in.nc 2>../windows.err)
+  status=$?
+  touch "$line/go.done"
+  wait "$source" "$linux_source"
+  if [ "$status" -eq 0 ] && [ -s "$line/linux/in.nc" ] && cmp -s "$line/linux/in.nc" "$line/windows/in.nc" &&
+    cmp -s "$line/linux.err" "$line/windows.err"; then
+    pass
+  else
+    fail "a receive through COM6 (status $status: $(cat "$line/windows.err"))"
+  fi
+else
+  echo "   (no python3: the send and receive through a pseudo-terminal are not tried)"
+fi
+
 echo "-- files on Windows"
 # A Cyrillic name in and out, and a split into a Cyrillic folder: the exact names, the same bytes.
 cyrillic=$work/cyrillic

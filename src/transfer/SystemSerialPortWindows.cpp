@@ -14,6 +14,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <optional>
+#include <thread>
 #include <tuple>
 
 #include <windows.h>
@@ -149,15 +150,29 @@ public:
 
     Io read(std::span<char> into, milliseconds wait) override
     {
-        // Returns at once with what has come, else with the first byte, else empty after the wait.
+        // The driver's count of waiting bytes is asked until some come, and only those are read:
+        // a read that waits through COMMTIMEOUTS alone never returned on Wine's ports.
+        const auto until = std::chrono::steady_clock::now() + wait;
+        COMSTAT status{};
+        for (;;) {
+            DWORD errors = 0;
+            if (!::ClearCommError(port_.native_handle(), &errors, &status))
+                return {0, ioFailure(device_, ::GetLastError())};
+            if (status.cbInQue > 0)
+                break;
+            if (std::chrono::steady_clock::now() >= until)
+                return {};
+            std::this_thread::sleep_for(milliseconds(1));
+        }
         COMMTIMEOUTS timeouts = timeouts_;
-        timeouts.ReadIntervalTimeout = MAXDWORD;
-        timeouts.ReadTotalTimeoutMultiplier = wait.count() > 0 ? MAXDWORD : 0;
-        timeouts.ReadTotalTimeoutConstant = DWORD(wait.count());
+        timeouts.ReadIntervalTimeout = MAXDWORD; // what is there, at once
+        timeouts.ReadTotalTimeoutMultiplier = 0;
+        timeouts.ReadTotalTimeoutConstant = 0;
         if (const auto failure = useTimeouts(timeouts))
             return {0, *failure};
         asio::error_code error;
-        const std::size_t got = port_.read_some(asio::buffer(into.data(), into.size()), error);
+        const std::size_t got = port_.read_some(
+            asio::buffer(into.data(), std::min<std::size_t>(into.size(), status.cbInQue)), error);
         if (error)
             return {0, ioFailure(device_, error == asio::error::eof ? ERROR_DEVICE_NOT_CONNECTED
                                                                     : DWORD(error.value()))};
