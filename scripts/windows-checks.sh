@@ -128,6 +128,106 @@ same split-no-folder $none split --size 7 --output-dir nosuch pc.nc
 same unknown-command $none convert pc.nc
 same tolerance-without-check $none process --tolerance 1 pc.nc
 
+echo "-- the serial transfer (no serial hardware here: what can be checked without a line)"
+same send-help $none send --help
+same receive-help $none receive --help
+same ports-help $none ports --help
+same send-no-such-port $none send --port COM250 cp1251.nc
+same receive-no-such-port $none receive --port COM250 -o in.nc
+same send-7-bits $none send --port COM250 --data-bits 7 cp1251.nc
+
+# The profiles' file where XDG_CONFIG_HOME points (a Windows path for the Windows build), damaged
+# in one profile, and a profile that is not there; the file's name turned into the Linux one.
+config=$work/config
+mkdir -p "$config/Prelvan"
+printf '[Маяк-600]\nport = COM250\n\n[Сломан]\nbaud = много\n' >"$config/Prelvan/machines.ini"
+windows_config=$(winepath -w "$config" 2>/dev/null)
+profiles() {
+  local name=$1
+  shift
+  (cd "$data" && XDG_CONFIG_HOME=$config "$linux_cli" "$@" >"$work/$name.linux" 2>&1; echo "status $?" >>"$work/$name.linux")
+  (cd "$data" && XDG_CONFIG_HOME=$windows_config wine "$exe" "$@" >"$work/$name.windows" 2>&1; echo "status $?" >>"$work/$name.windows")
+  sed -i -f "$texts" -e "s|$(sed 's/[\\.|]/\\&/g' <<<"$windows_config")\\\\Prelvan\\\\machines.ini|$config/Prelvan/machines.ini|" \
+    "$work/$name.windows"
+  if cmp -s "$work/$name.linux" "$work/$name.windows"; then
+    pass
+  else
+    fail "$name: differs ($*)"
+    diff "$work/$name.linux" "$work/$name.windows" | head -5
+  fi
+}
+profiles damaged-profile send --profile Маяк-600 --quiet cp1251.nc
+profiles unknown-profile send --profile 'Нет такого' cp1251.nc
+
+# Without XDG_CONFIG_HOME the file is the one under %APPDATA%.
+app_data=$(winepath -u "$(wine cmd /c echo %APPDATA% 2>/dev/null | tr -d '\r')" 2>/dev/null)
+mkdir -p "$app_data/Prelvan"
+printf '[Станок]\nport = COM251\n' >"$app_data/Prelvan/machines.ini"
+(cd "$data" && env -u XDG_CONFIG_HOME wine "$exe" send --profile Станок cp1251.nc 2>"$work/appdata.err")
+status=$?
+if [ "$status" -eq 2 ] && grep -q "^prelvan-cli: Не удалось открыть порт COM251: нет такого устройства" "$work/appdata.err"; then
+  pass
+else
+  fail "the profiles' file under %APPDATA% (status $status: $(cat "$work/appdata.err"))"
+fi
+
+# The COM ports of the registry, in natural order (Wine lists the serial devices it found).
+wine reg add 'HKLM\HARDWARE\DEVICEMAP\SERIALCOMM' /v 'Serial10' /t REG_SZ /d COM10 /f >/dev/null 2>&1
+wine reg add 'HKLM\HARDWARE\DEVICEMAP\SERIALCOMM' /v 'Serial2' /t REG_SZ /d COM2 /f >/dev/null 2>&1
+ports=$(wine "$exe" ports 2>"$work/ports.err" | tr -d '\r')
+status=$?
+if [ "$status" -eq 0 ] && grep -qx COM10 <<<"$ports" && [ "$(sort -V <<<"$ports")" = "$ports" ] &&
+  ! grep -qvx 'COM[0-9]*' <<<"$ports"; then
+  pass
+else
+  fail "ports (status $status: $ports $(cat "$work/ports.err"))"
+fi
+
+# A send and a receive of a program with a Cyrillic comment through pseudo-terminals that Wine
+# takes for COM5 and COM6 (HKLM\Software\Wine\Ports), byte for byte: what the controller gets is
+# the file; what is received is what the Linux build receives from the same bytes.
+if command -v python3 >/dev/null; then
+  line=$work/line
+  mkdir -p "$line/linux" "$line/windows"
+  printf '%%\r\n(\xd4\xd0\xc5\xc7\xc0 D10)\r\nN1 G01 X1.5 F200\r\nN2 X2\r\nM30\r\n%%\r\n' >"$line/prog.nc"
+  printf '\0\0\0\x12%%\n(\xd4\xd0\xc5\xc7\xc0 D10)\nN1 G01 X1.5\nN2 X2\nM30\n%%\n\x14' >"$line/source"
+  python3 tests/windows/pty-line.py "$line/sink-name" sink "$line/sent" &
+  sink=$!
+  python3 tests/windows/pty-line.py "$line/source-name" source "$line/source" "$line/go" &
+  source=$!
+  python3 tests/windows/pty-line.py "$line/linux-name" source "$line/source" "$line/go-linux" &
+  linux_source=$!
+  for _ in $(seq 50); do [ -e "$line/sink-name" ] && [ -e "$line/source-name" ] && [ -e "$line/linux-name" ] && break; sleep 0.1; done
+  wine reg add 'HKLM\Software\Wine\Ports' /v COM5 /t REG_SZ /d "$(cat "$line/sink-name")" /f >/dev/null 2>&1
+  wine reg add 'HKLM\Software\Wine\Ports' /v COM6 /t REG_SZ /d "$(cat "$line/source-name")" /f >/dev/null 2>&1
+  wineserver -k >/dev/null 2>&1 # the ports are mapped when Wine starts
+  wineserver -p >/dev/null 2>&1
+  (cd "$line" && wine "$exe" send --port COM5 --quiet prog.nc 2>"$line/send.err")
+  status=$?
+  wait "$sink"
+  if [ "$status" -eq 0 ] && cmp -s "$line/sent" "$line/prog.nc"; then
+    pass
+  else
+    fail "a send through COM5 (status $status: $(cat "$line/send.err"))"
+  fi
+  touch "$line/go-linux"
+  (cd "$line/linux" && "$linux_cli" receive --port "$(cat "$line/linux-name")" --quiet -o in.nc 2>../linux.err)
+  touch "$line/go-linux.done"
+  touch "$line/go"
+  (cd "$line/windows" && wine "$exe" receive --port COM6 --quiet -o in.nc 2>../windows.err)
+  status=$?
+  touch "$line/go.done"
+  wait "$source" "$linux_source"
+  if [ "$status" -eq 0 ] && [ -s "$line/linux/in.nc" ] && cmp -s "$line/linux/in.nc" "$line/windows/in.nc" &&
+    cmp -s "$line/linux.err" "$line/windows.err"; then
+    pass
+  else
+    fail "a receive through COM6 (status $status: $(cat "$line/windows.err"))"
+  fi
+else
+  echo "   (no python3: the send and receive through a pseudo-terminal are not tried)"
+fi
+
 echo "-- files on Windows"
 # A Cyrillic name in and out, and a split into a Cyrillic folder: the exact names, the same bytes.
 cyrillic=$work/cyrillic

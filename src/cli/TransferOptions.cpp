@@ -1,6 +1,7 @@
 #include "cli/TransferOptions.h"
 
 #include "common/UserMessages.h"
+#include "files/PathBytes.h"
 #include "files/StopSignals.h"
 #include "transfer/TransferText.h"
 
@@ -67,7 +68,8 @@ std::optional<int> readTransferSetup(const CommandLine& line, MachineProfile& se
             io.err << "prelvan-cli: " << profileProblemText(file, problem) << "\n";
         const MachineProfile* profile = findProfile(read.profiles, line.value("profile"));
         if (profile == nullptr) {
-            io.err << "prelvan-cli: " << profileNotFoundText(line.value("profile"), file.string()) << "\n";
+            io.err << "prelvan-cli: " << profileNotFoundText(line.value("profile"), bytesOfPath(file))
+                   << "\n";
             return kExitUsage;
         }
         setup = *profile;

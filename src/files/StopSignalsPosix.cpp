@@ -1,8 +1,8 @@
 #include "files/StopSignals.h"
 
+#include "files/StopNoting.h"
 #include "files/TemporaryFiles.h"
 
-#include <atomic>
 #include <system_error>
 #include <thread>
 
@@ -16,9 +16,6 @@ namespace {
 
 constexpr int kStopSignals[] = {SIGINT, SIGTERM, SIGHUP};
 
-std::atomic<int> gNoting{0};
-std::atomic<int> gTaken{0};
-
 bool ignoredAtStart(int signal)
 {
     struct sigaction action {};
@@ -31,8 +28,7 @@ bool ignoredAtStart(int signal)
     for (;;) {
         if (::sigwait(&signals, &signal) != 0)
             continue;
-        int none = 0;
-        if (gNoting.load() > 0 && gTaken.compare_exchange_strong(none, signal))
+        if (stopnoting::noteForWork(signal))
             continue; // the work ends itself
         break;
     }
@@ -48,21 +44,6 @@ bool ignoredAtStart(int signal)
 }
 
 } // namespace
-
-StopSignalsNoted::StopSignalsNoted()
-{
-    ++gNoting;
-}
-
-StopSignalsNoted::~StopSignalsNoted()
-{
-    --gNoting;
-}
-
-int stopSignalTaken()
-{
-    return gTaken.load();
-}
 
 void ignoreBrokenPipes()
 {

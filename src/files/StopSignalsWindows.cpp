@@ -1,5 +1,6 @@
 #include "files/StopSignals.h"
 
+#include "files/StopNoting.h"
 #include "files/TemporaryFiles.h"
 
 #include <windows.h>
@@ -8,17 +9,17 @@ namespace prelvan {
 
 namespace {
 
-// The status a shell shows for the POSIX signal of the same meaning (128 + the signal), so that
-// scripts read a stop alike on both systems.
-UINT stopStatus(DWORD event)
+// The POSIX signal of the same meaning, so that a stop ends with the status a shell shows for it
+// (128 + the signal) and scripts read a stop alike on both systems.
+int stopSignal(DWORD event)
 {
     switch (event) {
     case CTRL_C_EVENT:
-        return 130; // SIGINT
+        return 2; // SIGINT
     case CTRL_BREAK_EVENT:
-        return 131; // SIGQUIT, the other key of the terminal
+        return 3; // SIGQUIT, the other key of the terminal
     default:
-        return 129; // SIGHUP: the console closes, the user logs off, the system shuts down
+        return 1; // SIGHUP: the console closes, the user logs off, the system shuts down
     }
 }
 
@@ -26,8 +27,17 @@ UINT stopStatus(DWORD event)
 // creating and renaming a temporary file take.
 BOOL WINAPI onStop(DWORD event)
 {
+    const int signal = stopSignal(event);
+    if (stopnoting::noteForWork(signal)) {
+        if (event == CTRL_C_EVENT || event == CTRL_BREAK_EVENT)
+            return TRUE; // the work ends itself
+        // The system ends the process when this returns (and after 5 s at most): the work gets
+        // what time there is to end first.
+        for (int waited = 0; stopnoting::workRunning() && waited < 4000; waited += 20)
+            ::Sleep(20);
+    }
     removeTemporariesForStop();
-    ::ExitProcess(stopStatus(event));
+    ::ExitProcess(UINT(128 + signal));
 }
 
 } // namespace

@@ -1,6 +1,7 @@
 #include "transfer/MachineProfiles.h"
 
 #include "common/UserMessages.h"
+#include "files/ConfigFolder.h"
 
 #include <cstdlib>
 #include <functional>
@@ -123,14 +124,7 @@ const std::map<std::string, KeyReader, std::less<>>& keyReaders()
 
 FilePath profilesFile()
 {
-    FilePath folder;
-    if (const char* config = std::getenv("XDG_CONFIG_HOME"); config != nullptr && *config == '/')
-        folder = config;
-    else if (const char* home = std::getenv("HOME"); home != nullptr && *home != '\0')
-        folder = FilePath(home) / ".config";
-    else
-        folder = ".config";
-    return folder / kFolderName / kFileName;
+    return userConfigFolder() / kFolderName / kFileName;
 }
 
 ProfilesRead parseProfiles(std::string_view text)

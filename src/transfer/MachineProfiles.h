@@ -36,7 +36,8 @@ struct ProfilesRead {
     FileResult file; // a failure to read the file (none when it does not exist)
 };
 
-// The profiles' file: $XDG_CONFIG_HOME/Prelvan/machines.ini, or ~/.config/Prelvan/machines.ini.
+// The profiles' file: Prelvan/machines.ini in the user's settings folder ($XDG_CONFIG_HOME,
+// ~/.config, %APPDATA% on Windows).
 FilePath profilesFile();
 
 // The file's text: "[name]" then "key = value" lines, "#" comments.

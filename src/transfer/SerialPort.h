@@ -12,7 +12,7 @@
 
 namespace prelvan::transfer {
 
-// One serial port, open and set up. The platform's code lives behind it (SystemSerialPort.cpp),
+// One serial port, open and set up. The platform's code lives behind it (SystemSerialPort*.cpp),
 // so the jobs and front ends need no platform #ifdef.
 class SerialPort {
 public:
@@ -36,8 +36,6 @@ public:
     virtual std::size_t outputQueued() = 0;
     // With RTS/CTS: whether the other side lets us send now (true where it cannot tell).
     virtual bool clearToSend() = 0;
-    // Waits until the system has sent all it holds, at most `wait`.
-    virtual void drain(std::chrono::milliseconds wait) = 0;
     // Drops what the system holds unsent (a cancelled send): closing the port would otherwise wait
     // for it.
     virtual void discardOutput() = 0;
@@ -48,7 +46,8 @@ public:
 // cannot be opened or refuses a setting.
 std::unique_ptr<SerialPort> openSerialPort(const PortSettings& settings, PortFailure& failure);
 
-// The serial devices the system has (/dev/ttyS*, /dev/ttyUSB*, /dev/ttyACM*), in natural order.
+// The serial devices the system has, in natural order: /dev/ttyS*, /dev/ttyUSB*, /dev/ttyACM* on
+// POSIX; the COM ports the registry lists (HARDWARE\DEVICEMAP\SERIALCOMM) on Windows.
 std::vector<std::string> listSerialPorts();
 
 } // namespace prelvan::transfer

@@ -2,6 +2,7 @@
 
 #include "common/Cp1251Characters.h"
 #include "common/UserMessages.h"
+#include "files/PathBytes.h"
 
 #include <cerrno>
 #include <cstdio>
@@ -134,7 +135,7 @@ std::string portFailureText(const PortFailure& failure)
 
 std::string profileProblemText(const FilePath& file, const ProfileProblem& problem)
 {
-    return prelvan::profileProblemText(file.string(), problem.line, problem.profile, problem.what);
+    return prelvan::profileProblemText(bytesOfPath(file), problem.line, problem.profile, problem.what);
 }
 
 std::string characterForMessage(unsigned char byte)

@@ -3,6 +3,8 @@
 #include "transfer/SerialPort.h"
 
 #include "common/UserMessages.h"
+#include "transfer/AsioPortSetup.h"
+#include "transfer/PortNames.h"
 
 #include <asio/io_context.hpp>
 #include <asio/serial_port.hpp>
@@ -11,8 +13,6 @@
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
-#include <thread>
-#include <tuple>
 
 #include <fcntl.h>
 #include <poll.h>
@@ -26,12 +26,6 @@ namespace prelvan::transfer {
 namespace {
 
 using std::chrono::milliseconds;
-
-// "биты данных 7", as a message names a setting the device refused.
-std::string setting(std::string_view name, std::string_view value)
-{
-    return std::string(name) + " " + std::string(value);
-}
 
 PortFailure failureOf(PortFailure::Kind kind, const std::string& device, int error)
 {
@@ -89,30 +83,12 @@ public:
         port_.close(ignored);
     }
 
-    // Applies the settings and reads them back: a device may keep its own without a word (a
-    // pseudo-terminal keeps 8 data bits).
     PortFailure configure(const PortSettings& settings)
     {
-        using Base = asio::serial_port_base;
-        const Base::parity::type parity = settings.parity == Parity::Even  ? Base::parity::even
-                                          : settings.parity == Parity::Odd ? Base::parity::odd
-                                                                           : Base::parity::none;
-        const auto stopBits = settings.stopBits == 2 ? Base::stop_bits::two : Base::stop_bits::one;
-        // XON and XOFF are read by the send itself, so the system passes them through.
-        const auto flow =
-            settings.flow == FlowControl::RtsCts ? Base::flow_control::hardware : Base::flow_control::none;
-        if (auto failure =
-                apply(Base::baud_rate(settings.baud), setting(kBaudSetting, std::to_string(settings.baud))))
-            return failure;
-        if (auto failure = apply(Base::character_size(settings.dataBits),
-                                 setting(kDataBitsSetting, std::to_string(settings.dataBits))))
-            return failure;
-        if (auto failure = apply(Base::parity(parity), setting(kParitySetting, parityName(settings.parity))))
-            return failure;
-        if (auto failure = apply(Base::stop_bits(stopBits),
-                                 setting(kStopBitsSetting, std::to_string(settings.stopBits))))
-            return failure;
-        return apply(Base::flow_control(flow), setting(kFlowSetting, flowControlName(settings.flow)));
+        return applyPortSettings(
+            port_, settings, device_, [](const std::string& device, const asio::error_code& error) {
+                return failureOf(PortFailure::Kind::SettingRefused, device, error.value());
+            });
     }
 
     Io write(std::span<const char> bytes, milliseconds wait) override
@@ -155,41 +131,9 @@ public:
         return (lines & TIOCM_CTS) != 0;
     }
 
-    void drain(milliseconds wait) override
-    {
-        const auto until = std::chrono::steady_clock::now() + wait;
-        while (outputQueued() > 0 && std::chrono::steady_clock::now() < until)
-            std::this_thread::sleep_for(milliseconds(2));
-    }
-
     void discardOutput() override { ::tcflush(port_.native_handle(), TCOFLUSH); }
 
 private:
-    template <typename Option> PortFailure apply(const Option& option, const std::string& name)
-    {
-        asio::error_code error;
-        port_.set_option(option, error);
-        Option applied;
-        if (!error)
-            port_.get_option(applied, error);
-        if (error)
-            return withSetting(failureOf(PortFailure::Kind::SettingRefused, device_, error.value()), name);
-        if (applied.value() != option.value()) {
-            PortFailure failure =
-                withSetting(failureOf(PortFailure::Kind::SettingRefused, device_, EINVAL), name);
-            failure.reason.clear(); // no reason of the system's: it kept its own value
-            failure.error = 0;
-            return failure;
-        }
-        return {};
-    }
-
-    static PortFailure withSetting(PortFailure failure, const std::string& setting)
-    {
-        failure.setting = setting;
-        return failure;
-    }
-
     // Whether the port is ready for events within `wait`; a hang-up counts as ready, so that the
     // read or write that follows reports it.
     bool ready(short events, milliseconds wait)
@@ -205,29 +149,17 @@ private:
     termios saved_{};
 };
 
-struct SerialName {
-    std::string prefix;
-    unsigned long number;
-    std::string name;
-    bool operator<(const SerialName& other) const
-    {
-        return std::tie(prefix, number, name) < std::tie(other.prefix, other.number, other.name);
-    }
-};
-
-// "ttyUSB10" -> ("ttyUSB", 10), so that ttyUSB2 comes before ttyUSB10.
-std::optional<SerialName> serialName(const std::string& name)
+// ttyS*, ttyUSB*, ttyACM*: the serial devices, and none of the other terminals.
+bool isSerialName(const std::string& name)
 {
     for (const std::string prefix : {"ttyS", "ttyUSB", "ttyACM"}) {
-        if (name.size() <= prefix.size() || name.compare(0, prefix.size(), prefix) != 0)
+        if (name.size() <= prefix.size() || name.size() > prefix.size() + 6 ||
+            name.compare(0, prefix.size(), prefix) != 0)
             continue;
-        const std::string digits = name.substr(prefix.size());
-        if (!std::all_of(digits.begin(), digits.end(), [](char c) { return c >= '0' && c <= '9'; }) ||
-            digits.size() > 6)
-            return std::nullopt;
-        return SerialName{prefix, std::stoul(digits), name};
+        return std::all_of(name.begin() + std::ptrdiff_t(prefix.size()), name.end(),
+                           [](char c) { return c >= '0' && c <= '9'; });
     }
-    return std::nullopt;
+    return false;
 }
 
 } // namespace
@@ -283,16 +215,13 @@ std::unique_ptr<SerialPort> openSerialPort(const PortSettings& settings, PortFai
 
 std::vector<std::string> listSerialPorts()
 {
-    std::vector<SerialName> found;
+    std::vector<std::string> ports;
     std::error_code error;
     for (const auto& entry : std::filesystem::directory_iterator("/dev", error)) {
-        if (auto name = serialName(entry.path().filename().string()))
-            found.push_back(*name);
+        if (const std::string name = entry.path().filename().string(); isSerialName(name))
+            ports.push_back("/dev/" + name);
     }
-    std::sort(found.begin(), found.end());
-    std::vector<std::string> ports;
-    for (const SerialName& port : found)
-        ports.push_back("/dev/" + port.name);
+    sortPortNames(ports);
     return ports;
 }
 
