@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Checks that every folder under src/ is one layer and that the includes point one way:
-#   app -> processing/ui, splitting/ui, transfer/ui -> app/ui (the window kit) -> files
+#   app -> processing/ui, splitting/ui, toolpath/ui, transfer/ui -> app/ui (the window kit) -> files
 #   app, transfer/ui, cli -> transfer (serial transfer) -> files, common
 #   app, */ui, cli -> files, processing, splitting, toolpath -> conversion -> common
 # The pure core (common, conversion, processing, splitting, toolpath), the file layer and the
@@ -26,8 +26,9 @@ declare -A allowed=(
   [processing/ui]="app/ui processing files conversion common"
   [transfer/ui]="app/ui transfer files common"
   [splitting/ui]="app/ui splitting files conversion common"
+  [toolpath/ui]="app/ui toolpath files conversion common"
   [cli]="processing splitting toolpath transfer files conversion common"
-  [app]="processing/ui splitting/ui transfer/ui app/ui processing splitting toolpath transfer files conversion common"
+  [app]="processing/ui splitting/ui toolpath/ui transfer/ui app/ui processing splitting toolpath transfer files conversion common"
 )
 core_folders=" common conversion processing splitting toolpath "
 qt_free_folders="$core_folders files transfer cli "

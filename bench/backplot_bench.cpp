@@ -14,14 +14,14 @@
 // With --screenshot the pane, fitted, is saved as a PNG.
 #include "Controls.h"
 #include "ScriptedDialogs.h"
-#include "app/BackplotDock.h"
-#include "app/BackplotPane.h"
-#include "app/BackplotView.h"
 #include "app/MainWindow.h"
 #include "app/ProgramBody.h"
 #include "app/ui/FileNames.h"
 #include "app/ui/MemoEditor.h"
 #include "files/TextFile.h"
+#include "toolpath/ui/BackplotDock.h"
+#include "toolpath/ui/BackplotPane.h"
+#include "toolpath/ui/BackplotView.h"
 
 #include <QAction>
 #include <QApplication>

@@ -30,8 +30,8 @@
 #include "app/ui/ReplaceDialog.h"
 #define PRELVAN_BENCH_EDITOR_TOOLS 1
 #endif
-#if __has_include("app/ConversionCheck.h")
-#include "app/ConversionCheck.h"
+#if __has_include("toolpath/ui/ConversionCheck.h")
+#include "toolpath/ui/ConversionCheck.h"
 #define PRELVAN_BENCH_CONVERSION_CHECK 1
 #endif
 #if __has_include("app/ui/LongAction.h")

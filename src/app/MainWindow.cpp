@@ -1,8 +1,5 @@
 #include "app/MainWindow.h"
 
-#include "app/BackplotDock.h"
-#include "app/BackplotPane.h"
-#include "app/ConversionCheck.h"
 #include "app/DocumentCommands.h"
 #include "app/EditorTools.h"
 #include "app/ProcessingCommand.h"
@@ -13,6 +10,9 @@
 #include "app/ui/LongAction.h"
 #include "app/ui/MemoEditor.h"
 #include "common/UserMessages.h"
+#include "toolpath/ui/BackplotDock.h"
+#include "toolpath/ui/BackplotPane.h"
+#include "toolpath/ui/ConversionCheck.h"
 
 #include <QAction>
 #include <QApplication>

@@ -1,10 +1,10 @@
 #include "GuiFixture.h"
-#include "app/BackplotDock.h"
-#include "app/BackplotPane.h"
-#include "app/BackplotReading.h"
-#include "app/ConversionCheck.h"
-#include "app/PathVerdict.h"
 #include "processing/ui/ParametersWindow.h"
+#include "toolpath/ui/BackplotDock.h"
+#include "toolpath/ui/BackplotPane.h"
+#include "toolpath/ui/BackplotReading.h"
+#include "toolpath/ui/ConversionCheck.h"
+#include "toolpath/ui/PathVerdict.h"
 
 #include <QLabel>
 #include <QRadioButton>

@@ -1,8 +1,8 @@
-#include "app/BackplotView.h"
+#include "toolpath/ui/BackplotView.h"
 
-#include "app/PathPainter.h"
 #include "toolpath/NearestMove.h"
 #include "toolpath/PathCheck.h"
+#include "toolpath/ui/PathPainter.h"
 
 #include <QHelpEvent>
 #include <QMouseEvent>

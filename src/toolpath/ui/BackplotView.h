@@ -2,7 +2,7 @@
 
 #include "toolpath/Toolpath.h"
 
-#include "app/PathPainter.h"
+#include "toolpath/ui/PathPainter.h"
 
 #include <QFutureWatcher>
 #include <QImage>

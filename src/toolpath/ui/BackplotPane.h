@@ -1,7 +1,7 @@
 #pragma once
 
-#include "app/BackplotReading.h"
 #include "conversion/Conversion.h"
+#include "toolpath/ui/BackplotReading.h"
 
 #include <QFutureWatcher>
 #include <QTimer>

@@ -1,4 +1,4 @@
-#include "app/PathVerdict.h"
+#include "toolpath/ui/PathVerdict.h"
 
 #include "app/ui/Dialogs.h"
 #include "common/UserMessages.h"

@@ -1,13 +1,13 @@
-#include "app/ConversionCheck.h"
+#include "toolpath/ui/ConversionCheck.h"
 
-#include "app/BackplotReading.h"
-#include "app/PathVerdict.h"
 #include "app/ui/Dialogs.h"
 #include "app/ui/ElidedLabel.h"
 #include "app/ui/LongAction.h"
 #include "app/ui/MemoEditor.h"
 #include "common/UserMessages.h"
 #include "toolpath/Dialect.h"
+#include "toolpath/ui/BackplotReading.h"
+#include "toolpath/ui/PathVerdict.h"
 
 #include <QFutureWatcher>
 #include <QtConcurrent/QtConcurrentRun>

@@ -1,4 +1,4 @@
-#include "app/BackplotReading.h"
+#include "toolpath/ui/BackplotReading.h"
 
 #include "app/ui/Cp1251.h"
 #include "common/UserMessages.h"

@@ -1,7 +1,7 @@
-#include "app/BackplotDock.h"
+#include "toolpath/ui/BackplotDock.h"
 
-#include "app/BackplotPane.h"
 #include "app/ui/SettingsStore.h"
+#include "toolpath/ui/BackplotPane.h"
 
 #include <QAction>
 #include <QMainWindow>

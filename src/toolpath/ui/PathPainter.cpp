@@ -1,4 +1,4 @@
-#include "app/PathPainter.h"
+#include "toolpath/ui/PathPainter.h"
 
 #include "toolpath/ArcGeometry.h"
 

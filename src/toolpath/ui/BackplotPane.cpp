@@ -1,13 +1,13 @@
-#include "app/BackplotPane.h"
+#include "toolpath/ui/BackplotPane.h"
 
-#include "app/BackplotView.h"
-#include "app/PathVerdict.h"
 #include "app/ui/Cp1251.h"
 #include "app/ui/Dialogs.h"
 #include "app/ui/MemoEditor.h"
 #include "common/UserMessages.h"
 #include "files/LargeBuffer.h"
 #include "toolpath/PathCheck.h"
+#include "toolpath/ui/BackplotView.h"
+#include "toolpath/ui/PathVerdict.h"
 
 #include <QComboBox>
 #include <QHBoxLayout>

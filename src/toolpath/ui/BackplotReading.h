@@ -1,9 +1,9 @@
 #pragma once
 
-#include "app/PathVerdict.h"
 #include "toolpath/Dialect.h"
 #include "toolpath/PathCheck.h"
 #include "toolpath/Toolpath.h"
+#include "toolpath/ui/PathVerdict.h"
 
 #include <memory>
 #include <optional>
