@@ -1,11 +1,11 @@
 #!/usr/bin/env bash
 # Checks that every folder under src/ is one layer and that the includes point one way:
-#   app -> processing/ui, splitting/ui, toolpath/ui, transfer/ui -> app/ui (the window kit) -> files
+#   app -> processing/ui, splitting/ui, toolpath/ui, transfer/ui -> widgets (the window kit) -> files
 #   app, transfer/ui, cli -> transfer (serial transfer) -> files, common
 #   app, */ui, cli -> files, processing, splitting, toolpath -> conversion -> common
 # The pure core (common, conversion, processing, splitting, toolpath), the file layer and the
 # command line include no Qt header: prelvan-cli loads no Qt (nor ICU) at start, and the windows
-# reach the file layer through app/ui/FileNames.h. A window's header is included only by the
+# reach the file layer through widgets/FileNames.h. A window's header is included only by the
 # window's own files and the program body. The folders must not depend on each other in a circle.
 # A folder's internal/ belongs to its layer; its headers are included only by that folder's .cpp
 # files and by internal/ itself, never by a public header.
@@ -22,13 +22,13 @@ declare -A allowed=(
   [toolpath]="conversion common"
   [files]="common"
   [transfer]="files common"
-  [app/ui]="files common"
-  [processing/ui]="app/ui processing files conversion common"
-  [transfer/ui]="app/ui transfer files common"
-  [splitting/ui]="app/ui splitting files conversion common"
-  [toolpath/ui]="app/ui toolpath files conversion common"
+  [widgets]="files common"
+  [processing/ui]="widgets processing files conversion common"
+  [transfer/ui]="widgets transfer files common"
+  [splitting/ui]="widgets splitting files conversion common"
+  [toolpath/ui]="widgets toolpath files conversion common"
   [cli]="processing splitting toolpath transfer files conversion common"
-  [app]="processing/ui splitting/ui toolpath/ui transfer/ui app/ui processing splitting toolpath transfer files conversion common"
+  [app]="processing/ui splitting/ui toolpath/ui transfer/ui widgets processing splitting toolpath transfer files conversion common"
 )
 core_folders=" common conversion processing splitting toolpath "
 qt_free_folders="$core_folders files transfer cli "

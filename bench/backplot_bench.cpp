@@ -16,12 +16,12 @@
 #include "ScriptedDialogs.h"
 #include "app/MainWindow.h"
 #include "app/ProgramBody.h"
-#include "app/ui/FileNames.h"
-#include "app/ui/MemoEditor.h"
 #include "files/TextFile.h"
 #include "toolpath/ui/BackplotDock.h"
 #include "toolpath/ui/BackplotPane.h"
 #include "toolpath/ui/BackplotView.h"
+#include "widgets/FileNames.h"
+#include "widgets/MemoEditor.h"
 
 #include <QAction>
 #include <QApplication>

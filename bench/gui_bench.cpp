@@ -19,23 +19,23 @@
 #include "ScriptedDialogs.h"
 #include "app/MainWindow.h"
 #include "app/ProgramBody.h"
-#include "app/ui/Cp1251.h"
-#include "app/ui/FileNames.h"
-#include "app/ui/MemoEditor.h"
 #include "files/TextFile.h"
 #include "processing/ui/ParametersWindow.h"
 #include "splitting/ui/SplitWindow.h"
+#include "widgets/Cp1251.h"
+#include "widgets/FileNames.h"
+#include "widgets/MemoEditor.h"
 
-#if __has_include("app/ui/ReplaceDialog.h")
-#include "app/ui/ReplaceDialog.h"
+#if __has_include("widgets/ReplaceDialog.h")
+#include "widgets/ReplaceDialog.h"
 #define PRELVAN_BENCH_EDITOR_TOOLS 1
 #endif
 #if __has_include("toolpath/ui/ConversionCheck.h")
 #include "toolpath/ui/ConversionCheck.h"
 #define PRELVAN_BENCH_CONVERSION_CHECK 1
 #endif
-#if __has_include("app/ui/LongAction.h")
-#include "app/ui/LongAction.h"
+#if __has_include("widgets/LongAction.h")
+#include "widgets/LongAction.h"
 #define PRELVAN_BENCH_LONG_ACTIONS 1
 #endif
 

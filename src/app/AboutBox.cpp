@@ -1,6 +1,6 @@
 #include "app/AboutBox.h"
 
-#include "app/ui/DesignFont.h"
+#include "widgets/DesignFont.h"
 
 #include <QApplication>
 #include <QEvent>

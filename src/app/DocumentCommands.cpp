@@ -1,16 +1,16 @@
 #include "app/DocumentCommands.h"
 
 #include "app/UndoSteps.h"
-#include "app/ui/Cp1251.h"
-#include "app/ui/Dialogs.h"
-#include "app/ui/ElidedLabel.h"
-#include "app/ui/FileNames.h"
-#include "app/ui/LongAction.h"
-#include "app/ui/MemoEditor.h"
-#include "app/ui/RecentFiles.h"
-#include "app/ui/SettingsStore.h"
 #include "common/UserMessages.h"
 #include "files/TextFile.h"
+#include "widgets/Cp1251.h"
+#include "widgets/Dialogs.h"
+#include "widgets/ElidedLabel.h"
+#include "widgets/FileNames.h"
+#include "widgets/LongAction.h"
+#include "widgets/MemoEditor.h"
+#include "widgets/RecentFiles.h"
+#include "widgets/SettingsStore.h"
 
 #include <QDir>
 #include <QFileInfo>

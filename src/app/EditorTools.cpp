@@ -1,15 +1,15 @@
 #include "app/EditorTools.h"
 
 #include "app/DocumentCommands.h"
-#include "app/ui/DialogPlace.h"
-#include "app/ui/Dialogs.h"
-#include "app/ui/FontChoice.h"
-#include "app/ui/LongAction.h"
-#include "app/ui/MemoEditor.h"
-#include "app/ui/PrinterChannel.h"
-#include "app/ui/ReplaceDialog.h"
 #include "common/ReplaceAll.h"
 #include "common/UserMessages.h"
+#include "widgets/DialogPlace.h"
+#include "widgets/Dialogs.h"
+#include "widgets/FontChoice.h"
+#include "widgets/LongAction.h"
+#include "widgets/MemoEditor.h"
+#include "widgets/PrinterChannel.h"
+#include "widgets/ReplaceDialog.h"
 
 #include <QApplication>
 #include <QDir>

@@ -4,15 +4,15 @@
 #include "app/EditorTools.h"
 #include "app/ProcessingCommand.h"
 #include "app/UndoSteps.h"
-#include "app/ui/DesignFont.h"
-#include "app/ui/Dialogs.h"
-#include "app/ui/ElidedLabel.h"
-#include "app/ui/LongAction.h"
-#include "app/ui/MemoEditor.h"
 #include "common/UserMessages.h"
 #include "toolpath/ui/BackplotDock.h"
 #include "toolpath/ui/BackplotPane.h"
 #include "toolpath/ui/ConversionCheck.h"
+#include "widgets/DesignFont.h"
+#include "widgets/Dialogs.h"
+#include "widgets/ElidedLabel.h"
+#include "widgets/LongAction.h"
+#include "widgets/MemoEditor.h"
 
 #include <QAction>
 #include <QApplication>

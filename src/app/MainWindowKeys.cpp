@@ -2,7 +2,7 @@
 // line and find next behind them.
 #include "app/MainWindow.h"
 
-#include "app/ui/MemoEditor.h"
+#include "widgets/MemoEditor.h"
 
 #include <QAction>
 #include <QKeySequence>

@@ -1,10 +1,6 @@
 #include "app/ProcessingCommand.h"
 
 #include "app/UndoSteps.h"
-#include "app/ui/Cp1251.h"
-#include "app/ui/Dialogs.h"
-#include "app/ui/LongAction.h"
-#include "app/ui/MemoEditor.h"
 #include "common/ProgramLines.h"
 #include "common/UserMessages.h"
 #include "conversion/ConversionMemory.h"
@@ -13,6 +9,10 @@
 #include "processing/ProcessingRun.h"
 #include "toolpath/DetectDialect.h"
 #include "toolpath/Dialect.h"
+#include "widgets/Cp1251.h"
+#include "widgets/Dialogs.h"
+#include "widgets/LongAction.h"
+#include "widgets/MemoEditor.h"
 
 #include <QCheckBox>
 #include <QLabel>

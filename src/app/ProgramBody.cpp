@@ -2,12 +2,12 @@
 
 #include "app/AboutBox.h"
 #include "app/MainWindow.h"
-#include "app/ui/DesignFont.h"
-#include "app/ui/Dialogs.h"
 #include "processing/ui/ParametersWindow.h"
 #include "splitting/ui/SplitSettingsWindow.h"
 #include "splitting/ui/SplitWindow.h"
 #include "transfer/ui/TransferWindow.h"
+#include "widgets/DesignFont.h"
+#include "widgets/Dialogs.h"
 
 #include <QApplication>
 #include <QIcon>

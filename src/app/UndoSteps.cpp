@@ -1,6 +1,6 @@
 #include "app/UndoSteps.h"
 
-#include "app/ui/MemoEditor.h"
+#include "widgets/MemoEditor.h"
 
 UndoSteps::UndoSteps(MemoEditor& memo, QObject* parent) : QObject(parent)
 {

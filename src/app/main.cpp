@@ -1,6 +1,6 @@
 #include "app/ProgramBody.h"
-#include "app/ui/Dialogs.h"
-#include "app/ui/QtTranslation.h"
+#include "widgets/Dialogs.h"
+#include "widgets/QtTranslation.h"
 
 #include <QApplication>
 

@@ -18,7 +18,7 @@ namespace prelvan {
 // A file name as the system spells it. Its bytes (files/PathBytes.h) are the system's own on POSIX,
 // whatever they are (a name in code page 1251 on a UTF-8 system included), and UTF-8 on Windows.
 // The command line passes its arguments through unchanged; the windows turn their names into
-// these bytes in app/ui/FileNames.h.
+// these bytes in widgets/FileNames.h.
 using FilePath = std::filesystem::path;
 
 struct FileResult {
@@ -35,7 +35,7 @@ struct FileResult {
     // "<action> <path>: <reason>" with the path's own bytes, for the command line.
     std::string messageBytes() const;
     // The same with the common system reasons in Russian, as the windows say it; they show it
-    // through app/ui/FileNames.h, which decodes each piece.
+    // through widgets/FileNames.h, which decodes each piece.
     std::string message() const;
 };
 

@@ -1,7 +1,7 @@
 #include "GuiFixture.h"
-#include "app/ui/Cp1251.h"
-#include "app/ui/ReplaceDialog.h"
 #include "processing/ui/ParametersWindow.h"
+#include "widgets/Cp1251.h"
+#include "widgets/ReplaceDialog.h"
 
 #include "TestFiles.h"
 #include <QKeyEvent>

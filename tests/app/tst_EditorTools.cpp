@@ -1,7 +1,7 @@
 #include "app/MainWindow.h"
 #include "app/ProgramBody.h"
-#include "app/ui/MemoEditor.h"
-#include "app/ui/ReplaceDialog.h"
+#include "widgets/MemoEditor.h"
+#include "widgets/ReplaceDialog.h"
 
 #include "GuiFixture.h"
 

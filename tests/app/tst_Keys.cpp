@@ -1,6 +1,6 @@
 #include "GuiFixture.h"
-#include "app/ui/ReplaceDialog.h"
 #include "processing/ui/ParametersWindow.h"
+#include "widgets/ReplaceDialog.h"
 
 #include <QAction>
 #include <QCheckBox>

@@ -2,10 +2,10 @@
 // other commands away while they run, and let the window close only after them.
 #include "GuiFixture.h"
 #include "TestFiles.h"
-#include "app/ui/LongAction.h"
-#include "app/ui/ReplaceDialog.h"
 #include "processing/ui/ParametersWindow.h"
 #include "splitting/ui/SplitWindow.h"
+#include "widgets/LongAction.h"
+#include "widgets/ReplaceDialog.h"
 
 #include <QAction>
 #include <QCheckBox>

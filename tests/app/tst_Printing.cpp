@@ -1,7 +1,7 @@
 #include "app/MainWindow.h"
 #include "app/ProgramBody.h"
-#include "app/ui/MemoEditor.h"
-#include "app/ui/PrinterChannel.h"
+#include "widgets/MemoEditor.h"
+#include "widgets/PrinterChannel.h"
 
 #include "GuiFixture.h"
 #include "RecordingPaintDevice.h"

@@ -5,9 +5,9 @@
 #include "TestFiles.h"
 #include "app/MainWindow.h"
 #include "app/ProgramBody.h"
-#include "app/ui/ElidedLabel.h"
-#include "app/ui/MemoEditor.h"
-#include "app/ui/ReplaceDialog.h"
+#include "widgets/ElidedLabel.h"
+#include "widgets/MemoEditor.h"
+#include "widgets/ReplaceDialog.h"
 
 #include <QDir>
 #include <QTemporaryDir>

@@ -1,9 +1,9 @@
 #include "processing/ui/ParametersWindow.h"
 
-#include "app/ui/CaptionBar.h"
-#include "app/ui/DesignFont.h"
-#include "app/ui/Dialogs.h"
 #include "common/UserMessages.h"
+#include "widgets/CaptionBar.h"
+#include "widgets/DesignFont.h"
+#include "widgets/Dialogs.h"
 
 #include <QEvent>
 #include <QGroupBox>

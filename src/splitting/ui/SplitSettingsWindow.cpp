@@ -1,9 +1,9 @@
 #include "splitting/ui/SplitSettingsWindow.h"
 
-#include "app/ui/DesignFont.h"
-#include "app/ui/Dialogs.h"
-#include "app/ui/ElidedLabel.h"
-#include "app/ui/SettingsStore.h"
+#include "widgets/DesignFont.h"
+#include "widgets/Dialogs.h"
+#include "widgets/ElidedLabel.h"
+#include "widgets/SettingsStore.h"
 
 #include <QEvent>
 #include <QFrame>

@@ -1,15 +1,15 @@
 #include "splitting/ui/SplitWindow.h"
 
-#include "app/ui/Cp1251.h"
-#include "app/ui/DesignFont.h"
-#include "app/ui/Dialogs.h"
-#include "app/ui/FileNames.h"
-#include "app/ui/LongAction.h"
 #include "common/ProgramLines.h"
 #include "common/UserMessages.h"
 #include "files/FileBatch.h"
 #include "files/TextFile.h"
 #include "splitting/ProgramSplitter.h"
+#include "widgets/Cp1251.h"
+#include "widgets/DesignFont.h"
+#include "widgets/Dialogs.h"
+#include "widgets/FileNames.h"
+#include "widgets/LongAction.h"
 
 #include <QDir>
 #include <QEvent>

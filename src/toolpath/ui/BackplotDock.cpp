@@ -1,7 +1,7 @@
 #include "toolpath/ui/BackplotDock.h"
 
-#include "app/ui/SettingsStore.h"
 #include "toolpath/ui/BackplotPane.h"
+#include "widgets/SettingsStore.h"
 
 #include <QAction>
 #include <QMainWindow>

@@ -1,13 +1,13 @@
 #include "toolpath/ui/BackplotPane.h"
 
-#include "app/ui/Cp1251.h"
-#include "app/ui/Dialogs.h"
-#include "app/ui/MemoEditor.h"
 #include "common/UserMessages.h"
 #include "files/LargeBuffer.h"
 #include "toolpath/PathCheck.h"
 #include "toolpath/ui/BackplotView.h"
 #include "toolpath/ui/PathVerdict.h"
+#include "widgets/Cp1251.h"
+#include "widgets/Dialogs.h"
+#include "widgets/MemoEditor.h"
 
 #include <QComboBox>
 #include <QHBoxLayout>

@@ -1,10 +1,10 @@
 #include "toolpath/ui/BackplotReading.h"
 
-#include "app/ui/Cp1251.h"
 #include "common/UserMessages.h"
 #include "files/LargeBuffer.h"
 #include "toolpath/DetectDialect.h"
 #include "toolpath/PathTexts.h"
+#include "widgets/Cp1251.h"
 
 #include <algorithm>
 

@@ -1,13 +1,13 @@
 #include "toolpath/ui/ConversionCheck.h"
 
-#include "app/ui/Dialogs.h"
-#include "app/ui/ElidedLabel.h"
-#include "app/ui/LongAction.h"
-#include "app/ui/MemoEditor.h"
 #include "common/UserMessages.h"
 #include "toolpath/Dialect.h"
 #include "toolpath/ui/BackplotReading.h"
 #include "toolpath/ui/PathVerdict.h"
+#include "widgets/Dialogs.h"
+#include "widgets/ElidedLabel.h"
+#include "widgets/LongAction.h"
+#include "widgets/MemoEditor.h"
 
 #include <QFutureWatcher>
 #include <QtConcurrent/QtConcurrentRun>

@@ -1,7 +1,7 @@
 #include "transfer/ui/BackgroundTransfer.h"
 
-#include "app/ui/FileNames.h"
 #include "files/MappedText.h"
+#include "widgets/FileNames.h"
 
 #include <QMetaObject>
 

@@ -1,15 +1,15 @@
 #include "transfer/ui/TransferWindow.h"
 
-#include "app/ui/Cp1251.h"
-#include "app/ui/Dialogs.h"
-#include "app/ui/FileNames.h"
-#include "app/ui/LongAction.h"
 #include "common/UserMessages.h"
 #include "transfer/ReceiveJob.h"
 #include "transfer/SendJob.h"
 #include "transfer/TransferText.h"
 #include "transfer/ui/BackgroundTransfer.h"
 #include "transfer/ui/MachineSettingsForm.h"
+#include "widgets/Cp1251.h"
+#include "widgets/Dialogs.h"
+#include "widgets/FileNames.h"
+#include "widgets/LongAction.h"
 
 #include <QCloseEvent>
 #include <QDir>

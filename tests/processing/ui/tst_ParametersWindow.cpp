@@ -1,6 +1,6 @@
 #include "GuiFixture.h"
-#include "app/ui/CaptionBar.h"
 #include "processing/ui/ParametersWindow.h"
+#include "widgets/CaptionBar.h"
 
 #include <QGroupBox>
 #include <QPushButton>

@@ -1,9 +1,9 @@
 #include "GuiFixture.h"
-#include "app/ui/ReplaceDialog.h"
 #include "processing/ui/ParametersWindow.h"
 #include "toolpath/ui/BackplotDock.h"
 #include "toolpath/ui/BackplotPane.h"
 #include "toolpath/ui/BackplotView.h"
+#include "widgets/ReplaceDialog.h"
 
 #include <QAction>
 #include <QComboBox>

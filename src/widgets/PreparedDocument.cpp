@@ -1,7 +1,7 @@
-#include "app/ui/PreparedDocument.h"
+#include "widgets/PreparedDocument.h"
 
-#include "app/ui/Cp1251.h"
-#include "app/ui/MemoEditor.h"
+#include "widgets/Cp1251.h"
+#include "widgets/MemoEditor.h"
 
 #include <algorithm>
 #include <cstddef>

@@ -1,4 +1,4 @@
-#include "app/ui/CaptionBar.h"
+#include "widgets/CaptionBar.h"
 
 #include <QEvent>
 #include <QMouseEvent>

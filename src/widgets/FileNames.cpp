@@ -1,4 +1,4 @@
-#include "app/ui/FileNames.h"
+#include "widgets/FileNames.h"
 
 #include "common/UserMessages.h"
 

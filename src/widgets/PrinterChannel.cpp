@@ -1,4 +1,4 @@
-#include "app/ui/PrinterChannel.h"
+#include "widgets/PrinterChannel.h"
 
 #include "common/UserMessages.h"
 

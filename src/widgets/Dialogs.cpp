@@ -1,6 +1,6 @@
-#include "app/ui/Dialogs.h"
+#include "widgets/Dialogs.h"
 
-#include "app/ui/DialogPlace.h"
+#include "widgets/DialogPlace.h"
 
 #include <QAbstractButton>
 #include <QApplication>

@@ -1,4 +1,4 @@
-#include "app/ui/FontChoice.h"
+#include "widgets/FontChoice.h"
 
 #include <QFontDatabase>
 #include <QFontInfo>

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "app/ui/Cp1251.h"
-#include "app/ui/PreparedDocument.h"
+#include "widgets/Cp1251.h"
+#include "widgets/PreparedDocument.h"
 
 #include <Qsci/qsciscintilla.h>
 

@@ -1,4 +1,4 @@
-#include "app/ui/DesignFont.h"
+#include "widgets/DesignFont.h"
 
 #include <QFontInfo>
 #include <QStringList>

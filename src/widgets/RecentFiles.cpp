@@ -1,4 +1,4 @@
-#include "app/ui/RecentFiles.h"
+#include "widgets/RecentFiles.h"
 
 #include <QFileInfo>
 

@@ -1,7 +1,7 @@
-#include "app/ui/LongAction.h"
+#include "widgets/LongAction.h"
 
-#include "app/ui/MemoEditor.h"
 #include "common/UserMessages.h"
+#include "widgets/MemoEditor.h"
 
 #include <QApplication>
 #include <QFutureWatcher>

@@ -1,4 +1,4 @@
-#include "app/ui/Cp1251.h"
+#include "widgets/Cp1251.h"
 
 #include "common/Cp1251Characters.h"
 #include "common/ProgramLines.h"

@@ -1,5 +1,5 @@
-#include "app/ui/MemoEditor.h"
-#include "app/ui/NcHighlighter.h"
+#include "widgets/MemoEditor.h"
+#include "widgets/NcHighlighter.h"
 
 #include <QtTest>
 

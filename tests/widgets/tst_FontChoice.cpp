@@ -1,5 +1,5 @@
-#include "app/ui/DesignFont.h"
-#include "app/ui/FontChoice.h"
+#include "widgets/DesignFont.h"
+#include "widgets/FontChoice.h"
 
 #include <QFontDialog>
 #include <QFontInfo>

@@ -1,4 +1,4 @@
-#include "app/ui/NcHighlighter.h"
+#include "widgets/NcHighlighter.h"
 
 #include <Qsci/qsciscintillabase.h>
 

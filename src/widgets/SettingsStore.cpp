@@ -1,7 +1,7 @@
-#include "app/ui/SettingsStore.h"
+#include "widgets/SettingsStore.h"
 
-#include "app/ui/Dialogs.h"
 #include "common/UserMessages.h"
+#include "widgets/Dialogs.h"
 
 #include <QDir>
 #include <QSettings>

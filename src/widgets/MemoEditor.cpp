@@ -1,6 +1,6 @@
-#include "app/ui/MemoEditor.h"
+#include "widgets/MemoEditor.h"
 
-#include "app/ui/NcHighlighter.h"
+#include "widgets/NcHighlighter.h"
 
 #include <QAccessible>
 #include <QAccessibleWidget>

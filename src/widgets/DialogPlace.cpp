@@ -1,4 +1,4 @@
-#include "app/ui/DialogPlace.h"
+#include "widgets/DialogPlace.h"
 
 #include <QScreen>
 #include <QStyle>

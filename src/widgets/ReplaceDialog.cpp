@@ -1,6 +1,6 @@
-#include "app/ui/ReplaceDialog.h"
+#include "widgets/ReplaceDialog.h"
 
-#include "app/ui/DialogPlace.h"
+#include "widgets/DialogPlace.h"
 
 #include <QGridLayout>
 #include <QLabel>

@@ -1,4 +1,4 @@
-#include "app/ui/Cp1251.h"
+#include "widgets/Cp1251.h"
 
 #include <QStringDecoder>
 #include <QtTest>
