@@ -94,7 +94,7 @@ TForm1::TForm1(prelvan::Dialogs& dialogs, prelvan::ConversionMemory& conversionM
     FormCreate();
     // A child of the window, which deletes it.
     backplot_ = new BackplotDock(*memo1, settingsFile_, *this);
-    addViewCommand(backplot_->toggleViewAction());
+    viewMenu->addAction(backplot_->toggleViewAction());
     connect(run_, &ProcessingCommand::conversionShown, backplot_->pane(), &BackplotPane::showConversion);
     connect(run_, &ProcessingCommand::conversionRunPassed, backplot_->pane(),
             &BackplotPane::conversionRunPassed);
@@ -293,7 +293,8 @@ void TForm1::createMenu()
         item->setObjectName(QString::fromLatin1(name));
         if (icon)
             item->setIcon(themeIcon(icon, standardIcon));
-        connect(item, &QAction::triggered, this, handler);
+        if (handler)
+            connect(item, &QAction::triggered, this, handler);
         return item;
     };
     fayl = menuBar()->addMenu(QStringLiteral("&Файл"));
@@ -316,6 +317,22 @@ void TForm1::createMenu()
     RecentFiles->setObjectName(QStringLiteral("RecentFiles"));
     RecentFiles->menuAction()->setObjectName(QStringLiteral("RecentFiles"));
     RecentFiles->setToolTipsVisible(true);
+    editMenu = menuBar()->addMenu(QStringLiteral("&Правка"));
+    editMenu->setObjectName(QStringLiteral("editMenu"));
+    undoAction = action(editMenu, "undoAction", QStringLiteral("&Отменить"), nullptr);
+    redoAction = action(editMenu, "redoAction", QStringLiteral("&Повторить"), nullptr);
+    editMenu->addSeparator();
+    replaceAction =
+        action(editMenu, "replaceAction", QStringLiteral("&Найти и заменить..."), &TForm1::ToolButton9Click);
+    findNextAction = action(editMenu, "findNextAction", QStringLiteral("Найти &далее"), &TForm1::findNext);
+    goToLineAction =
+        action(editMenu, "goToLineAction", QStringLiteral("Перейти к &строке..."), &TForm1::goToLine);
+    // In the editor the widget answers the keys of these two itself, with the same commands.
+    connect(undoAction, &QAction::triggered, memo1, &MemoEditor::undo);
+    connect(redoAction, &QAction::triggered, memo1, &MemoEditor::redo);
+    // Filled by the panes as they are made: each gives its show/hide command.
+    viewMenu = menuBar()->addMenu(QStringLiteral("&Вид"));
+    viewMenu->setObjectName(QStringLiteral("viewMenu"));
     Nastroyki = menuBar()->addMenu(QStringLiteral("&Настройки"));
     Nastroyki->setObjectName(QStringLiteral("Nastroyki"));
     fond = action(Nastroyki, "fond", QStringLiteral("&Шрифт"), &TForm1::fondClick);

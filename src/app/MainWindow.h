@@ -150,7 +150,6 @@ private:
                      std::function<prelvan::ConversionKind()> chosenConversion);
     QToolButton* addToolButton(const char* name, const QString& hint, const char* themeIcon,
                                int standardIcon);
-    void addViewCommand(QAction* command);
     void setCommandsEnabled(bool enabled);
     void longActionFinished();
     void cancelLongAction();
@@ -200,17 +199,15 @@ private:
     QMenu* Help;
     QAction* Versia;
 
-    // Keyboard access beyond the menus above: the "Правка" menu and the key of "Обработка".
-    QMenu* editMenu;
+    QMenu* editMenu; // "Правка"
     QAction* undoAction;
     QAction* redoAction;
     QAction* replaceAction;
     QAction* findNextAction;
     QAction* goToLineAction;
-    QAction* runAction;
+    QMenu* viewMenu;    // "Вид": the commands that show or hide the window's panes
+    QAction* runAction; // the key of "Обработка"
 
-    // The "Вид" menu, made with its first command.
-    QMenu* viewMenu = nullptr;
     BackplotDock* backplot_ = nullptr;
 
     prelvan::Dialogs& dialogs_;

@@ -1,13 +1,8 @@
-// Keyboard access of the main window: the shortcuts of its commands, the "Правка" menu, and go to
-// line and find next behind them.
+// Keyboard access of the main window: the shortcuts of its menu commands and the key of "Обработка".
 #include "app/MainWindow.h"
-
-#include "widgets/MemoEditor.h"
 
 #include <QAction>
 #include <QKeySequence>
-#include <QMenu>
-#include <QMenuBar>
 #include <QPushButton>
 
 namespace {
@@ -31,31 +26,12 @@ void TForm1::createKeys()
     Print->setShortcuts(QKeySequence::Print);
     // "Выход" gets no key: closing before a run asks nothing, so a stray key would lose typing.
 
-    editMenu = new QMenu(QStringLiteral("&Правка"), this);
-    editMenu->setObjectName(QStringLiteral("editMenu"));
-    menuBar()->insertMenu(Nastroyki->menuAction(), editMenu);
-    auto item = [this](const char* name, const QString& caption, const QList<QKeySequence>& keys) {
-        QAction* action = editMenu->addAction(caption);
-        action->setObjectName(QString::fromLatin1(name));
-        action->setShortcuts(keys);
-        return action;
-    };
-    // In the editor the widget answers these keys itself, with the same commands.
-    undoAction = item("undoAction", QStringLiteral("&Отменить"), keysOf(QKeySequence::Undo));
-    redoAction = item("redoAction", QStringLiteral("&Повторить"),
-                      keysOf(QKeySequence::Redo, {QKeySequence(Qt::CTRL | Qt::Key_Y)}));
-    editMenu->addSeparator();
-    replaceAction = item("replaceAction", QStringLiteral("&Найти и заменить..."),
-                         {QKeySequence(Qt::CTRL | Qt::Key_H), QKeySequence(Qt::CTRL | Qt::Key_F)});
+    undoAction->setShortcuts(keysOf(QKeySequence::Undo));
+    redoAction->setShortcuts(keysOf(QKeySequence::Redo, {QKeySequence(Qt::CTRL | Qt::Key_Y)}));
+    replaceAction->setShortcuts({QKeySequence(Qt::CTRL | Qt::Key_H), QKeySequence(Qt::CTRL | Qt::Key_F)});
     // Not QKeySequence::FindNext: on some desktops it is Ctrl+G, which goes to a line here.
-    findNextAction = item("findNextAction", QStringLiteral("Найти &далее"), {QKeySequence(Qt::Key_F3)});
-    goToLineAction =
-        item("goToLineAction", QStringLiteral("Перейти к &строке..."), {QKeySequence(Qt::CTRL | Qt::Key_G)});
-    connect(undoAction, &QAction::triggered, memo1, &MemoEditor::undo);
-    connect(redoAction, &QAction::triggered, memo1, &MemoEditor::redo);
-    connect(replaceAction, &QAction::triggered, this, &TForm1::ToolButton9Click);
-    connect(findNextAction, &QAction::triggered, this, &TForm1::findNext);
-    connect(goToLineAction, &QAction::triggered, this, &TForm1::goToLine);
+    findNextAction->setShortcut(QKeySequence(Qt::Key_F3));
+    goToLineAction->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_G));
 
     // The button keeps its caption; the key works anywhere in the window.
     runAction = new QAction(QStringLiteral("Обработка"), this);

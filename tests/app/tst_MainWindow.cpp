@@ -99,7 +99,11 @@ private slots:
         }
         // The captions as shown: "&" only marks the underlined letter.
         auto shown = [](const QAction* action) { return QString(action->text()).remove('&'); };
-        QStringList menus, items;
+        QStringList menus, items, bar;
+        for (QAction* menu : form.menuBar()->actions())
+            bar << shown(menu);
+        // The window's own menus stand between the original ones, before "Настройки".
+        QCOMPARE(bar, (QStringList{"Файл", "Правка", "Вид", "Настройки", "Справка"}));
         for (QAction* menu : form.menuBar()->actions()) {
             if (menu->menu() == ui<QMenu>(form, "editMenu") || menu->menu() == ui<QMenu>(form, "viewMenu"))
                 continue;
