@@ -3,21 +3,16 @@ include(GNUInstallDirs)
 
 install(TARGETS prelvan-cli RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
 
-# The manual page of prelvan-cli is its own --help, so the two never disagree.
-find_program(HELP2MAN help2man)
-if(HELP2MAN)
-  set(cli_manual ${CMAKE_BINARY_DIR}/prelvan-cli.1)
-  add_custom_command(
-    OUTPUT ${cli_manual}.gz
-    COMMAND ${HELP2MAN} --no-info --no-discard-stderr --section=1
-            "--name=process, split, plot and check CNC part programs" --output=${cli_manual}
-            $<TARGET_FILE:prelvan-cli>
-    COMMAND gzip -9nf ${cli_manual}
-    DEPENDS prelvan-cli
-    VERBATIM)
-  add_custom_target(prelvan-cli-manual ALL DEPENDS ${cli_manual}.gz)
-  install(FILES ${cli_manual}.gz DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
-endif()
+# The manual page of prelvan-cli, written from the declarations its --help is written from.
+set(cli_manual ${CMAKE_BINARY_DIR}/prelvan-cli.1)
+add_custom_command(
+  OUTPUT ${cli_manual}.gz
+  COMMAND prelvan-cli-manpage ${cli_manual}
+  COMMAND gzip -9nf ${cli_manual}
+  DEPENDS prelvan-cli-manpage
+  VERBATIM)
+add_custom_target(prelvan-cli-manual ALL DEPENDS ${cli_manual}.gz)
+install(FILES ${cli_manual}.gz DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
 
 set(CPACK_GENERATOR DEB)
 set(CPACK_PACKAGE_NAME prelvan)

@@ -12,8 +12,8 @@ packages=(
   libasio-dev
   # pdftotext: tests read the printed listing back out of a PDF
   poppler-utils
-  # the manual page of prelvan-cli, made from its --help; dpkg-shlibdeps for the package
-  help2man dpkg-dev
+  # dpkg-shlibdeps for the package
+  dpkg-dev
 )
 
 missing=()

@@ -11,6 +11,15 @@ namespace prelvan::cli {
 
 namespace {
 
+constexpr Value kFrom{"from", "D",
+                      "pc, vm, mayak or auto (default), as plot's --dialect; a detected\n"
+                      "dialect is said in the report (\"the source reads as PC\")."};
+constexpr Value kTo{"to", "D", {}, HelpRow::SharedAbove};
+constexpr Value kTolerance{"tolerance", "T",
+                           "largest difference per axis, in the unit (twice that for arc\n"
+                           "centres); default 0.001 to vm, 0.0005 to pc or mayak."};
+constexpr const Option* kOptions[] = {&kFrom, &kTo, &kTolerance};
+
 // Approach notes and warnings beyond these are only counted.
 constexpr std::size_t kLinesShown = 20;
 
@@ -69,29 +78,47 @@ int checkPrograms(const CheckOptions& options, Streams io)
     return status;
 }
 
+const Command kCheckCommand{
+    "check",
+    runCheck,
+    "[--from DIALECT] [--to DIALECT] [--tolerance T] SOURCE CONVERTED",
+    "Compares the path that the tool follows in SOURCE (dialect --from) and in its\n"
+    "conversion CONVERTED (dialect --to), piece by piece, each read as plot reads it.\n"
+    "Moves that go nowhere are left out, and straight moves of one kind along one line\n"
+    "are one piece. In VM and MAYAK the I and J of a compensation block (G41, G42) give\n"
+    "the direction in which the next move leaves; a converted block whose I or J is 0\n"
+    "or has the other sign where that move has a component (at least 0.1 % of its\n"
+    "length) is a divergence too, unless the source's block is wrong in the same\n"
+    "place (then it is one of the source's findings). Prints \"same path\" and the\n"
+    "number of pieces, or the first place where they differ with what each program\n"
+    "says there (\"path differs at converted line 4: the compensation block gives I0\n"
+    "J0, the next move (line 6) leaves towards +X\"), or, when the paths agree but the\n"
+    "source has findings, \"path not verified: the source has N findings, the first at\n"
+    "line L\". Warnings: what plot finds in SOURCE.",
+    {},
+    kOptions,
+};
+
 int runCheck(const std::vector<std::string>& args, Streams io)
 {
-    CommandLine line("check");
-    line.addValue("from");
-    line.addValue("to");
-    line.addValue("tolerance");
+    CommandLine line(kCheckCommand);
     if (const auto ended = line.parse(args, io))
         return *ended;
 
     CheckOptions options;
-    for (const char* side : {"from", "to"}) {
-        if (!line.isSet(side))
+    for (const auto& [side, dialectOf] : {std::pair{&kFrom, &options.from}, {&kTo, &options.to}}) {
+        if (!line.isSet(*side))
             continue;
-        const std::string name = line.value(side);
+        const std::string name = line.value(*side);
         const auto dialect = readDialectOption(name);
         if (!dialect)
             return line.usageError(io, "unknown dialect '" + name + "' (pc, vm, mayak or auto)");
-        (side == std::string_view("from") ? options.from : options.to) = *dialect;
+        *dialectOf = *dialect;
     }
-    if (line.isSet("tolerance")) {
-        options.tolerance = readTolerance(line.value("tolerance"));
+    if (line.isSet(kTolerance)) {
+        options.tolerance = readTolerance(line.value(kTolerance));
         if (!options.tolerance)
-            return line.usageError(io, toleranceError(line.value("tolerance")));
+            return line.usageError(io, toleranceError(line.value(kTolerance)));
     }
     const std::vector<std::string> files = line.positionals();
     if (files.size() != 2)

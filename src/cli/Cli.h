@@ -32,8 +32,8 @@ struct Streams {
 // --version, which start at once.
 int runCli(const std::vector<std::string>& args, Streams io, void (*beforeCommand)() = nullptr);
 
-// A command: its name on the command line and its entry, given the arguments after the name.
-// New commands are added to the table in Cli.cpp.
+// A command's entry, given the arguments after its name. New commands are declared in Command.h
+// and added to the table in Cli.cpp.
 using CommandEntry = int (*)(const std::vector<std::string>& args, Streams io);
 int runProcess(const std::vector<std::string>& args, Streams io);
 int runSplit(const std::vector<std::string>& args, Streams io);
@@ -45,8 +45,5 @@ int runPorts(const std::vector<std::string>& args, Streams io);
 
 // Reports a usage error of a command ("" for the tool itself) and returns kExitUsage.
 int usageError(Streams io, std::string_view command, std::string_view message);
-
-// Help text of the whole tool.
-std::string usageText();
 
 } // namespace prelvan::cli

@@ -1,56 +1,70 @@
 #include "cli/CommandLine.h"
 
+#include "cli/Help.h"
+
+#include <cassert>
 #include <ostream>
 
 namespace prelvan::cli {
 
-CommandLine::CommandLine(std::string command) : command_(std::move(command))
+namespace {
+
+// Known to every command.
+constexpr Flag kHelp{"help", "", "h"};
+
+} // namespace
+
+CommandLine::CommandLine(const Command& command) : CommandLine(command.name, command.options)
 {
-    options_.push_back({{"h", "help"}, false, false, {}});
+    add(command.optionsToldElsewhere);
 }
 
-void CommandLine::addFlag(std::string name)
+CommandLine::CommandLine(std::string_view command, std::span<const Option* const> options) : command_(command)
 {
-    options_.push_back({{std::move(name)}, false, false, {}});
+    options_.push_back({&kHelp, false, {}});
+    add(options);
 }
 
-void CommandLine::addValue(std::string name)
+void CommandLine::add(std::span<const Option* const> options)
 {
-    options_.push_back({{std::move(name)}, true, false, {}});
+    for (const Option* option : options)
+        options_.push_back({option, false, {}});
 }
 
-CommandLine::Option* CommandLine::find(std::string_view name)
+CommandLine::Given* CommandLine::find(std::string_view name)
 {
-    for (Option& option : options_)
-        for (const std::string& known : option.names)
-            if (known == name)
-                return &option;
+    for (Given& known : options_)
+        if (known.option->name == name || (!known.option->letter.empty() && known.option->letter == name))
+            return &known;
     return nullptr;
 }
 
-bool CommandLine::isSet(std::string_view name) const
+const CommandLine::Given& CommandLine::given(const Option& option) const
 {
-    for (const Option& option : options_)
-        for (const std::string& known : option.names)
-            if (known == name)
-                return option.set;
-    return false;
+    for (const Given& known : options_)
+        if (known.option == &option)
+            return known;
+    // An option read by a command that does not list it.
+    assert(false);
+    static const Given none{&option, false, {}};
+    return none;
 }
 
-std::string CommandLine::value(std::string_view name) const
+bool CommandLine::isSet(const Option& option) const
 {
-    for (const Option& option : options_)
-        for (const std::string& known : option.names)
-            if (known == name)
-                return option.value;
-    return std::string();
+    return given(option).set;
 }
 
-bool CommandLine::readValue(Option& option, std::string_view argument, std::size_t& next,
+std::string CommandLine::value(const Value& option) const
+{
+    return given(option).value;
+}
+
+bool CommandLine::readValue(Given& option, std::string_view argument, std::size_t& next,
                             const std::vector<std::string>& args)
 {
     const std::size_t assign = argument.find('=');
-    if (!option.takesValue) {
+    if (!option.option->takesValue()) {
         if (assign == std::string_view::npos)
             return true;
         error_ = "Unexpected value after '" + std::string(argument.substr(0, assign)) + "'.";
@@ -80,14 +94,14 @@ std::optional<int> CommandLine::parse(const std::vector<std::string>& args, Stre
             onlyFiles = true;
         } else if (text[1] == '-') {
             const std::string_view name = text.substr(2, text.find('=') - 2);
-            Option* option = find(name);
+            Given* option = find(name);
             if (option == nullptr)
                 unknown_.emplace_back(name);
             else if (readValue(*option, text, next, args))
                 option->set = true;
         } else {
             // One-letter options run together; one that takes a value takes the rest as it.
-            Option* last = nullptr;
+            Given* last = nullptr;
             std::string_view lastName;
             bool valueFound = false;
             for (std::size_t pos = 1; pos < text.size(); ++pos) {
@@ -98,7 +112,7 @@ std::optional<int> CommandLine::parse(const std::vector<std::string>& args, Stre
                     continue;
                 }
                 last->set = true;
-                if (last->takesValue) {
+                if (last->option->takesValue()) {
                     if (pos + 1 < text.size()) {
                         pos += text[pos + 1] == '=' ? 1 : 0;
                         last->value = text.substr(pos + 1);
@@ -123,7 +137,7 @@ std::optional<int> CommandLine::parse(const std::vector<std::string>& args, Stre
             names += ", " + unknown_[k];
         return usageError(io, "Unknown options: " + names + ".");
     }
-    if (isSet("help")) {
+    if (isSet(kHelp)) {
         io.out << usageText();
         return kExitOk;
     }

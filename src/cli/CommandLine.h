@@ -1,8 +1,11 @@
 #pragma once
 
 #include "cli/Cli.h"
+#include "cli/Command.h"
+#include "cli/Option.h"
 
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -18,40 +21,40 @@ namespace prelvan::cli {
 // and "Unexpected value after '--keep-spaces'.".
 class CommandLine {
 public:
-    explicit CommandLine(std::string command);
-
-    // Options by their names without dashes: "o" for -o, "output-dir" for --output-dir.
-    void addFlag(std::string name);
-    void addValue(std::string name);
+    // The command's options, and those it accepts that another command tells.
+    explicit CommandLine(const Command& command);
+    CommandLine(std::string_view command, std::span<const Option* const> options);
 
     // Parses the arguments after the command name. Returns an exit status when the command ends
     // here: after --help (kExitOk) or a usage error (reported, kExitUsage). -h and --help are
     // known to every command.
     std::optional<int> parse(const std::vector<std::string>& args, Streams io);
 
-    bool isSet(std::string_view name) const;
+    // Of an option of this command only.
+    bool isSet(const Option& option) const;
     // The last value given for the option, or "" when it was not given.
-    std::string value(std::string_view name) const;
+    std::string value(const Value& option) const;
     const std::vector<std::string>& positionals() const { return positionals_; }
 
     // Reports a usage error of this command.
     int usageError(Streams io, std::string_view message) const;
 
 private:
-    struct Option {
-        std::vector<std::string> names;
-        bool takesValue = false;
+    struct Given {
+        const Option* option;
         bool set = false;
         std::string value;
     };
-    Option* find(std::string_view name);
+    void add(std::span<const Option* const> options);
+    Given* find(std::string_view name);
+    const Given& given(const Option& option) const;
     // Reads the option's value from `argument` after its "=", or else from the next argument.
     // False with error_ set when there is none, or when a flag is given one.
-    bool readValue(Option& option, std::string_view argument, std::size_t& next,
+    bool readValue(Given& option, std::string_view argument, std::size_t& next,
                    const std::vector<std::string>& args);
 
     std::string command_;
-    std::vector<Option> options_;
+    std::vector<Given> options_;
     std::vector<std::string> positionals_;
     std::vector<std::string> unknown_;
     std::string error_;

@@ -11,6 +11,17 @@ namespace prelvan::cli {
 
 namespace {
 
+constexpr Value kDialect{"dialect", "D",
+                         "pc, vm (thousandths), mayak (absolute arc centres), or auto (default):\n"
+                         "the dialect whose reading puts the most arc ends on their circles, VM\n"
+                         "told by its whole thousandths (arcs on their circles to a thousandth,\n"
+                         "or values mostly in the thousands and no \".\" anywhere), MAYAK also by\n"
+                         "numbers written \"10.\" where arcs fit both readings of their centres;\n"
+                         "the choice is said on standard error, and a text that cannot tell (no\n"
+                         "arcs that tell, no decimals) needs the option."};
+constexpr Value kOutput{"o", "FILE.svg", "write the picture to FILE.svg; standard output when absent."};
+constexpr const Option* kOptions[] = {&kDialect, &kOutput};
+
 // Findings beyond these are only counted: a generated program can hold hundreds of thousands.
 constexpr std::size_t kFindingsShown = 20;
 
@@ -34,17 +45,31 @@ int plotProgram(const PlotOptions& options, Streams io)
     return writeOutput(options.output, plotSvg(path), io) ? kExitOk : kExitRefused;
 }
 
+const Command kPlotCommand{
+    "plot",
+    runPlot,
+    "[--dialect pc|vm|mayak|auto] [-o FILE.svg] [INPUT]",
+    "Draws the toolpath of an NC program as an SVG picture seen from above: rapids\n"
+    "dashed, feed moves solid, arcs as arcs, fitted to the path, with a scale bar in\n"
+    "the program's unit. The program is read as the machine reads it: words outside\n"
+    "comments, G90/G91, arcs by I and J or by R, Z in every move. What is wrong in the\n"
+    "program by itself (an arc whose end is not on its circle, a radius shorter than half\n"
+    "its chord, G91, a number that cannot be read, a move that cannot be drawn for its\n"
+    "values beyond the range of numbers, in VM and MAYAK a compensation block whose I and\n"
+    "J do not lead where the next move goes) is listed on standard error, with its line.",
+    {},
+    kOptions,
+};
+
 int runPlot(const std::vector<std::string>& args, Streams io)
 {
-    CommandLine line("plot");
-    line.addValue("dialect");
-    line.addValue("o");
+    CommandLine line(kPlotCommand);
     if (const auto ended = line.parse(args, io))
         return *ended;
 
     PlotOptions options;
-    if (line.isSet("dialect")) {
-        const std::string name = line.value("dialect");
+    if (line.isSet(kDialect)) {
+        const std::string name = line.value(kDialect);
         const auto dialect = readDialectOption(name);
         if (!dialect)
             return line.usageError(io, "unknown dialect '" + name + "' (pc, vm, mayak or auto)");
@@ -55,7 +80,7 @@ int runPlot(const std::vector<std::string>& args, Streams io)
         return line.usageError(io, "more than one input file");
 
     options.input = inputs.empty() ? std::string() : inputs.front();
-    options.output = line.value("o");
+    options.output = line.value(kOutput);
     return plotProgram(options, io);
 }
 

@@ -7,9 +7,14 @@
 
 namespace prelvan::cli {
 
+const Command kPortsCommand{
+    "ports", runPorts, "", "Lists the serial devices the system has: /dev/ttyS*, /dev/ttyUSB*, /dev/ttyACM*.",
+    {},      {},
+};
+
 int runPorts(const std::vector<std::string>& args, Streams io)
 {
-    CommandLine line("ports");
+    CommandLine line(kPortsCommand);
     if (const auto ended = line.parse(args, io))
         return *ended;
     if (!line.positionals().empty())

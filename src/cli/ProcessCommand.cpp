@@ -11,6 +11,29 @@ namespace prelvan::cli {
 
 namespace {
 
+constexpr Operand kInput{"INPUT",
+                         "program file (code page 1251 bytes); standard input when absent or \"-\".\n"
+                         "Lines end at CR LF, a lone CR or a lone LF."};
+constexpr const Operand kOperands[] = {kInput};
+
+constexpr Value kOutput{"o", "FILE",
+                        "write the result to FILE; standard output when absent. Every line ends\n"
+                        "with CR LF. See \"Files\" below."};
+constexpr Value kConversion{"conversion", "NAME",
+                            "none (default), pc-mayak, pc-vm, vm-mayak, mayak-vm. A warning\n"
+                            "says so when INPUT reads as another dialect than the conversion's\n"
+                            "source (\"the program reads as MAYAK, the conversion expects PC\")."};
+constexpr Flag kKeepSpaces{"keep-spaces", "do not remove blanks           (\"Пробелы\" unchecked)"};
+constexpr Flag kKeepNumbers{"keep-numbers", "do not renumber block numbers  (\"Номера кадров\" unchecked)"};
+constexpr Flag kKeepEmpty{"keep-empty", "do not remove empty lines      (\"Пустые строки\" unchecked)"};
+constexpr Flag kCheck{"check", "after the run, check that the result keeps the input's toolpath and\n"
+                               "report as \"check\" does, on standard error; the result is written all\n"
+                               "the same, and the exit status is the check's (see below)."};
+constexpr Value kTolerance{"tolerance", "T", "with --check: as for \"check\" below."};
+
+constexpr const Option* kOptions[] = {&kOutput,    &kConversion, &kKeepSpaces, &kKeepNumbers,
+                                      &kKeepEmpty, &kCheck,      &kTolerance};
+
 // A batch run shows nothing while it goes.
 struct SilentDisplay : ProcessingDisplay {
     void setTotalLines(int64_t) override {}
@@ -33,25 +56,31 @@ private:
 
 } // namespace
 
+const Command kProcessCommand{
+    "process",
+    runProcess,
+    "[--conversion NAME [--check [--tolerance T]]] [--keep-spaces] [--keep-numbers]\n"
+    "[--keep-empty] [-o FILE] [INPUT]",
+    "One processing run over an NC program, as the \"Обработка\" button makes it in a\n"
+    "freshly started program: per line the blanks are removed, the N block numbers are\n"
+    "renumbered from 1, the chosen conversion is applied, and empty lines are removed.\n"
+    "The result starts with an empty line.",
+    kOperands,
+    kOptions,
+};
+
 int runProcess(const std::vector<std::string>& args, Streams io)
 {
-    CommandLine line("process");
-    line.addValue("conversion");
-    line.addValue("o");
-    line.addFlag("keep-spaces");
-    line.addFlag("keep-numbers");
-    line.addFlag("keep-empty");
-    line.addFlag("check");
-    line.addValue("tolerance");
+    CommandLine line(kProcessCommand);
     if (const auto ended = line.parse(args, io))
         return *ended;
 
     ProcessingOptions options;
-    options.Probel = !line.isSet("keep-spaces");
-    options.NomerKadra = !line.isSet("keep-numbers");
-    options.Pustostr = !line.isSet("keep-empty");
-    if (line.isSet("conversion")) {
-        const std::string name = line.value("conversion");
+    options.Probel = !line.isSet(kKeepSpaces);
+    options.NomerKadra = !line.isSet(kKeepNumbers);
+    options.Pustostr = !line.isSet(kKeepEmpty);
+    if (line.isSet(kConversion)) {
+        const std::string name = line.value(kConversion);
         const auto kind = conversionKindFromName(name);
         if (!kind)
             return line.usageError(io, "unknown conversion '" + name + "'");
@@ -60,19 +89,19 @@ int runProcess(const std::vector<std::string>& args, Streams io)
     const std::vector<std::string> inputs = line.positionals();
     if (inputs.size() > 1)
         return line.usageError(io, "more than one input file");
-    const std::string outputPath = line.value("o");
+    const std::string outputPath = line.value(kOutput);
 
-    const bool check = line.isSet("check");
+    const bool check = line.isSet(kCheck);
     const auto dialects = conversionDialects(options.conversion);
     if (check && !dialects)
         return line.usageError(io, "--check needs a conversion");
     std::optional<double> tolerance;
-    if (line.isSet("tolerance")) {
+    if (line.isSet(kTolerance)) {
         if (!check)
             return line.usageError(io, "--tolerance needs --check");
-        tolerance = readTolerance(line.value("tolerance"));
+        tolerance = readTolerance(line.value(kTolerance));
         if (!tolerance)
-            return line.usageError(io, toleranceError(line.value("tolerance")));
+            return line.usageError(io, toleranceError(line.value(kTolerance)));
     }
 
     // A result that is only written goes to its file as it is made; the check needs it whole. The

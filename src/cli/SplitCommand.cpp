@@ -16,6 +16,14 @@ namespace prelvan::cli {
 
 namespace {
 
+constexpr Operand kInput{"INPUT",
+                         "program file (code page 1251 bytes); standard input when absent or \"-\"."};
+constexpr const Operand kOperands[] = {kInput};
+
+constexpr Value kSize{"size", "KB", "part size: a whole number from 0 to 2248673 (required)."};
+constexpr Value kOutputDir{"output-dir", "DIR", "folder for the part files (required; it must exist)."};
+constexpr const Option* kOptions[] = {&kSize, &kOutputDir};
+
 FilePath partPath(const FilePath& folder, int64_t number)
 {
     return folder / pathFromBytes(std::to_string(number) + ".txt");
@@ -110,24 +118,34 @@ std::optional<FileIdentity> inputIdentity(const std::string& inputPath, Streams 
 
 } // namespace
 
+const Command kSplitCommand{
+    "split",
+    runSplit,
+    "--size KB --output-dir DIR [INPUT]",
+    "Cuts an NC program into part files DIR/1.txt, DIR/2.txt ... as the split window's\n"
+    "\"Обработка\" does. A part is closed once the characters in it (line breaks not\n"
+    "counted) exceed KB x 955; a line longer than that makes a part of its own. Every\n"
+    "line ends with CR LF.",
+    kOperands,
+    kOptions,
+};
+
 int runSplit(const std::vector<std::string>& args, Streams io)
 {
-    CommandLine line("split");
-    line.addValue("size");
-    line.addValue("output-dir");
+    CommandLine line(kSplitCommand);
     if (const auto ended = line.parse(args, io))
         return *ended;
-    if (!line.isSet("size"))
+    if (!line.isSet(kSize))
         return line.usageError(io, "--size KB is required");
-    if (!line.isSet("output-dir"))
+    if (!line.isSet(kOutputDir))
         return line.usageError(io, "--output-dir DIR is required (the folder for the part files)");
     const std::vector<std::string> inputs = line.positionals();
     if (inputs.size() > 1)
         return line.usageError(io, "more than one input file");
     const std::string inputPath = inputs.empty() ? std::string() : inputs.front();
-    const FilePath folder = pathFromBytes(line.value("output-dir"));
+    const FilePath folder = pathFromBytes(line.value(kOutputDir));
 
-    const std::string sizeText = line.value("size");
+    const std::string sizeText = line.value(kSize);
     const PartSizeReading size = readPartSize(sizeText);
     if (size.status == PartSizeReading::NotAWholeNumber)
         return line.usageError(io, "part size '" + sizeText + "' is not a whole number of kilobytes");

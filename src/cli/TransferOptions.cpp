@@ -11,26 +11,19 @@ namespace prelvan::cli {
 
 using namespace transfer;
 
-void addPortOptions(CommandLine& line)
-{
-    for (const char* name : {"profile", "port", "baud", "data-bits", "parity", "stop-bits", "flow"})
-        line.addValue(name);
-    line.addFlag("quiet");
-}
-
 namespace {
 
 // Reads one option over the profile's value; false after a usage error.
 template <typename T>
-bool readOption(const CommandLine& line, const char* name, std::optional<T> (*read)(std::string_view),
+bool readOption(const CommandLine& line, const Value& option, std::optional<T> (*read)(std::string_view),
                 T& target, std::string_view takes, int& status, Streams io)
 {
-    if (!line.isSet(name))
+    if (!line.isSet(option))
         return true;
-    const std::optional<T> value = read(line.value(name));
+    const std::optional<T> value = read(line.value(option));
     if (!value) {
-        status = line.usageError(io, "--" + std::string(name) + " takes " + std::string(takes) + ", not '" +
-                                         line.value(name) + "'");
+        status = line.usageError(io, "--" + std::string(option.name) + " takes " + std::string(takes) +
+                                         ", not '" + line.value(option) + "'");
         return false;
     }
     target = *value;
@@ -57,7 +50,7 @@ std::optional<unsigned> readStopBits(std::string_view text)
 
 std::optional<int> readTransferSetup(const CommandLine& line, MachineProfile& setup, Streams io)
 {
-    if (line.isSet("profile")) {
+    if (line.isSet(kProfile)) {
         const FilePath file = profilesFile();
         const ProfilesRead read = readProfiles(file);
         if (!read.file.ok) {
@@ -66,26 +59,25 @@ std::optional<int> readTransferSetup(const CommandLine& line, MachineProfile& se
         }
         for (const ProfileProblem& problem : read.problems)
             io.err << "prelvan-cli: " << profileProblemText(file, problem) << "\n";
-        const MachineProfile* profile = findProfile(read.profiles, line.value("profile"));
+        const MachineProfile* profile = findProfile(read.profiles, line.value(kProfile));
         if (profile == nullptr) {
-            io.err << "prelvan-cli: " << profileNotFoundText(line.value("profile"), bytesOfPath(file))
-                   << "\n";
+            io.err << "prelvan-cli: " << profileNotFoundText(line.value(kProfile), bytesOfPath(file)) << "\n";
             return kExitUsage;
         }
         setup = *profile;
     }
     int status = kExitOk;
     PortSettings& port = setup.port;
-    if (line.isSet("port"))
-        port.device = line.value("port");
+    if (line.isSet(kPort))
+        port.device = line.value(kPort);
     std::string rates;
     for (const unsigned rate : standardBaudRates())
         rates += (rates.empty() ? "" : ", ") + std::to_string(rate);
-    if (!readOption(line, "baud", readBaud, port.baud, "one of " + rates, status, io) ||
-        !readOption(line, "data-bits", readDataBits, port.dataBits, "7 or 8", status, io) ||
-        !readOption(line, "parity", parityNamed, port.parity, "none, even or odd", status, io) ||
-        !readOption(line, "stop-bits", readStopBits, port.stopBits, "1 or 2", status, io) ||
-        !readOption(line, "flow", flowControlNamed, port.flow, "none, xonxoff or rtscts", status, io))
+    if (!readOption(line, kBaud, readBaud, port.baud, "one of " + rates, status, io) ||
+        !readOption(line, kDataBits, readDataBits, port.dataBits, "7 or 8", status, io) ||
+        !readOption(line, kParity, parityNamed, port.parity, "none, even or odd", status, io) ||
+        !readOption(line, kStopBits, readStopBits, port.stopBits, "1 or 2", status, io) ||
+        !readOption(line, kFlow, flowControlNamed, port.flow, "none, xonxoff or rtscts", status, io))
         return status;
     if (port.device.empty())
         return line.usageError(io, "no port: give --port DEVICE, or a --profile that has one");

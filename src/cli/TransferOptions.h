@@ -9,8 +9,28 @@
 
 namespace prelvan::cli {
 
-// The port options that send and receive share (--profile, --port, --baud ... --flow, --quiet).
-void addPortOptions(CommandLine& line);
+// The options that send and receive share: send tells them in its help.
+inline constexpr Value kProfile{"profile", "NAME",
+                                "the settings of a machine profile (see \"Profiles\"); the options given\n"
+                                "here override them."};
+inline constexpr Value kPort{"port", "DEVICE",
+                             "the serial device, as \"ports\" lists them (/dev/ttyUSB0); required\n"
+                             "when no profile gives one."};
+inline constexpr Value kBaud{"baud", "N",
+                             "110, 300, 600, 1200, 2400, 4800, 9600 (default), 19200, 38400,\n"
+                             "57600 or 115200."};
+inline constexpr Value kDataBits{"data-bits", "7|8",
+                                 "default 8. With 7 a program with a byte above 0x7F is refused before\n"
+                                 "anything is sent, naming the line and the character."};
+inline constexpr Value kParity{"parity", "P", "none (default), even or odd."};
+inline constexpr Value kStopBits{"stop-bits", "1|2", "default 1."};
+inline constexpr Value kFlow{"flow", "F",
+                             "xonxoff (default): the send stops at the controller's DC3 and goes on\n"
+                             "at its DC1, keeping few bytes in the system's queue; rtscts: the\n"
+                             "port's hardware handshake; none."};
+inline constexpr Flag kQuiet{"quiet", "no progress lines."};
+inline constexpr const Option* kPortOptions[] = {&kProfile, &kPort,     &kBaud, &kDataBits,
+                                                 &kParity,  &kStopBits, &kFlow, &kQuiet};
 
 // The settings a transfer runs with: the profile's (--profile NAME), with the options given over
 // them. An exit status when the command ends here (a usage error or an unknown profile, said).

@@ -353,8 +353,7 @@ private slots:
     {
         const CliResult r = runCliWith({"--help"});
         QCOMPARE(r.code, 0);
-        for (const char* word : {"--conversion", "--keep-spaces", "--keep-numbers", "--keep-empty", "-o FILE",
-                                 "pc-mayak", "mayak-vm", "Exit status", "--version", "Files:"})
+        for (const char* word : {"pc-mayak", "mayak-vm", "Exit status", "--version", "Files:"})
             QVERIFY2(r.out.find(word) != std::string::npos, word);
     }
 };

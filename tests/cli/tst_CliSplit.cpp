@@ -221,14 +221,6 @@ private slots:
         QVERIFY2(QString::fromStdString(r.err).contains(QDir::toNativeSeparators(folder + "/1.txt")),
                  r.err.c_str());
     }
-
-    void helpDescribesSplit()
-    {
-        const CliResult r = runCliWith({"--help"});
-        QCOMPARE(r.code, 0);
-        for (const char* word : {"split --size KB", "--output-dir DIR", "955"})
-            QVERIFY2(r.out.find(word) != std::string::npos, word);
-    }
 };
 
 QTEST_APPLESS_MAIN(tst_CliSplit)

@@ -10,28 +10,35 @@ using namespace prelvan::cli;
 namespace {
 
 // One command's options: a value option of one letter and of several, and flags.
-const char* const kValues[] = {"o", "conversion", "size"};
-const char* const kFlags[] = {"keep-spaces", "check"};
+constexpr Value kOutput{"o", "FILE", "output"};
+constexpr Value kConversion{"conversion", "NAME", "conversion"};
+constexpr Value kSize{"size", "KB", "size"};
+constexpr Flag kKeepSpaces{"keep-spaces", "keep blanks"};
+constexpr Flag kCheck{"check", "check"};
+const Value* const kValues[] = {&kOutput, &kConversion, &kSize};
+const Flag* const kFlags[] = {&kKeepSpaces, &kCheck};
+const Option* const kOptions[] = {&kOutput, &kConversion, &kSize, &kKeepSpaces, &kCheck};
+
+QString nameOf(const Option* option)
+{
+    return QString::fromLatin1(option->name.data(), qsizetype(option->name.size()));
+}
 
 // What a parse leaves: the error or the help, else every option and the files, one per line.
 std::string outcomeOf(const std::vector<std::string>& args)
 {
-    CommandLine line("process");
-    for (const char* name : kValues)
-        line.addValue(name);
-    for (const char* name : kFlags)
-        line.addFlag(name);
+    CommandLine line("process", kOptions);
     std::istringstream in;
     std::ostringstream out, err;
     if (const auto ended = line.parse(args, {in, out, err}))
         return *ended == kExitOk ? "help" : "error: " + err.str();
     std::string outcome;
-    for (const char* name : kValues)
-        if (line.isSet(name))
-            outcome += std::string(name) + "=" + line.value(name) + "\n";
-    for (const char* name : kFlags)
-        if (line.isSet(name))
-            outcome += std::string(name) + "\n";
+    for (const Value* option : kValues)
+        if (line.isSet(*option))
+            outcome += std::string(option->name) + "=" + line.value(*option) + "\n";
+    for (const Flag* option : kFlags)
+        if (line.isSet(*option))
+            outcome += std::string(option->name) + "\n";
     for (const std::string& file : line.positionals())
         outcome += "file " + file + "\n";
     return outcome;
@@ -45,10 +52,10 @@ std::string qtOutcomeOf(const std::vector<std::string>& args)
     parser.setSingleDashWordOptionMode(QCommandLineParser::ParseAsCompactedShortOptions);
     parser.setOptionsAfterPositionalArgumentsMode(QCommandLineParser::ParseAsOptions);
     parser.addOption(QCommandLineOption(QStringList{"h", "help"}));
-    for (const char* name : kValues)
-        parser.addOption(QCommandLineOption(QString::fromLatin1(name), QString(), "value"));
-    for (const char* name : kFlags)
-        parser.addOption(QCommandLineOption(QString::fromLatin1(name)));
+    for (const Value* option : kValues)
+        parser.addOption(QCommandLineOption(nameOf(option), QString(), "value"));
+    for (const Flag* option : kFlags)
+        parser.addOption(QCommandLineOption(nameOf(option)));
     QStringList list{"prelvan-cli"};
     for (const std::string& arg : args)
         list << QString::fromLatin1(arg.data(), qsizetype(arg.size()));
@@ -58,12 +65,13 @@ std::string qtOutcomeOf(const std::vector<std::string>& args)
     if (parser.isSet("help"))
         return "help";
     std::string outcome;
-    for (const char* name : kValues)
-        if (parser.isSet(name))
-            outcome += std::string(name) + "=" + parser.value(name).toLatin1().toStdString() + "\n";
-    for (const char* name : kFlags)
-        if (parser.isSet(name))
-            outcome += std::string(name) + "\n";
+    for (const Value* option : kValues)
+        if (parser.isSet(nameOf(option)))
+            outcome += std::string(option->name) + "=" +
+                       parser.value(nameOf(option)).toLatin1().toStdString() + "\n";
+    for (const Flag* option : kFlags)
+        if (parser.isSet(nameOf(option)))
+            outcome += std::string(option->name) + "\n";
     for (const QString& file : parser.positionalArguments())
         outcome += "file " + file.toLatin1().toStdString() + "\n";
     return outcome;
