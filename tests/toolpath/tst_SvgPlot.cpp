@@ -79,10 +79,18 @@ private slots:
     // finite, and what is left out of it is a finding with its line.
     void randomProgramsGiveFiniteNumbers()
     {
-        const std::string huge = "17" + std::string(307, '0');
-        const std::vector<std::string> values{"0",          "1",    "-1",    "0.000001",
-                                              "-0.0000001", "1000", huge,    "-" + huge,
-                                              "9" + huge,   "3.5",  "-250.", "1" + std::string(20, '0')};
+        // Built by appending: GCC 12 warns falsely of "text" + string here once <string> is
+        // precompiled.
+        std::string huge = "17";
+        huge.append(307, '0');
+        std::vector<std::string> values{"0",    "1",  "-1",  "0.000001", "-0.0000001",
+                                        "1000", huge, "3.5", "-250."};
+        values.push_back("-");
+        values.back().append(huge);
+        values.push_back("9");
+        values.back().append(huge);
+        values.push_back("1");
+        values.back().append(20, '0');
         const std::vector<std::string> codes{"G0", "G1", "G2", "G3", "G90", "G91", "G41", ""};
         const std::string letters = "XYZIJR";
         std::mt19937 random(12345);
