@@ -1,6 +1,6 @@
 #include "cli/Cli.h"
 
-#include "common/UserMessages.h"
+#include "common/ProgramTexts.h"
 
 #include <ostream>
 

@@ -1,8 +1,8 @@
 #include "cli/CliIo.h"
+#include "cli/CliTexts.h"
 #include "cli/TransferOptions.h"
 #include "files/StopSignals.h"
 #include "transfer/SendJob.h"
-#include "transfer/TransferText.h"
 
 #include <ostream>
 

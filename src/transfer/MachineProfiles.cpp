@@ -1,6 +1,5 @@
 #include "transfer/MachineProfiles.h"
 
-#include "common/UserMessages.h"
 #include "files/ConfigFolder.h"
 
 #include <cstdlib>
@@ -136,7 +135,7 @@ ProfilesRead parseProfiles(std::string_view text)
     const auto close = [&] {
         if (current && !currentDamaged) {
             if (findProfile(read.profiles, current->name) != nullptr)
-                read.problems.push_back({currentLine, current->name, std::string(kProfileDuplicate)});
+                read.problems.push_back({ProfileProblem::Kind::Duplicate, currentLine, current->name});
             else
                 read.profiles.push_back(std::move(*current));
         }
@@ -160,7 +159,7 @@ ProfilesRead parseProfiles(std::string_view text)
                 closing == std::string_view::npos ? std::string_view{} : trimmed(line.substr(1, closing - 1));
             if (closing != line.size() - 1 || name.empty() || !isUtf8(name)) {
                 // Its keys are skipped with it.
-                read.problems.push_back({lineNumber, "", std::string(kProfileBadHeading)});
+                read.problems.push_back({ProfileProblem::Kind::BadHeading, lineNumber, ""});
                 current = MachineProfile{};
                 currentDamaged = true;
                 continue;
@@ -174,18 +173,20 @@ ProfilesRead parseProfiles(std::string_view text)
         const std::string profileName = current ? current->name : std::string();
         const std::size_t equals = line.find('=');
         if (!current || equals == std::string_view::npos) {
-            read.problems.push_back({lineNumber, profileName, std::string(kProfileBadLine)});
+            read.problems.push_back({ProfileProblem::Kind::BadLine, lineNumber, profileName});
             continue;
         }
         const std::string_view key = trimmed(line.substr(0, equals));
         const std::string_view value = trimmed(line.substr(equals + 1));
         const auto reader = keyReaders().find(key);
         if (reader == keyReaders().end()) {
-            read.problems.push_back({lineNumber, profileName, profileUnknownKey(key)});
+            read.problems.push_back(
+                {ProfileProblem::Kind::UnknownKey, lineNumber, profileName, std::string(key)});
             continue;
         }
         if (!currentDamaged && !reader->second(*current, value)) {
-            read.problems.push_back({lineNumber, profileName, profileBadValue(key, value)});
+            read.problems.push_back({ProfileProblem::Kind::BadValue, lineNumber, profileName,
+                                     std::string(key), std::string(value)});
             currentDamaged = true;
         }
     }
