@@ -25,8 +25,8 @@ struct ProcessingOptions {
 };
 
 // The refusal (kNothingChosenMessage, kEmptyEditorMessage: texts both front ends show as they
-// stand) for a run with these options over a text with or
-// without lines, if any. Only an empty text has no lines.
+// stand) for a run with these options over a text with or without lines, if any. Only an empty
+// text has no lines.
 std::optional<std::string_view> processingRefusal(const ProcessingOptions& options, bool textHasLines);
 
 // The counters a run keeps visible. Values are exactly those to show; how often they are
