@@ -9,6 +9,7 @@
 // one axis, none or a Z, Z moves, F and M words; --no-comments, --no-compensation and --no-radius
 // leave a kind out (its blocks become I/J arcs or straight moves). Prints the share kept, and the
 // divergences by the kind of block where they start, with the first examples of each kind.
+#include "cli/CliTexts.h"
 #include "processing/ProcessingRun.h"
 #include "toolpath/PathCheck.h"
 #include "toolpath/Toolpath.h"
@@ -239,7 +240,7 @@ std::string kindOf(const std::vector<std::string>& lines, const Toolpath& source
     const std::string at = d.sourceLine > 0 ? lines[d.sourceLine - 1] : "";
     if (any("("))
         return "a comment before or on the block";
-    if (any("G41") || any("G42") || d.converted.starts_with("compensation"))
+    if (any("G41") || any("G42") || (d.convertedPiece && d.convertedPiece->compensation))
         return "a compensation block";
     if (at.find('R') != std::string::npos)
         return "an R arc";
@@ -329,8 +330,9 @@ int main(int argc, char** argv)
         };
         kinds[kindOf(sourceLines, source, d)].push_back(
             "source line " + std::to_string(d.sourceLine) + " '" + lineText(sourceLines, d.sourceLine) +
-            "' -> '" + lineText(convertedLines, d.convertedLine) + "'\n      source:    " + d.source +
-            "\n      converted: " + d.converted + (whole ? "\n" + program + "----\n" + converted : ""));
+            "' -> '" + lineText(convertedLines, d.convertedLine) + "'\n      source:    " +
+            cli::pathPieceText(d.sourcePiece) + "\n      converted: " + cli::pathPieceText(d.convertedPiece) +
+            (whole ? "\n" + program + "----\n" + converted : ""));
     }
     std::printf("%s: %d of %d programs keep their path (%.1f %%)", dialectName(dialects->from).data(), kept,
                 total, total > 0 ? 100.0 * kept / total : 0.0);

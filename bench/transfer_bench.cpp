@@ -6,10 +6,10 @@
 // byte it received against the file's lines ended with CR LF.
 #include "SimulatedController.h"
 
+#include "cli/CliTexts.h"
 #include "files/MappedText.h"
 #include "files/TextFile.h"
 #include "transfer/SendJob.h"
-#include "transfer/TransferText.h"
 
 #include <chrono>
 #include <cstdio>
@@ -59,7 +59,7 @@ int main(int argc, char** argv)
     }
     MappedText text;
     if (const FileResult opened = text.open(argv[1]); !opened.ok) {
-        std::fprintf(stderr, "%s\n", opened.messageBytes().c_str());
+        std::fprintf(stderr, "%s\n", cli::fileFailureText(opened).c_str());
         return 2;
     }
     SimulatedController controller;
@@ -94,7 +94,7 @@ int main(int argc, char** argv)
     rusage usage{};
     getrusage(RUSAGE_SELF, &usage);
     const double megabytes = double(result.progress.bytes) / (1024.0 * 1024.0);
-    std::printf("%s\n", sendResultText(result, settings).c_str());
+    std::printf("%s\n", cli::sendResultText(result, settings).c_str());
     std::printf("lines %lld, %.1f MB sent in %.1f s wall (%.1f MB/s), %d XOFF pauses seen\n",
                 static_cast<long long>(result.progress.line), megabytes, wall, megabytes / wall, xoffPauses);
     std::printf("sender CPU %.2f s = %.0f ms per MB; peak RSS %.1f MB (program %.1f MB, %s)\n", cpu,

@@ -165,7 +165,7 @@ mkdir -p "$app_data/Prelvan"
 printf '[Станок]\nport = COM251\n' >"$app_data/Prelvan/machines.ini"
 (cd "$data" && env -u XDG_CONFIG_HOME wine "$exe" send --profile Станок cp1251.nc 2>"$work/appdata.err")
 status=$?
-if [ "$status" -eq 2 ] && grep -q "^prelvan-cli: Не удалось открыть порт COM251: нет такого устройства" "$work/appdata.err"; then
+if [ "$status" -eq 2 ] && grep -q "^prelvan-cli: cannot open port COM251: no such device" "$work/appdata.err"; then
   pass
 else
   fail "the profiles' file under %APPDATA% (status $status: $(cat "$work/appdata.err"))"
@@ -248,7 +248,7 @@ chmod a-w "$readonly_dir/Старый.nc"
 (cd "$readonly_dir" && wine "$exe" process -o "Старый.nc" "$data/small.nc" 2>"$work/readonly.err")
 status=$?
 if [ "$status" -eq 1 ] && [ "$(cat "$readonly_dir/Старый.nc")" = $'old text\r' ] &&
-  grep -q "файл только для чтения" "$work/readonly.err" && ! ls -a "$readonly_dir" | grep -q '\.tmp$'; then
+  grep -q "the file is read-only" "$work/readonly.err" && ! ls -a "$readonly_dir" | grep -q '\.tmp$'; then
   pass
 else
   fail "a read-only target (status $status: $(cat "$work/readonly.err"))"

@@ -1,7 +1,6 @@
 #include "app/DocumentCommands.h"
 
 #include "app/UndoSteps.h"
-#include "common/UserMessages.h"
 #include "files/TextFile.h"
 #include "widgets/Cp1251.h"
 #include "widgets/Dialogs.h"
@@ -11,6 +10,7 @@
 #include "widgets/MemoEditor.h"
 #include "widgets/RecentFiles.h"
 #include "widgets/SettingsStore.h"
+#include "widgets/WindowTexts.h"
 
 #include <QDir>
 #include <QFileInfo>

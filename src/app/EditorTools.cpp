@@ -2,7 +2,6 @@
 
 #include "app/DocumentCommands.h"
 #include "common/ReplaceAll.h"
-#include "common/UserMessages.h"
 #include "widgets/DialogPlace.h"
 #include "widgets/Dialogs.h"
 #include "widgets/FontChoice.h"
@@ -10,6 +9,7 @@
 #include "widgets/MemoEditor.h"
 #include "widgets/PrinterChannel.h"
 #include "widgets/ReplaceDialog.h"
+#include "widgets/WindowTexts.h"
 
 #include <QApplication>
 #include <QDir>

@@ -4,7 +4,6 @@
 #include "app/EditorTools.h"
 #include "app/ProcessingCommand.h"
 #include "app/UndoSteps.h"
-#include "common/UserMessages.h"
 #include "toolpath/ui/BackplotDock.h"
 #include "toolpath/ui/BackplotPane.h"
 #include "toolpath/ui/ConversionCheck.h"
@@ -13,6 +12,7 @@
 #include "widgets/ElidedLabel.h"
 #include "widgets/LongAction.h"
 #include "widgets/MemoEditor.h"
+#include "widgets/WindowTexts.h"
 
 #include <QAction>
 #include <QApplication>

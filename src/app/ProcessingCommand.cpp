@@ -2,7 +2,6 @@
 
 #include "app/UndoSteps.h"
 #include "common/ProgramLines.h"
-#include "common/UserMessages.h"
 #include "conversion/ConversionMemory.h"
 #include "conversion/RunWarnings.h"
 #include "files/LargeBuffer.h"
@@ -13,6 +12,7 @@
 #include "widgets/Dialogs.h"
 #include "widgets/LongAction.h"
 #include "widgets/MemoEditor.h"
+#include "widgets/WindowTexts.h"
 
 #include <QCheckBox>
 #include <QLabel>

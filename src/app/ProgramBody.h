@@ -1,7 +1,7 @@
 #pragma once
 
-#include "common/UserMessages.h"
 #include "conversion/ConversionMemory.h"
+#include "widgets/WindowTexts.h"
 
 #include <QString>
 #include <QStringList>

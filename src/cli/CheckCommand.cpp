@@ -1,4 +1,5 @@
 #include "cli/CliIo.h"
+#include "cli/CliTexts.h"
 #include "cli/CommandLine.h"
 #include "cli/PathCommands.h"
 #include "toolpath/PathCheck.h"
@@ -44,7 +45,7 @@ int reportPathCheck(std::string_view source, Dialect from, std::string_view conv
 {
     const PathCheckResult result = checkPath(readToolpath(source, from), readToolpath(converted, to), to,
                                              tolerance ? toleranceOf(*tolerance) : defaultTolerance(to));
-    report += describeCheck(result, kLinesShown);
+    report += checkReportText(result, kLinesShown);
     switch (checkVerdict(result)) {
     case CheckVerdict::Same:
         return kExitOk;

@@ -2,7 +2,7 @@
 
 #include "cli/Command.h"
 #include "cli/Help.h"
-#include "common/UserMessages.h"
+#include "common/ProgramTexts.h"
 
 #include <ostream>
 

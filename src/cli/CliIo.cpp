@@ -1,5 +1,6 @@
 #include "cli/CliIo.h"
 
+#include "cli/CliTexts.h"
 #include "files/PathBytes.h"
 #include "files/TextFile.h"
 
@@ -23,9 +24,9 @@ bool reportRead(const std::string& path, const FileResult& read, Streams io)
 {
     if (!read.ok) {
         if (isStandardStream(path))
-            io.err << "prelvan-cli: cannot read standard input: " << read.reason << "\n";
+            io.err << "prelvan-cli: cannot read standard input: " << fileReasonText(read) << "\n";
         else
-            io.err << "prelvan-cli: " << read.messageBytes() << "\n";
+            io.err << "prelvan-cli: " << fileFailureText(read) << "\n";
     }
     return read.ok;
 }
@@ -63,7 +64,7 @@ bool inputUnchanged(const MappedText& text, Streams io)
 {
     const FileResult unchanged = text.unchanged();
     if (!unchanged.ok)
-        io.err << "prelvan-cli: " << unchanged.messageBytes() << "\n";
+        io.err << "prelvan-cli: " << fileFailureText(unchanged) << "\n";
     return unchanged.ok;
 }
 
@@ -98,13 +99,13 @@ bool writeOutput(const std::string& path, const std::string& bytes, Streams io)
         io.out.flush(); // anything the stream holds goes first
         const FileResult written = writeDescriptor(STDOUT_FILENO, "standard output", bytes);
         if (!written.ok)
-            io.err << "prelvan-cli: cannot write standard output: " << written.reason << "\n";
+            io.err << "prelvan-cli: cannot write standard output: " << fileReasonText(written) << "\n";
         return written.ok;
     }
     const FileResult written = writeBytes(pathFromBytes(path), bytes, SpecialTarget::WriteThrough);
     reportStaleRemoved(written.staleRemoved, path, io);
     if (!written.ok)
-        io.err << "prelvan-cli: " << written.messageBytes() << "\n";
+        io.err << "prelvan-cli: " << fileFailureText(written) << "\n";
     return written.ok;
 }
 
@@ -121,7 +122,7 @@ bool finishStreamedOutput(StreamedFileWrite& output, Streams io)
 {
     const FileResult written = output.commit();
     if (!written.ok)
-        io.err << "prelvan-cli: " << written.messageBytes() << "\n";
+        io.err << "prelvan-cli: " << fileFailureText(written) << "\n";
     return written.ok;
 }
 

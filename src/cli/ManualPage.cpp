@@ -1,7 +1,7 @@
 #include "cli/ManualPage.h"
 
 #include "cli/Help.h"
-#include "common/UserMessages.h"
+#include "common/ProgramTexts.h"
 
 namespace prelvan::cli {
 

@@ -1,4 +1,5 @@
 #include "cli/CliIo.h"
+#include "cli/CliTexts.h"
 #include "cli/CommandLine.h"
 #include "cli/PathCommands.h"
 #include "files/LargeBuffer.h"
@@ -39,7 +40,7 @@ int plotProgram(const PlotOptions& options, Streams io)
     io.err << said;
     const Toolpath path = readToolpath(*input, *dialect, &adviseLargeBuffer);
     for (std::size_t k = 0; k < path.findings.size() && k < kFindingsShown; ++k)
-        io.err << "line " << path.findings[k].line << ": " << path.findings[k].text << "\n";
+        io.err << "line " << path.findings[k].line << ": " << findingText(path.findings[k]) << "\n";
     if (path.findings.size() > kFindingsShown)
         io.err << path.findings.size() - kFindingsShown << " more findings\n";
     return writeOutput(options.output, plotSvg(path), io) ? kExitOk : kExitRefused;

@@ -1,6 +1,6 @@
 #include "cli/CliIo.h"
+#include "cli/CliTexts.h"
 #include "cli/CommandLine.h"
-#include "common/UserMessages.h"
 #include "transfer/SerialPort.h"
 
 #include <ostream>

@@ -1,5 +1,6 @@
 #include "cli/Cli.h"
 #include "cli/CliIo.h"
+#include "cli/CliTexts.h"
 #include "cli/CommandLine.h"
 #include "cli/PathCommands.h"
 #include "files/LargeBuffer.h"
@@ -131,16 +132,17 @@ int runProcess(const std::vector<std::string>& args, Streams io)
     } catch (const ProcessingFailed& failure) {
         if (!inputUnchanged(inputText, io)) // what failed may be the other program's half-written text
             return kExitUsage;
-        io.err << "prelvan-cli: line " << failure.lineNumber() << ": " << failure.what() << "\n";
+        io.err << "prelvan-cli: line " << failure.lineNumber() << ": "
+               << badNumberText(failure.number(), failure.readByLine()) << "\n";
         return kExitRefused;
     }
     if (!inputUnchanged(inputText, io))
         return kExitUsage;
     // The result stands; what it says is for the user to check.
     for (const RunWarning& warning : run.warnings().listed())
-        io.err << runWarningCliText(warning) << "\n";
+        io.err << runWarningText(warning) << "\n";
     if (run.warnings().count() > static_cast<int64_t>(run.warnings().listed().size()))
-        io.err << runWarningCountCliText(run.warnings().count()) << "\n";
+        io.err << runWarningCountText(run.warnings().count()) << "\n";
     std::string report;
     const int checked =
         check ? reportPathCheck(input, dialects->from, result.text, dialects->to, tolerance, report)

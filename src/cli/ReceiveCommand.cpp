@@ -1,9 +1,8 @@
 #include "cli/CliIo.h"
+#include "cli/CliTexts.h"
 #include "cli/TransferOptions.h"
-#include "common/UserMessages.h"
 #include "files/StopSignals.h"
 #include "transfer/ReceiveJob.h"
-#include "transfer/TransferText.h"
 
 #include <ostream>
 

@@ -1,8 +1,8 @@
 #include "cli/CliIo.h"
+#include "cli/CliTexts.h"
 #include "cli/TransferOptions.h"
 #include "files/StopSignals.h"
 #include "transfer/SendJob.h"
-#include "transfer/TransferText.h"
 
 #include <ostream>
 
@@ -59,7 +59,7 @@ const Command kSendCommand{
     "as it is in INPUT (code page 1251 unchanged), each line ended with --eol. The program\n"
     "is read where it lies, never copied whole. Progress goes to standard error, a line a\n"
     "second at most: line N of M, bytes, time, time left, and while the controller holds\n"
-    "the send, \"Пауза: станок не готов (XOFF)\" - with no time-out while it does.",
+    "the send, \"paused: the machine is not ready (XOFF)\" - with no time-out while it does.",
     kOperands,
     kOptions,
 };

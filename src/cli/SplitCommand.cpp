@@ -1,7 +1,8 @@
 #include "cli/Cli.h"
 #include "cli/CliIo.h"
+#include "cli/CliTexts.h"
 #include "cli/CommandLine.h"
-#include "common/UserMessages.h"
+#include "common/ProgramTexts.h"
 #include "files/FileBatch.h"
 #include "files/PathBytes.h"
 #include "files/TextFile.h"
@@ -51,7 +52,7 @@ private:
     bool report(const FileResult& result)
     {
         if (!result.ok)
-            io_.err << "prelvan-cli: " << result.messageBytes() << "\n";
+            io_.err << "prelvan-cli: " << fileFailureText(result) << "\n";
         return result.ok;
     }
 

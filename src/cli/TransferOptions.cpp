@@ -1,9 +1,8 @@
 #include "cli/TransferOptions.h"
 
-#include "common/UserMessages.h"
+#include "cli/CliTexts.h"
 #include "files/PathBytes.h"
 #include "files/StopSignals.h"
-#include "transfer/TransferText.h"
 
 #include <ostream>
 
@@ -54,7 +53,7 @@ std::optional<int> readTransferSetup(const CommandLine& line, MachineProfile& se
         const FilePath file = profilesFile();
         const ProfilesRead read = readProfiles(file);
         if (!read.file.ok) {
-            io.err << "prelvan-cli: " << read.file.message() << "\n";
+            io.err << "prelvan-cli: " << fileFailureText(read.file) << "\n";
             return kExitUsage;
         }
         for (const ProfileProblem& problem : read.problems)

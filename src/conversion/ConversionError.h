@@ -8,8 +8,8 @@ namespace prelvan {
 
 // A value text that is not a number (a lone sign, blanks, a number out of the range of a double).
 // Raised by the conversions; it ends the processing run at the block being converted, or at the
-// block after it when a compensation block read the number there. what() is the command line's
-// English reason; the windows word it from valueText() (common/UserMessages.h).
+// block after it when a compensation block read the number there. Each front end words it from
+// valueText(); what() is only for logs.
 class ConversionError : public std::runtime_error {
 public:
     explicit ConversionError(std::string valueText);

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "common/UserMessages.h"
+#include "common/RunWarning.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -11,9 +11,9 @@ namespace prelvan {
 
 // What a conversion run did exactly as written but not as a machinist would expect: a number
 // that lost digits to the ten-character cut, incremental coordinates read as absolute ones.
-// The run still succeeds. Only the first kListed are kept (as data; the catalog words them for
-// the window and the command line), the rest are counted, so a program that warns on every line
-// costs no memory; nothing is allocated while there is nothing to say.
+// The run still succeeds. Only the first kListed are kept (as data; each front end words them),
+// the rest are counted, so a program that warns on every line costs no memory; nothing is
+// allocated while there is nothing to say.
 class RunWarnings {
 public:
     static constexpr std::size_t kListed = 20;

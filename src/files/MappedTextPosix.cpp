@@ -1,7 +1,5 @@
 #include "files/MappedText.h"
 
-#include "common/UserMessages.h"
-
 #include <algorithm>
 #include <array>
 #include <atomic>
@@ -172,7 +170,7 @@ FileResult MappedText::unchanged() const
                       now.st_size == opened_.st_size && sameTime(now.st_mtim, opened_.st_mtim);
     if (same)
         return {};
-    return {false, std::string(kCannotReadFile), path_, std::string(kFileChangedWhileReadReason), false};
+    return {false, FileAction::Read, path_, FileProblem::ChangedWhileRead};
 }
 
 } // namespace prelvan

@@ -1,9 +1,7 @@
 #include "files/TextFile.h"
 
 #include "common/ProgramLines.h"
-#include "common/UserMessages.h"
 #include "files/LargeBuffer.h"
-#include "files/PathBytes.h"
 #include "files/SystemFiles.h"
 #include "files/TemporaryFiles.h"
 
@@ -21,33 +19,35 @@ namespace prelvan {
 
 namespace {
 
-constexpr std::string_view kCannotOpen = kCannotOpenFile;
-constexpr std::string_view kCannotRead = kCannotReadFile;
-constexpr std::string_view kCannotWrite = kCannotWriteFile;
-
-FileResult systemFailure(std::string_view action, const FilePath& path, int error)
+FileResult systemFailure(FileAction action, const FilePath& path, int error)
 {
-    FileResult failed{false, std::string(action), path, std::generic_category().message(error), true};
+    FileResult failed{false, action, path};
     failed.error = error;
     return failed;
 }
 
-FileResult ownFailure(std::string_view action, const FilePath& path, std::string reason)
+FileResult ownFailure(FileAction action, const FilePath& path, FileProblem problem)
 {
-    return {false, std::string(action), path, std::move(reason), false};
+    return {false, action, path, problem};
 }
 
 FileResult fileTooLarge(const FilePath& path, off_t size, std::uint64_t limit)
 {
-    return ownFailure(kCannotRead, path, fileTooLargeReason(std::uint64_t(size), limit));
+    FileResult failed = ownFailure(FileAction::Read, path, FileProblem::FileTooLarge);
+    failed.size = std::uint64_t(size);
+    failed.limit = limit;
+    return failed;
 }
 
 // What a failed read says: the data passing the limit, or the system's reason.
 FileResult readFailure(const FilePath& path, int error, std::uint64_t limit)
 {
-    if (error == EFBIG)
-        return ownFailure(kCannotRead, path, dataTooLargeReason(limit));
-    return systemFailure(kCannotRead, path, error);
+    if (error == EFBIG) {
+        FileResult failed = ownFailure(FileAction::Read, path, FileProblem::DataTooLarge);
+        failed.limit = limit;
+        return failed;
+    }
+    return systemFailure(FileAction::Read, path, error);
 }
 
 // Closes on every path; close() errors matter only after a write and are checked there.
@@ -161,20 +161,14 @@ FilePath followLinks(FilePath path, int& error)
 
 } // namespace
 
-std::string FileResult::messageBytes() const
+std::string FileResult::systemReason() const
 {
-    return action + " " + bytesOfPath(path) + ": " + reason;
-}
-
-std::string FileResult::message() const
-{
-    const std::optional<std::string_view> russian = systemReason ? russianSystemReason(error) : std::nullopt;
-    return action + " " + bytesOfPath(path) + ": " + (russian ? std::string(*russian) : reason);
+    return std::generic_category().message(error);
 }
 
 FileResult writeFailure(const FilePath& path, int error)
 {
-    return systemFailure(kCannotWrite, path, error);
+    return systemFailure(FileAction::Write, path, error);
 }
 
 std::uint64_t maxTextBytes()
@@ -195,9 +189,9 @@ FileResult openToRead(const FilePath& path, std::uint64_t limit, int& fd, struct
 {
     fd = system::openToRead(path);
     if (fd < 0)
-        return systemFailure(kCannotOpen, path, errno);
+        return systemFailure(FileAction::Open, path, errno);
     if (const int error = system::statusOf(fd, st))
-        return systemFailure(kCannotRead, path, error);
+        return systemFailure(FileAction::Read, path, error);
     if (S_ISREG(st.st_mode) && std::uint64_t(st.st_size) > limit)
         return fileTooLarge(path, st.st_size, limit);
     return {};
@@ -278,7 +272,7 @@ void FileReplacement::drop()
 FileResult FileReplacement::fail(int error)
 {
     drop();
-    return systemFailure(kCannotWrite, target_, error);
+    return systemFailure(FileAction::Write, target_, error);
 }
 
 FileResult FileReplacement::begin(const FilePath& path, bool& notAFile, StaleTemporaries* stale)
@@ -289,14 +283,14 @@ FileResult FileReplacement::begin(const FilePath& path, bool& notAFile, StaleTem
     int error = 0;
     target_ = followLinks(path, error);
     if (error != 0)
-        return systemFailure(kCannotWrite, path, error);
+        return systemFailure(FileAction::Write, path, error);
     existing_.reset();
     struct stat st {};
     if (const int missing = system::statusOf(target_, st)) {
         if (missing != ENOENT)
-            return systemFailure(kCannotWrite, path, missing);
+            return systemFailure(FileAction::Write, path, missing);
     } else if (S_ISDIR(st.st_mode)) {
-        return systemFailure(kCannotWrite, path, EISDIR);
+        return systemFailure(FileAction::Write, path, EISDIR);
     } else if (!S_ISREG(st.st_mode)) {
         notAFile = true;
         return {};
@@ -304,14 +298,14 @@ FileResult FileReplacement::begin(const FilePath& path, bool& notAFile, StaleTem
         existing_ = st;
         // By the mode, not by whether it opens: root may open anything.
         if ((st.st_mode & S_IWUSR) == 0)
-            return ownFailure(kCannotWrite, target_, std::string(kReadOnlyFileReason));
+            return ownFailure(FileAction::Write, target_, FileProblem::ReadOnly);
         if (const int denied = system::mayWrite(target_))
-            return systemFailure(kCannotWrite, target_, denied);
+            return systemFailure(FileAction::Write, target_, denied);
     }
     StaleTemporaries own;
     const std::size_t staleRemoved = (stale != nullptr ? *stale : own).removeFor(target_);
     fd_ = createTemporary(target_, existing_ ? (existing_->st_mode & 07777) : 0666, temporary_);
-    FileResult begun = fd_ >= 0 ? FileResult{} : systemFailure(kCannotWrite, target_, errno);
+    FileResult begun = fd_ >= 0 ? FileResult{} : systemFailure(FileAction::Write, target_, errno);
     if (fd_ < 0)
         temporary_.clear();
     begun.staleRemoved = staleRemoved;
@@ -409,20 +403,20 @@ FileResult writeBytes(const FilePath& path, std::string_view bytes, SpecialTarge
         return written;
     }
     if (special == SpecialTarget::Refuse)
-        return ownFailure(kCannotWrite, path, std::string(kNotARegularFileReason));
+        return ownFailure(FileAction::Write, path, FileProblem::NotARegularFile);
     Descriptor file(system::openToWriteInto(replacement.target()));
     if (file.fd < 0)
-        return systemFailure(kCannotWrite, path, errno);
+        return systemFailure(FileAction::Write, path, errno);
     int error = writeAll(file.fd, bytes);
     if (error == 0 && ::close(file.release()) != 0)
         error = errno;
-    return error == 0 ? FileResult{} : systemFailure(kCannotWrite, path, error);
+    return error == 0 ? FileResult{} : systemFailure(FileAction::Write, path, error);
 }
 
 FileResult writeDescriptor(int fd, const FilePath& name, std::string_view bytes)
 {
     const int error = writeAll(fd, bytes);
-    return error == 0 ? FileResult{} : systemFailure(kCannotWrite, name, error);
+    return error == 0 ? FileResult{} : systemFailure(FileAction::Write, name, error);
 }
 
 std::string normalizeLineBreaks(std::string_view bytes, const CancelCheck& cancelled)

@@ -21,22 +21,35 @@ namespace prelvan {
 // these bytes in widgets/FileNames.h.
 using FilePath = std::filesystem::path;
 
+// Which step of a file command failed.
+enum class FileAction { Open, Read, Write };
+
+// Why it failed: the system's error, or a refusal of the program's own.
+enum class FileProblem {
+    System,           // `error` is the system's errno
+    FileTooLarge,     // the file's `size` passes the `limit` a text may have
+    DataTooLarge,     // data without a size (a stream) passed the `limit`
+    ReadOnly,         // an existing target without write permission for its owner
+    NotARegularFile,  // an existing target that is a device or a pipe (refused by the windows)
+    ChangedWhileRead, // another program cut the input short, grew it or wrote to it during the read
+};
+
+// What a file command did, as data: each front end words a failure.
 struct FileResult {
     bool ok = true;
-    std::string action; // what failed, UTF-8: "Не удалось записать файл"
+    FileAction action = FileAction::Read;
     FilePath path;
-    std::string reason;        // why: the system's text ("No space left on device") or our own
-    bool systemReason = false; // the reason is in the locale's encoding rather than UTF-8
-    int error = 0;             // with a system reason, its errno
+    FileProblem problem = FileProblem::System;
+    int error = 0;           // with FileProblem::System
+    std::uint64_t size = 0;  // with FileTooLarge
+    std::uint64_t limit = 0; // with FileTooLarge and DataTooLarge
     // Temporary files that stopped runs had left for the same file, removed before this write
     // (set by writeBytes, FileReplacement::begin and FileBatch::add).
     std::size_t staleRemoved = 0;
 
-    // "<action> <path>: <reason>" with the path's own bytes, for the command line.
-    std::string messageBytes() const;
-    // The same with the common system reasons in Russian, as the windows say it; they show it
-    // through widgets/FileNames.h, which decodes each piece.
-    std::string message() const;
+    // With FileProblem::System: the system's own text for the error, in the locale's encoding
+    // ("No space left on device").
+    std::string systemReason() const;
 };
 
 // A failed write of path, with the system's reason for error.

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "common/Cancel.h"
-#include "common/UserMessages.h"
+#include "common/ProgramTexts.h"
 #include "common/WorkLineList.h"
 #include "conversion/Conversion.h"
 #include "conversion/ConversionState.h"
@@ -24,8 +24,9 @@ struct ProcessingOptions {
     ConversionKind conversion = ConversionKind::None;
 };
 
-// The refusal (kNothingChosenMessage, kEmptyEditorMessage) for a run with these options over a text with or
-// without lines, if any. Only an empty text has no lines.
+// The refusal (kNothingChosenMessage, kEmptyEditorMessage: texts both front ends show as they
+// stand) for a run with these options over a text with or without lines, if any. Only an empty
+// text has no lines.
 std::optional<std::string_view> processingRefusal(const ProcessingOptions& options, bool textHasLines);
 
 // The counters a run keeps visible. Values are exactly those to show; how often they are
@@ -33,17 +34,17 @@ std::optional<std::string_view> processingRefusal(const ProcessingOptions& optio
 class ProcessingDisplay {
 public:
     virtual ~ProcessingDisplay() = default;
-    virtual void setTotalLines(int64_t count) = 0;     // "Всего строк"
-    virtual void setProcessedLine(int64_t number) = 0; // "Обработано"
-    virtual void setProgress(int32_t barPosition) = 0; // 0..100, also the " Выполнено N %" text
+    virtual void setTotalLines(int64_t count) = 0;     // the window's total lines
+    virtual void setProcessedLine(int64_t number) = 0; // the window's processed line
+    virtual void setProgress(int32_t barPosition) = 0; // 0..100, also the progress text
 };
 
-// A run that ended at a number it could not read. The text it had stays untouched. what() is the
-// command line's reason; the windows word it with badNumberReason(number(), readByLine()).
+// A run that ended at a number it could not read. The text it had stays untouched. Each front end
+// words it from number() and readByLine(); what() is only for logs.
 class ProcessingFailed : public std::runtime_error {
 public:
     ProcessingFailed(int64_t lineNumber, std::string number, int64_t readByLine)
-        : std::runtime_error(badNumberCliReason(number, readByLine)), lineNumber_(lineNumber),
+        : std::runtime_error("processing stopped at a value that is not a number"), lineNumber_(lineNumber),
           number_(std::move(number)), readByLine_(readByLine)
     {
     }

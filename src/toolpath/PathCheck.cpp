@@ -1,8 +1,5 @@
 #include "toolpath/PathCheck.h"
 
-#include "common/UserMessages.h"
-#include "conversion/MessageText.h"
-
 #include <algorithm>
 #include <charconv>
 #include <cmath>
@@ -19,14 +16,6 @@ bool near(double a, double b, double tolerance)
 bool samePoint(const PathPoint& a, const PathPoint& b, double tolerance)
 {
     return near(a.x, b.x, tolerance) && near(a.y, b.y, tolerance) && near(a.z, b.z, tolerance);
-}
-
-// "X12.5"
-std::string word(char letter, double value)
-{
-    std::string text(1, letter);
-    text += numberForMessage(formatPathNumber(value));
-    return text;
 }
 
 double distance(const PathPoint& a, const PathPoint& b)
@@ -127,28 +116,6 @@ private:
     PathPoint direction_;
     double reached_ = 0.0;
 };
-
-std::string describe(const std::optional<DivergentPiece>& piece)
-{
-    if (!piece)
-        return "nothing: the program ends";
-    const DivergentPiece& p = *piece;
-    std::string text = p.compensation ? "compensation block, " : "";
-    const std::string endWords = word('X', p.end.x) + " " + word('Y', p.end.y) + " " + word('Z', p.end.z);
-    switch (p.kind) {
-    case MoveKind::Rapid:
-        return text + "rapid to " + endWords;
-    case MoveKind::Feed:
-        return text + "line to " + endWords;
-    case MoveKind::ArcCw:
-    case MoveKind::ArcCcw:
-        break;
-    }
-    text += p.kind == MoveKind::ArcCw ? "clockwise " : "counter-clockwise ";
-    text += p.fullCircle ? "full circle at "
-                         : "arc from " + word('X', p.start.x) + " " + word('Y', p.start.y) + " to ";
-    return text + endWords + ", centre " + word('X', p.centreX) + " " + word('Y', p.centreY);
-}
 
 bool samePiece(const Pieces& s, std::size_t a, const Pieces& c, std::size_t b, const PathTolerance& tolerance)
 {
@@ -283,8 +250,6 @@ PathCheckResult checkPath(const Toolpath& source, const Toolpath& converted, Dia
         if (k < s.size() && k < c.size() && !isArc(s.kind(k)) && s.kind(k) == c.kind(k) &&
             samePoint(s.from(k), c.from(k), tolerance.axis))
             pointAtPartingMoves(source, converted, s, c, k, tolerance.axis, d);
-        d.source = describe(d.sourcePiece);
-        d.converted = describe(d.convertedPiece);
         result.divergence = std::move(d);
     }
     result.moves = k;
@@ -299,9 +264,7 @@ PathCheckResult checkPath(const Toolpath& source, const Toolpath& converted, Dia
         }
     }
 
-    result.warnings.reserve(source.findings.size());
-    for (const Finding& finding : source.findings)
-        result.warnings.push_back({finding.line, finding.text});
+    result.warnings = source.findings;
     return result;
 }
 
@@ -326,37 +289,6 @@ std::string formatPathNumber(double value)
     if (s == "-0")
         s = "0";
     return s;
-}
-
-std::string describeCheck(const PathCheckResult& result, std::size_t limit)
-{
-    std::string text;
-    const auto& d = result.divergence;
-    if (d && d->leadIn) {
-        text +=
-            leadInDiffersCliText(d->convertedLine, d->leadIn->words, d->leadIn->nextLine, d->leadIn->towards);
-        text += "\n";
-    } else if (d) {
-        text += "path differs at source line " + std::to_string(d->sourceLine) + ", converted line " +
-                std::to_string(d->convertedLine) + " (after " + std::to_string(result.moves) + " moves)\n";
-        text += "  source:    " + d->source + "\n";
-        text += "  converted: " + d->converted + "\n";
-        text += "  distance:  " + numberForMessage(formatPathNumber(d->distance)) + "\n";
-    } else if (checkVerdict(result) == CheckVerdict::NotVerified) {
-        text += pathNotVerifiedCliText(result.warnings.size(), result.warnings.front().line) + "\n";
-    } else {
-        text += "same path (" + std::to_string(result.moves) + " moves)\n";
-    }
-    std::size_t shown = 0;
-    for (const CheckWarning& w : result.warnings) {
-        if (shown == limit)
-            break;
-        text += "warning: source line " + std::to_string(w.line) + ": " + w.text + "\n";
-        ++shown;
-    }
-    if (result.warnings.size() > shown)
-        text += "warning: " + std::to_string(result.warnings.size() - shown) + " more warnings\n";
-    return text;
 }
 
 } // namespace prelvan

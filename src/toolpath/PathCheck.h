@@ -48,26 +48,18 @@ struct LeadInDivergence {
 struct Divergence {
     int32_t sourceLine = 0;
     int32_t convertedLine = 0;
-    std::size_t sourceMove = 0;    // index into the source's moves; its moves.size() when none
-    std::size_t convertedMove = 0; // the same for the converted program
-    std::string source;            // what the source says: kind, end, centre ("nothing: the program ends")
-    std::string converted;         // the same for the converted program
+    std::size_t sourceMove = 0;                // index into the source's moves; its moves.size() when none
+    std::size_t convertedMove = 0;             // the same for the converted program
     std::optional<DivergentPiece> sourcePiece; // none where the program has ended
     std::optional<DivergentPiece> convertedPiece;
     double distance = 0.0; // the largest distance between the two moves' points (ends, starts, centres)
     std::optional<LeadInDivergence> leadIn;
 };
 
-// A finding of the source, with its line.
-struct CheckWarning {
-    int32_t line;
-    std::string text;
-};
-
 struct PathCheckResult {
     std::size_t moves = 0; // pieces compared
     std::optional<Divergence> divergence;
-    std::vector<CheckWarning> warnings;
+    std::vector<Finding> warnings; // the source's findings
 
     bool samePath() const { return !divergence; }
 };
@@ -93,10 +85,5 @@ CheckVerdict checkVerdict(const PathCheckResult& result);
 
 // A number as the reports write it: at most four decimals, no trailing zeros ("12.5", "-0.0004").
 std::string formatPathNumber(double value);
-
-// The report of a check as prelvan-cli prints it: "same path (N moves)", the first divergence, or
-// "path not verified: ..."; then at most `limit` warnings and how many more. Long numbers are cut to 40
-// characters and "…".
-std::string describeCheck(const PathCheckResult& result, std::size_t limit);
 
 } // namespace prelvan

@@ -1,7 +1,6 @@
 #include "toolpath/Toolpath.h"
 
 #include "common/ProgramLines.h"
-#include "common/UserMessages.h"
 #include "conversion/MessageText.h"
 #include "toolpath/ArcGeometry.h"
 #include "toolpath/BlockWords.h"
@@ -109,12 +108,7 @@ bool addMove(Toolpath& path, const PathPoint& from, const Move& move, double fee
     if (ok)
         length = arc ? arcLength(from, move, sweep) : straightLength(from, move.end);
     if (!ok || !std::isfinite(length)) {
-        path.findings.push_back({Finding::Kind::Undrawable,
-                                 move.line,
-                                 "the move cannot be drawn: its values reach beyond the range of numbers; "
-                                 "it is left out",
-                                 {},
-                                 {}});
+        path.findings.push_back({Finding::Kind::Undrawable, move.line, {}, {}});
         return false;
     }
     path.bounds = extent;
@@ -190,8 +184,7 @@ void addLeadInFinding(Toolpath& path, const CompensationWords& words, Dialect di
 {
     std::string ij = leadInWords(words, dialect);
     std::string towards = leadInTowards(words);
-    Finding finding{Finding::Kind::LeadIn, words.line, leadInCliText(ij, words.nextLine, towards),
-                    std::move(ij), std::move(towards)};
+    Finding finding{Finding::Kind::LeadIn, words.line, std::move(ij), std::move(towards)};
     finding.nextLine = words.nextLine;
     const auto at = std::upper_bound(path.findings.begin(), path.findings.end(), words.line,
                                      [](int32_t line, const Finding& f) { return line < f.line; });
@@ -216,9 +209,8 @@ Toolpath readToolpath(std::string_view text, Dialect dialect, BufferHint hint)
     bool incremental = false;
     double feedRate = 0.0; // F in force
     int32_t lineNumber = 0;
-    auto finding = [&](Finding::Kind kind, std::string what, std::string first = {},
-                       std::string second = {}) {
-        path.findings.push_back({kind, lineNumber, std::move(what), std::move(first), std::move(second)});
+    auto finding = [&](Finding::Kind kind, std::string first = {}, std::string second = {}) {
+        path.findings.push_back({kind, lineNumber, std::move(first), std::move(second)});
     };
     // PC compensation blocks carry no direction to judge.
     const bool judgesLeadIns = dialect != Dialect::Pc;
@@ -238,11 +230,7 @@ Toolpath readToolpath(std::string_view text, Dialect dialect, BufferHint hint)
         if (block.marker())
             continue;
         for (const BlockWords::BadNumber& bad : block.badNumbers()) {
-            std::string number = numberForMessage(bad.text);
-            std::string what = std::string(1, bad.letter) + ": '" + number + "' " +
-                               (bad.outOfRange ? "is beyond the range of numbers" : "is not a valid number");
-            finding(Finding::Kind::UnreadableNumber, std::move(what), std::string(1, bad.letter),
-                    std::move(number));
+            finding(Finding::Kind::UnreadableNumber, std::string(1, bad.letter), numberForMessage(bad.text));
             path.findings.back().outOfRange = bad.outOfRange;
         }
         if (block.motion() >= 0)
@@ -252,7 +240,7 @@ Toolpath readToolpath(std::string_view text, Dialect dialect, BufferHint hint)
         if (block.distanceMode() != 0)
             incremental = block.distanceMode() == 91;
         if (block.distanceMode() == 91)
-            finding(Finding::Kind::Incremental, "G91: X, Y and Z are increments from here on");
+            finding(Finding::Kind::Incremental);
 
         auto value = [&](char letter) -> std::optional<double> {
             if (!block.has(letter))
@@ -291,11 +279,7 @@ Toolpath readToolpath(std::string_view text, Dialect dialect, BufferHint hint)
             const double half = chord / 2;
             const double radius = std::fabs(*r);
             if (half - radius > radiusLimit) {
-                std::string radiusText = formatRadius(radius), halfText = formatRadius(half);
-                std::string what =
-                    "arc radius " + radiusText + " is shorter than half its chord (" + halfText + ")";
-                finding(Finding::Kind::RadiusTooShort, std::move(what), std::move(radiusText),
-                        std::move(halfText));
+                finding(Finding::Kind::RadiusTooShort, formatRadius(radius), formatRadius(half));
             }
             const double rise = radius > half ? std::sqrt((radius - half) * (radius + half)) : 0.0;
             // The centre lies left of the chord for a counter-clockwise arc of at most half a turn.
@@ -314,11 +298,7 @@ Toolpath readToolpath(std::string_view text, Dialect dialect, BufferHint hint)
             const double r0 = std::hypot(at.x - move.centreX, at.y - move.centreY);
             const double r1 = std::hypot(move.end.x - move.centreX, move.end.y - move.centreY);
             if (std::fabs(r0 - r1) > radiusLimit) {
-                std::string startText = formatRadius(r0), endText = formatRadius(r1);
-                std::string what = "arc end point is not on its circle (radius " + startText +
-                                   " at the start, " + endText + " at the end)";
-                finding(Finding::Kind::ArcOffCircle, std::move(what), std::move(startText),
-                        std::move(endText));
+                finding(Finding::Kind::ArcOffCircle, formatRadius(r0), formatRadius(r1));
             }
         } else if (hasPoint) {
             move.kind = straight ? modal : MoveKind::Feed;

@@ -55,8 +55,7 @@ struct Finding {
     enum class Kind { ArcOffCircle, RadiusTooShort, Incremental, UnreadableNumber, Undrawable, LeadIn };
     Kind kind;
     int32_t line;
-    std::string text;
-    // What the text quotes, as it writes it, for a window that words the finding itself: the radius
+    // What a front end quotes when it words the finding, numbers already written: the radius
     // at the start and at the end (ArcOffCircle), the radius and half the chord (RadiusTooShort),
     // the letter and the number (UnreadableNumber), the block's I and J and where the next move
     // leaves towards (LeadIn, whose next move is on `nextLine`).

@@ -1,16 +1,8 @@
 #include "transfer/AsioPortSetup.h"
 
-#include "common/UserMessages.h"
-
 namespace prelvan::transfer {
 
 namespace {
-
-// "биты данных 7", as a message names a setting the device refused.
-std::string setting(std::string_view name, std::string_view value)
-{
-    return std::string(name) + " " + std::string(value);
-}
 
 class Applier {
 public:
@@ -19,7 +11,7 @@ public:
     {
     }
 
-    template <typename Option> PortFailure apply(const Option& option, const std::string& name)
+    template <typename Option> PortFailure apply(const Option& option, PortSetting setting, std::string value)
     {
         asio::error_code error;
         port_.set_option(option, error);
@@ -36,7 +28,8 @@ public:
         } else {
             return {};
         }
-        failure.setting = name;
+        failure.setting = setting;
+        failure.settingValue = std::move(value);
         return failure;
     }
 
@@ -60,19 +53,20 @@ PortFailure applyPortSettings(asio::serial_port& port, const PortSettings& setti
     // XON and XOFF are read by the send itself, so the system passes them through.
     const auto flow =
         settings.flow == FlowControl::RtsCts ? Base::flow_control::hardware : Base::flow_control::none;
-    if (auto failure = applier.apply(Base::baud_rate(settings.baud),
-                                     setting(kBaudSetting, std::to_string(settings.baud))))
-        return failure;
-    if (auto failure = applier.apply(Base::character_size(settings.dataBits),
-                                     setting(kDataBitsSetting, std::to_string(settings.dataBits))))
-        return failure;
     if (auto failure =
-            applier.apply(Base::parity(parity), setting(kParitySetting, parityName(settings.parity))))
+            applier.apply(Base::baud_rate(settings.baud), PortSetting::Baud, std::to_string(settings.baud)))
         return failure;
-    if (auto failure = applier.apply(Base::stop_bits(stopBits),
-                                     setting(kStopBitsSetting, std::to_string(settings.stopBits))))
+    if (auto failure = applier.apply(Base::character_size(settings.dataBits), PortSetting::DataBits,
+                                     std::to_string(settings.dataBits)))
         return failure;
-    return applier.apply(Base::flow_control(flow), setting(kFlowSetting, flowControlName(settings.flow)));
+    if (auto failure = applier.apply(Base::parity(parity), PortSetting::Parity,
+                                     std::string(parityName(settings.parity))))
+        return failure;
+    if (auto failure = applier.apply(Base::stop_bits(stopBits), PortSetting::StopBits,
+                                     std::to_string(settings.stopBits)))
+        return failure;
+    return applier.apply(Base::flow_control(flow), PortSetting::Flow,
+                         std::string(flowControlName(settings.flow)));
 }
 
 } // namespace prelvan::transfer

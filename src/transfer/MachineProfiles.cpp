@@ -1,6 +1,5 @@
 #include "transfer/MachineProfiles.h"
 
-#include "common/UserMessages.h"
 #include "files/ConfigFolder.h"
 
 #include <cstdlib>
@@ -120,6 +119,12 @@ const std::map<std::string, KeyReader, std::less<>>& keyReaders()
     return readers;
 }
 
+void skipped(ProfilesRead& read, ProfileProblem::Kind kind, std::int64_t line, std::string_view profile,
+             std::string_view key = {}, std::string_view value = {})
+{
+    read.problems.push_back({kind, line, std::string(profile), std::string(key), std::string(value)});
+}
+
 } // namespace
 
 FilePath profilesFile()
@@ -130,17 +135,20 @@ FilePath profilesFile()
 ProfilesRead parseProfiles(std::string_view text)
 {
     ProfilesRead read;
-    std::optional<MachineProfile> current;
+    // Not an optional: GCC 12 warns falsely (-Wmaybe-uninitialized) on its destructor here.
+    MachineProfile current;
+    bool inEntry = false; // a heading has been read
     bool currentDamaged = false;
     std::int64_t currentLine = 0;
     const auto close = [&] {
-        if (current && !currentDamaged) {
-            if (findProfile(read.profiles, current->name) != nullptr)
-                read.problems.push_back({currentLine, current->name, std::string(kProfileDuplicate)});
+        if (inEntry && !currentDamaged) {
+            if (findProfile(read.profiles, current.name) != nullptr)
+                skipped(read, ProfileProblem::Kind::Duplicate, currentLine, current.name);
             else
-                read.profiles.push_back(std::move(*current));
+                read.profiles.push_back(std::move(current));
         }
-        current.reset();
+        current = MachineProfile{};
+        inEntry = false;
     };
     std::int64_t lineNumber = 0;
     while (!text.empty()) {
@@ -160,32 +168,32 @@ ProfilesRead parseProfiles(std::string_view text)
                 closing == std::string_view::npos ? std::string_view{} : trimmed(line.substr(1, closing - 1));
             if (closing != line.size() - 1 || name.empty() || !isUtf8(name)) {
                 // Its keys are skipped with it.
-                read.problems.push_back({lineNumber, "", std::string(kProfileBadHeading)});
-                current = MachineProfile{};
+                skipped(read, ProfileProblem::Kind::BadHeading, lineNumber, {});
+                inEntry = true;
                 currentDamaged = true;
                 continue;
             }
-            current = MachineProfile{};
-            current->name = std::string(name);
+            current.name = std::string(name);
+            inEntry = true;
             currentDamaged = false;
             currentLine = lineNumber;
             continue;
         }
-        const std::string profileName = current ? current->name : std::string();
+        const std::string profileName = inEntry ? current.name : std::string();
         const std::size_t equals = line.find('=');
-        if (!current || equals == std::string_view::npos) {
-            read.problems.push_back({lineNumber, profileName, std::string(kProfileBadLine)});
+        if (!inEntry || equals == std::string_view::npos) {
+            skipped(read, ProfileProblem::Kind::BadLine, lineNumber, profileName);
             continue;
         }
         const std::string_view key = trimmed(line.substr(0, equals));
         const std::string_view value = trimmed(line.substr(equals + 1));
         const auto reader = keyReaders().find(key);
         if (reader == keyReaders().end()) {
-            read.problems.push_back({lineNumber, profileName, profileUnknownKey(key)});
+            skipped(read, ProfileProblem::Kind::UnknownKey, lineNumber, profileName, key);
             continue;
         }
-        if (!currentDamaged && !reader->second(*current, value)) {
-            read.problems.push_back({lineNumber, profileName, profileBadValue(key, value)});
+        if (!currentDamaged && !reader->second(current, value)) {
+            skipped(read, ProfileProblem::Kind::BadValue, lineNumber, profileName, key, value);
             currentDamaged = true;
         }
     }

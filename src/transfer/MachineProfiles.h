@@ -13,7 +13,7 @@
 
 namespace prelvan::transfer {
 
-// A named set of all the transfer settings of one machine ("Маяк-600, цех 2").
+// A named set of all the transfer settings of one machine (named as the user likes, in UTF-8).
 struct MachineProfile {
     std::string name; // UTF-8
     PortSettings port;
@@ -25,9 +25,18 @@ struct MachineProfile {
 
 // An entry of the file that was skipped, or a line of it that was.
 struct ProfileProblem {
+    enum class Kind {
+        Duplicate,  // an entry of a name read before: skipped
+        BadHeading, // a heading that is not "[name]" in UTF-8: the entry skipped
+        BadLine,    // a line that is not "key = value": skipped
+        UnknownKey, // a key no setting has: the line skipped
+        BadValue,   // a value the key does not take: the entry skipped
+    };
+    Kind kind = Kind::BadLine;
     std::int64_t line = 0; // 1-based line of the file
-    std::string profile;   // the entry's name, "" before the first entry
-    std::string what;      // UTF-8, Russian: "неизвестный ключ «x»"
+    std::string profile{}; // the entry's name, "" before the first entry
+    std::string key{};     // with UnknownKey and BadValue, as written
+    std::string value{};   // with BadValue, as written
 };
 
 struct ProfilesRead {

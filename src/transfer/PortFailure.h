@@ -4,7 +4,10 @@
 
 namespace prelvan::transfer {
 
-// Why the port could not be used, as data: each front end words it (common/UserMessages.h).
+// A setting of the port, as a refusal names it.
+enum class PortSetting { None, Baud, DataBits, Parity, StopBits, Flow, RawMode };
+
+// Why the port could not be used, as data: each front end words it.
 struct PortFailure {
     enum class Kind {
         None,
@@ -19,9 +22,10 @@ struct PortFailure {
     };
     Kind kind = Kind::None;
     std::string device;
-    std::string setting; // with SettingRefused: which one, "data bits 7"
-    std::string reason;  // the system's text, in the locale's encoding
-    int error = 0;       // its errno (or the platform's code)
+    PortSetting setting = PortSetting::None; // with SettingRefused: which one
+    std::string settingValue;                // and the value refused ("7"); none for RawMode
+    std::string reason;                      // the system's text, in the locale's encoding
+    int error = 0;                           // its errno (or the platform's code)
 
     explicit operator bool() const { return kind != Kind::None; }
 };

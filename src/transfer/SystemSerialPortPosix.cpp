@@ -2,7 +2,6 @@
 // process alone), set up and read and written through standalone Asio's serial_port.
 #include "transfer/SerialPort.h"
 
-#include "common/UserMessages.h"
 #include "transfer/AsioPortSetup.h"
 #include "transfer/PortNames.h"
 
@@ -193,7 +192,7 @@ std::unique_ptr<SerialPort> openSerialPort(const PortSettings& settings, PortFai
     raw.c_cc[VTIME] = 0;
     if (::tcsetattr(fd, TCSANOW, &raw) != 0) {
         failure = failureOf(PortFailure::Kind::SettingRefused, device, errno);
-        failure.setting = std::string(kRawModeSetting);
+        failure.setting = PortSetting::RawMode;
         ::tcsetattr(fd, TCSANOW, &saved);
         ::close(fd);
         return nullptr;

@@ -3,7 +3,6 @@
 // Asio's serial_port.
 #include "transfer/SerialPort.h"
 
-#include "common/UserMessages.h"
 #include "files/PathBytes.h"
 #include "transfer/AsioPortSetup.h"
 #include "transfer/PortNames.h"
@@ -258,7 +257,7 @@ std::unique_ptr<SerialPort> openSerialPort(const PortSettings& settings, PortFai
     raw.fDtrControl = DTR_CONTROL_ENABLE;
     if (!::SetCommState(handle, &raw)) {
         failure = failureOf(PortFailure::Kind::SettingRefused, device, ::GetLastError());
-        failure.setting = std::string(kRawModeSetting);
+        failure.setting = PortSetting::RawMode;
         ::SetCommState(handle, &saved);
         ::CloseHandle(handle);
         return nullptr;

@@ -13,7 +13,7 @@ class QWidget;
 
 namespace prelvan {
 
-// A text of the message catalog (common/UserMessages.h) as the windows show it.
+// A text of the window catalog (widgets/WindowTexts.h) as the windows show it.
 inline QString messageText(std::string_view utf8)
 {
     return QString::fromUtf8(utf8.data(), qsizetype(utf8.size()));

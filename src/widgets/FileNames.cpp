@@ -1,6 +1,7 @@
 #include "widgets/FileNames.h"
 
-#include "common/UserMessages.h"
+#include "widgets/Dialogs.h"
+#include "widgets/WindowTexts.h"
 
 #include <QFile>
 
@@ -30,15 +31,50 @@ FilePath filePathFromQt(const QString& name)
 #endif
 }
 
+namespace {
+
+std::string_view actionText(FileAction action)
+{
+    switch (action) {
+    case FileAction::Open:
+        return kCannotOpenFile;
+    case FileAction::Read:
+        return kCannotReadFile;
+    case FileAction::Write:
+        break;
+    }
+    return kCannotWriteFile;
+}
+
+// The common system reasons in Russian; the others keep the system's own text.
+QString reasonText(const FileResult& result)
+{
+    switch (result.problem) {
+    case FileProblem::System:
+        if (const std::optional<std::string_view> russian = russianSystemReason(result.error))
+            return messageText(*russian);
+        return QString::fromLocal8Bit(result.systemReason());
+    case FileProblem::FileTooLarge:
+        return messageText(fileTooLargeReason(result.size, result.limit));
+    case FileProblem::DataTooLarge:
+        return messageText(dataTooLargeReason(result.limit));
+    case FileProblem::ReadOnly:
+        return messageText(kReadOnlyFileReason);
+    case FileProblem::NotARegularFile:
+        return messageText(kNotARegularFileReason);
+    case FileProblem::ChangedWhileRead:
+        break;
+    }
+    return messageText(kFileChangedWhileReadReason);
+}
+
+} // namespace
+
 QString fileMessage(const FileResult& result)
 {
-    const std::optional<std::string_view> russian =
-        result.systemReason ? russianSystemReason(result.error) : std::nullopt;
-    const QString why = russian               ? QString::fromUtf8(russian->data(), qsizetype(russian->size()))
-                        : result.systemReason ? QString::fromLocal8Bit(result.reason)
-                                              : QString::fromUtf8(result.reason);
-    return QString::fromUtf8(result.action) + QLatin1Char(' ') + nameForQt(result.path) +
-           QStringLiteral(": ") + why;
+    const std::string_view action = actionText(result.action);
+    return messageText(action) + QLatin1Char(' ') + nameForQt(result.path) + QStringLiteral(": ") +
+           reasonText(result);
 }
 
 } // namespace prelvan

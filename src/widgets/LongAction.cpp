@@ -1,7 +1,7 @@
 #include "widgets/LongAction.h"
 
-#include "common/UserMessages.h"
 #include "widgets/MemoEditor.h"
+#include "widgets/WindowTexts.h"
 
 #include <QApplication>
 #include <QFutureWatcher>

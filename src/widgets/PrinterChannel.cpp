@@ -1,6 +1,6 @@
 #include "widgets/PrinterChannel.h"
 
-#include "common/UserMessages.h"
+#include "widgets/WindowTexts.h"
 
 #include <QFontMetricsF>
 #include <QGuiApplication>

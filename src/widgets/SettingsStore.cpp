@@ -1,7 +1,7 @@
 #include "widgets/SettingsStore.h"
 
-#include "common/UserMessages.h"
 #include "widgets/Dialogs.h"
+#include "widgets/WindowTexts.h"
 
 #include <QDir>
 #include <QSettings>

@@ -231,7 +231,7 @@ private slots:
         QCOMPARE(::access(output.c_str(), F_OK), 0);
         QCOMPARE(::access((folder + "/out\xEF\xBF\xBD.nc").c_str(), F_OK), -1); // not the U+FFFD name
         const CliResult missing = runCliWith({"process", input + "x"});
-        QVERIFY2(missing.err.find("\xCF\xF0\xEE\xE3.ncx") != std::string::npos, missing.err.c_str());
+        QCOMPARE(missing.err, "prelvan-cli: cannot open file " + input + "x: No such file or directory\n");
     }
 
     void outputToADeviceIsWrittenIntoIt()
@@ -276,7 +276,7 @@ private slots:
                 : runCliWith({"split", "--size", "0", "--output-dir", dir.path().toStdString()}, "G1\n");
         QCOMPARE(r.code, 1);
         QCOMPARE(QString::fromStdString(r.err),
-                 "prelvan-cli: Не удалось записать файл " + target + ": файл только для чтения\n");
+                 "prelvan-cli: cannot write file " + target + ": the file is read-only\n");
         QCOMPARE(readFile(target), QByteArray("old"));
         QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden),
                  QStringList{target.section('/', -1)});
@@ -290,7 +290,10 @@ private slots:
         const CliResult r = runCliWith({"process", dir.filePath("big.nc").toStdString()});
         qunsetenv("PRELVAN_MAX_TEXT_BYTES");
         QCOMPARE(r.code, 2);
-        QVERIFY2(QString::fromStdString(r.err).contains("2000 байт"), r.err.c_str());
+        QCOMPARE(QString::fromStdString(r.err),
+                 "prelvan-cli: cannot read file " + dir.filePath("big.nc") +
+                     ": the file of 2000 bytes is larger than the limit of 1000 "
+                     "bytes\n");
         QCOMPARE(r.out, std::string());
     }
 
@@ -313,7 +316,8 @@ private slots:
             << "\"$CLI\" check --from pc --to vm /dev/null /dev/null >&-" << 1
             << "cannot write standard output: Bad file descriptor";
         QTest::newRow("endless input stops at the limit")
-            << "PRELVAN_MAX_TEXT_BYTES=100000 \"$CLI\" process /dev/zero" << 2 << "100000 байт";
+            << "PRELVAN_MAX_TEXT_BYTES=100000 \"$CLI\" process /dev/zero" << 2
+            << "cannot read file /dev/zero: the data pass the limit of 100000 bytes";
         // It used to die of SIGPIPE without a word (status 141).
         QTest::newRow("-o FIFO whose reader goes away")
             << "mkfifo \"$DIR/f\" && { head -c 1 \"$DIR/f\" > /dev/null & } && "

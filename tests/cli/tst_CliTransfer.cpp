@@ -70,7 +70,7 @@ void CliTransferTest::sendsAFileByteForByte()
     QCOMPARE(QByteArray::fromStdString(controller.log().received), expected);
     QVERIFY(controller.log().pauses > 0);
     const QRegularExpression done(
-        QString("^prelvan-cli: Передано: строк 3004, байт %1 за \\d+:\\d\\d\n$").arg(expected.size()));
+        QString("^prelvan-cli: sent: 3004 lines, %1 bytes in \\d+:\\d\\d\n$").arg(expected.size()));
     QVERIFY2(done.match(QString::fromStdString(run.err)).hasMatch(), run.err.c_str());
 }
 
@@ -81,13 +81,13 @@ void CliTransferTest::sendFaults_data()
     QTest::addColumn<QString>("message");
     QTest::newRow("7 bits and a Cyrillic comment")
         << QStringList{"--data-bits", "7"} << 1
-        << "prelvan-cli: строка 2: символ «Ф» нельзя передать при 7 битах данных\n";
+        << "prelvan-cli: line 2: the character 'Ф' cannot be sent with 7 data bits\n";
     QTest::newRow("a port that does not exist") << QStringList{"--port", "/dev/ttyUSB-none"} << 2
-                                                << "prelvan-cli: Не удалось открыть порт /dev/ttyUSB-none: "
-                                                   "нет такого устройства (No such file or directory)\n";
+                                                << "prelvan-cli: cannot open port /dev/ttyUSB-none: "
+                                                   "no such device (No such file or directory)\n";
     QTest::newRow("an unknown profile")
         << QStringList{"--profile", "Нет такого"} << 2
-        << "prelvan-cli: Профиль «Нет такого» не найден в " + dir_.path() + "/config/Prelvan/machines.ini\n";
+        << "prelvan-cli: profile 'Нет такого' not found in " + dir_.path() + "/config/Prelvan/machines.ini\n";
     QTest::newRow("no port") << QStringList{"--port", ""} << 2
                              << "prelvan-cli send: no port: give --port DEVICE, or a --profile that has one\n"
                                 "Try 'prelvan-cli --help'.\n";
@@ -129,7 +129,7 @@ void CliTransferTest::receivesIntoAFile()
     QCOMPARE(readFile(path("in.nc")), program());
     QCOMPARE(
         QString::fromStdString(run.err),
-        QString("prelvan-cli: Программа принята: строк 3004, байт %1\n").arg(program().size() - 3004 + 32));
+        QString("prelvan-cli: program received: 3004 lines, %1 bytes\n").arg(program().size() - 3004 + 32));
 }
 
 void CliTransferTest::receptionCutShortGoesBesideTheFile()
@@ -156,9 +156,11 @@ void CliTransferTest::receptionCutShortGoesBesideTheFile()
         QCOMPARE(readFile(path("in.nc")), QByteArray("old"));
         QCOMPARE(readFile(path("in.nc.partial")), QByteArray("%\r\nN1 X1\r\nN2 X2\r\n"));
         const QString err = QString::fromStdString(run.err);
-        QVERIFY2(err.contains(lose ? "пропал во время приёма" : "Станок замолчал до конца программы"),
+        QVERIFY2(err.contains(lose ? "went away during the reception"
+                                   : "the machine fell silent before the end of the program"),
                  qPrintable(err));
-        QVERIFY2(err.endsWith("Принятое записано в " + path("in.nc.partial") + "\n"), qPrintable(err));
+        QVERIFY2(err.endsWith("what was received is saved in " + path("in.nc.partial") + "\n"),
+                 qPrintable(err));
     }
 }
 
@@ -182,7 +184,7 @@ void CliTransferTest::profileSettingsAndOverrides()
     QCOMPARE(QByteArray::fromStdString(controller.log().received), expected);
     QVERIFY2(QString::fromStdString(run.err).startsWith(
                  "prelvan-cli: " + path("config/Prelvan/machines.ini") +
-                 ", строка 8: профиль «Сломан»: значение «много» не подходит для «baud»: профиль пропущен\n"),
+                 ", line 8: profile 'Сломан': the value 'много' does not suit 'baud': profile skipped\n"),
              run.err.c_str());
 }
 
@@ -214,7 +216,8 @@ void CliTransferTest::stopRestoresThePortAndKeepsWhatCame()
     tcgetattr(controller.terminal(), &after);
     QCOMPARE(cfgetospeed(&after), speed_t(B2400));
     QCOMPARE(after.c_cflag, before.c_cflag);
-    QVERIFY(QString::fromUtf8(readFile(path("err.txt"))).contains("Приём отменён: принято строк 2, байт 8"));
+    QVERIFY(QString::fromUtf8(readFile(path("err.txt")))
+                .contains("reception cancelled: received 2 lines, 8 bytes"));
 }
 
 QTEST_GUILESS_MAIN(CliTransferTest)

@@ -1,4 +1,5 @@
 #include "TestLines.h"
+#include "cli/CliTexts.h"
 #include "processing/ProcessingRun.h"
 
 #include "TestText.h"
@@ -33,7 +34,7 @@ std::pair<QStringList, QStringList> runProgram(ConversionKind kind, bool keepSpa
         output << QString::fromStdString(result[i]);
     QStringList warnings;
     for (const RunWarning& warning : run.warnings().listed())
-        warnings << QString::fromStdString(runWarningCliText(warning));
+        warnings << QString::fromStdString(cli::runWarningText(warning));
     return {output, warnings};
 }
 
@@ -253,9 +254,9 @@ private slots:
         run.run(joinProgramLines(lines));
         QCOMPARE(run.warnings().count(), 25);
         QCOMPARE(run.warnings().listed().size(), RunWarnings::kListed);
-        QCOMPARE(QString::fromStdString(runWarningCliText(run.warnings().listed().back())),
+        QCOMPARE(QString::fromStdString(cli::runWarningText(run.warnings().listed().back())),
                  QStringLiteral("line 20: G91: incremental X and Y are converted as absolute coordinates"));
-        QCOMPARE(QString::fromStdString(runWarningCountCliText(run.warnings().count())),
+        QCOMPARE(QString::fromStdString(cli::runWarningCountText(run.warnings().count())),
                  QStringLiteral("25 warnings in all"));
     }
 };

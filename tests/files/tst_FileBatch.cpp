@@ -15,9 +15,9 @@ FilePath pathOf(const QString& name)
     return FilePath(QFile::encodeName(name).toStdString());
 }
 
-QString messageOf(const FileResult& result)
+QString nameOf(const FileResult& result)
 {
-    return QString::fromStdString(result.message());
+    return QFile::decodeName(result.path.c_str());
 }
 
 QStringList entries(const QString& dir)
@@ -73,7 +73,7 @@ private slots:
         const FileResult missing =
             batch.add(pathOf(dir.filePath("no/such/folder/2.txt")), "two", SpecialTarget::Refuse);
         QVERIFY(!missing.ok);
-        QVERIFY2(messageOf(missing).contains("no/such/folder/2.txt"), qPrintable(messageOf(missing)));
+        QVERIFY2(nameOf(missing).endsWith("no/such/folder/2.txt"), qPrintable(nameOf(missing)));
         // What was added before the failure can still be put in place.
         QVERIFY(batch.commit().ok);
         QCOMPARE(entries(dir.path()), QStringList{"1.txt"});

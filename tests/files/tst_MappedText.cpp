@@ -6,6 +6,7 @@
 #include <QtTest>
 
 #include <atomic>
+#include <cerrno>
 #include <chrono>
 #include <thread>
 
@@ -125,7 +126,8 @@ private slots:
         MappedText text;
         const FileResult missing = text.open(pathOf(dir.filePath("missing.nc")));
         QVERIFY(!missing.ok);
-        QVERIFY(QString::fromStdString(missing.message()).startsWith("Не удалось открыть файл "));
+        QCOMPARE(missing.action, FileAction::Open);
+        QCOMPARE(missing.error, ENOENT);
         QVERIFY(text.bytes().empty());
     }
 
@@ -149,8 +151,9 @@ private slots:
         QCOMPARE(sum, sumOf(program.left(4096)));
         const FileResult unchanged = text.unchanged();
         QVERIFY(!unchanged.ok);
-        QCOMPARE(QString::fromStdString(unchanged.message()),
-                 "Не удалось прочитать файл " + path + ": файл изменился во время чтения");
+        QCOMPARE(unchanged.action, FileAction::Read);
+        QCOMPARE(unchanged.problem, FileProblem::ChangedWhileRead);
+        QCOMPARE(QFile::decodeName(unchanged.path.c_str()), path);
     }
 
     void aFileGrownOrWrittenToIsReported_data()

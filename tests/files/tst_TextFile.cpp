@@ -28,9 +28,9 @@ FilePath pathOf(const QString& name)
     return FilePath(QFile::encodeName(name).toStdString());
 }
 
-QString messageOf(const FileResult& result)
+QString nameOf(const FileResult& result)
 {
-    return QString::fromStdString(result.message());
+    return QFile::decodeName(result.path.c_str());
 }
 
 struct stat statOf(const FilePath& path)
@@ -130,39 +130,16 @@ private slots:
         std::string bytes;
         const FileResult read = readBytes(pathOf(dir.filePath("none.nc")), bytes);
         QVERIFY(!read.ok);
-        QVERIFY(messageOf(read).contains(dir.filePath("none.nc")));
+        QCOMPARE(read.action, FileAction::Open);
+        QCOMPARE(nameOf(read), dir.filePath("none.nc"));
         const FileResult written =
             writeBytes(pathOf(dir.filePath("no/such/folder/a.nc")), "x", SpecialTarget::Refuse);
         QVERIFY(!written.ok);
-        QVERIFY(messageOf(written).contains("no/such/folder/a.nc"));
-        QCOMPARE(QString::fromStdString(written.reason), QStringLiteral("No such file or directory"));
-    }
-
-    // The windows say the common system reasons in Russian and keep the system's own text for the
-    // rest; the command line keeps the system's text for all.
-    void systemReasonsInTheWindows_data()
-    {
-        QTest::addColumn<int>("error");
-        QTest::addColumn<QString>("reason");
-        QTest::newRow("no such file") << ENOENT << "нет такого файла или папки";
-        QTest::newRow("permission denied") << EACCES << "нет доступа";
-        QTest::newRow("operation not permitted") << EPERM << "нет доступа";
-        QTest::newRow("no space") << ENOSPC << "нет места на диске";
-        QTest::newRow("read-only file system") << EROFS << "файловая система только для чтения";
-        QTest::newRow("is a folder") << EISDIR << "это папка";
-        QTest::newRow("too many open files") << EMFILE << "открыто слишком много файлов";
-        QTest::newRow("too many open files in the system") << ENFILE << "открыто слишком много файлов";
-        QTest::newRow("file too large") << EFBIG << "файл слишком велик";
-        QTest::newRow("any other: the system's text") << EIO << QString::fromLocal8Bit(::strerror(EIO));
-    }
-    void systemReasonsInTheWindows()
-    {
-        QFETCH(int, error);
-        QFETCH(QString, reason);
-        const FileResult failed = writeFailure(FilePath("/tmp/a.nc"), error);
-        QCOMPARE(QString::fromStdString(failed.message()), "Не удалось записать файл /tmp/a.nc: " + reason);
-        QCOMPARE(QByteArray::fromStdString(failed.messageBytes()),
-                 "Не удалось записать файл /tmp/a.nc: " + QByteArray(::strerror(error)));
+        QCOMPARE(written.action, FileAction::Write);
+        QVERIFY(nameOf(written).endsWith("no/such/folder/a.nc"));
+        QCOMPARE(written.problem, FileProblem::System);
+        QCOMPARE(written.error, ENOENT);
+        QCOMPARE(QString::fromStdString(written.systemReason()), QStringLiteral("No such file or directory"));
     }
 
     // A FIFO or a device under the name is fed (command line) or refused (windows), never replaced
@@ -191,7 +168,7 @@ private slots:
             writeBytes(path, "N1\r\n", writeThrough ? SpecialTarget::WriteThrough : SpecialTarget::Refuse);
         QCOMPARE(written.ok, writeThrough);
         if (!writeThrough)
-            QVERIFY2(messageOf(written).contains("не обычный файл"), qPrintable(messageOf(written)));
+            QCOMPARE(written.problem, FileProblem::NotARegularFile);
         if (fifo) {
             char got[16] = {};
             QCOMPARE(::read(reader, got, sizeof got), writeThrough ? 4 : 0); // 0: no writer ever came
@@ -245,9 +222,9 @@ private slots:
             row("owner kept") << batch << "file of another owner"
                               << "";
             row("read-only file refused, root included") << batch << "file 0444"
-                                                         << "файл только для чтения";
+                                                         << "read-only";
             row("owner may not write, others may: refused") << batch << "file 0466"
-                                                            << "файл только для чтения";
+                                                            << "read-only";
             row("missing folder") << batch << "no folder"
                                   << "No such file or directory";
         }
@@ -274,16 +251,18 @@ private slots:
         const bool foreignOwner = existing == "file of another owner";
         if (foreignOwner && ::chown(file.c_str(), 4321, 4321) != 0)
             QSKIP("giving a file to another owner needs root");
-        if (refusal.contains("только") && ::geteuid() != 0)
+        if (refusal == "read-only" && ::geteuid() != 0)
             QSKIP("a read-only file is refused for root too: this needs the test to run as root");
         const struct stat before = statOf(file);
 
         const FileResult written = replaceFile(batch, name, "new");
         QCOMPARE(written.ok, refusal.isEmpty());
         if (!written.ok) {
-            QCOMPARE(QString::fromStdString(written.reason), refusal);
-            QVERIFY2(QString::fromStdString(written.messageBytes()).contains(QFile::decodeName(name.c_str())),
-                     written.messageBytes().c_str());
+            if (refusal == "read-only")
+                QCOMPARE(written.problem, FileProblem::ReadOnly);
+            else
+                QCOMPARE(QString::fromStdString(written.systemReason()), refusal);
+            QCOMPARE(nameOf(written), QFile::decodeName(name.c_str()));
         }
         const QStringList expected = existing == "nothing" || existing.startsWith("file")
                                          ? QStringList{"real.nc"}
@@ -343,7 +322,7 @@ private slots:
         QCOMPARE(readAll(path), std::string("N1"));
         std::string none;
         const FileResult missing = readBytes(FilePath(path.native() + "x"), none);
-        QVERIFY(missing.messageBytes().find("out\xCF.ncx") != std::string::npos);
+        QCOMPARE(missing.path.native(), path.native() + "x");
     }
 
     // The system's reason reaches the message on every write path.
@@ -352,7 +331,7 @@ private slots:
         const FileResult device =
             writeBytes(FilePath("/dev/full"), std::string(100000, 'x'), SpecialTarget::WriteThrough);
         QVERIFY(!device.ok);
-        QCOMPARE(QString::fromStdString(device.reason), QStringLiteral("No space left on device"));
+        QCOMPARE(device.error, ENOSPC);
 
         // A file system too small for the text: the temporary file cannot be written, the old file stays.
         QTemporaryDir dir;
@@ -366,8 +345,8 @@ private slots:
         const int leftovers = int(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden).size());
         ::umount2(mountPoint.constData(), MNT_DETACH);
         QVERIFY(!full.ok);
-        QCOMPARE(QString::fromStdString(full.reason), QStringLiteral("No space left on device"));
-        QVERIFY(messageOf(full).contains("prog.nc"));
+        QCOMPARE(full.error, ENOSPC);
+        QCOMPARE(nameOf(full), dir.filePath("prog.nc"));
         QCOMPARE(after, std::string("old"));
         QCOMPARE(leftovers, 1);
     }
@@ -376,16 +355,20 @@ private slots:
     {
         QTest::addColumn<QString>("source");
         QTest::addColumn<bool>("ok");
-        QTest::addColumn<QString>("mentions");
-        QTest::newRow("file of exactly the limit") << "1000 bytes" << true << "";
-        QTest::newRow("file above the limit names its size") << "1001 bytes" << false << "1001 байт";
-        QTest::newRow("device without a size stops at the limit") << "/dev/zero" << false << "1000 байт";
+        QTest::addColumn<int>("problem");
+        QTest::addColumn<quint64>("size");
+        QTest::newRow("file of exactly the limit") << "1000 bytes" << true << 0 << quint64(0);
+        QTest::newRow("file above the limit names its size")
+            << "1001 bytes" << false << int(FileProblem::FileTooLarge) << quint64(1001);
+        QTest::newRow("device without a size stops at the limit")
+            << "/dev/zero" << false << int(FileProblem::DataTooLarge) << quint64(0);
     }
     void readLimit()
     {
         QFETCH(QString, source);
         QFETCH(bool, ok);
-        QFETCH(QString, mentions);
+        QFETCH(int, problem);
+        QFETCH(quint64, size);
         QTemporaryDir dir;
         FilePath path("/dev/zero");
         if (source != "/dev/zero") {
@@ -398,7 +381,11 @@ private slots:
         std::string bytes;
         const FileResult read = readBytes(path, bytes);
         QCOMPARE(read.ok, ok);
-        QVERIFY2(messageOf(read).contains(mentions), qPrintable(messageOf(read)));
+        if (!ok) {
+            QCOMPARE(int(read.problem), problem);
+            QCOMPARE(read.size, size);
+            QCOMPARE(read.limit, quint64(1000));
+        }
         QCOMPARE(bytes.size(), ok ? std::size_t(1000) : 0);
     }
 
@@ -415,7 +402,8 @@ private slots:
         std::string bytes;
         const FileResult read = readBytes(path, bytes);
         QVERIFY(!read.ok);
-        QVERIFY2(messageOf(read).contains(QString::number(size) + " байт"), qPrintable(messageOf(read)));
+        QCOMPARE(read.problem, FileProblem::FileTooLarge);
+        QCOMPARE(read.size, quint64(size));
     }
 
     // A write stopped at any of its questions leaves the old file byte for byte and no temporary

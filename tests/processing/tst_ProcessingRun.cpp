@@ -1,4 +1,5 @@
 #include "TestLines.h"
+#include "cli/CliTexts.h"
 #include "common/ProgramLines.h"
 #include "conversion/ConversionError.h"
 #include "processing/ProcessingRun.h"
@@ -333,7 +334,7 @@ private slots:
             QFAIL("the run must fail");
         } catch (const ProcessingFailed& failure) {
             QCOMPARE(failure.lineNumber(), 5);
-            QVERIFY(QByteArray(failure.what()).contains("'-'"));
+            QCOMPARE(failure.number(), std::string("-"));
         }
         QCOMPARE(display.processedLine, 3); // two lines removed before it
     }
@@ -392,7 +393,8 @@ private slots:
                     try {
                         results[planned] = run.run(text).text;
                     } catch (const ProcessingFailed& failure) {
-                        results[planned] = std::to_string(failure.lineNumber()) + ": " + failure.what();
+                        results[planned] = std::to_string(failure.lineNumber()) + ": " + failure.number() +
+                                           " " + std::to_string(failure.readByLine());
                     }
                     if (planned)
                         lines += static_cast<int>(
@@ -456,7 +458,8 @@ private slots:
             QFAIL("the run must fail");
         } catch (const ProcessingFailed& failure) {
             QCOMPARE(failure.lineNumber(), lineNumber);
-            QCOMPARE(QByteArray(failure.what()), message);
+            QCOMPARE(QByteArray::fromStdString(cli::badNumberText(failure.number(), failure.readByLine())),
+                     message);
         }
     }
 

@@ -1,3 +1,4 @@
+#include "cli/CliTexts.h"
 #include "processing/ProcessingRun.h"
 #include "toolpath/PathCheck.h"
 
@@ -15,7 +16,7 @@ std::string report(const QByteArray& source, const QString& from, const QByteArr
         checkPath(readToolpath(source.toStdString(), *dialectFromName(from.toStdString())),
                   readToolpath(converted.toStdString(), target), target,
                   tolerance > 0 ? toleranceOf(tolerance) : defaultTolerance(target));
-    return describeCheck(result, 20);
+    return cli::checkReportText(result, 20);
 }
 
 struct NoDisplay : ProcessingDisplay {
@@ -298,7 +299,7 @@ private slots:
             checkPath(readToolpath(source, Dialect::Pc), readToolpath("", Dialect::Vm), Dialect::Vm,
                       defaultTolerance(Dialect::Vm));
         QCOMPARE(result.warnings.size(), std::size_t(30));
-        const std::string text = describeCheck(result, 2);
+        const std::string text = cli::checkReportText(result, 2);
         QCOMPARE(QByteArray::fromStdString(text),
                  QByteArray("path not verified: the source has 30 findings, the first at line 1\n"
                             "warning: source line 1: X: '-' is not a valid number\n"
@@ -349,8 +350,8 @@ private slots:
         const PathCheckResult result =
             checkPath(readToolpath(program.toStdString(), dialects.from),
                       readToolpath(converted, dialects.to), dialects.to, defaultTolerance(dialects.to));
-        QVERIFY2(result.samePath(), (describeCheck(result, 20) + converted).c_str());
-        QVERIFY2(result.warnings.empty(), describeCheck(result, 20).c_str());
+        QVERIFY2(result.samePath(), (cli::checkReportText(result, 20) + converted).c_str());
+        QVERIFY2(result.warnings.empty(), cli::checkReportText(result, 20).c_str());
         QVERIFY(result.moves >= 6);
     }
 
@@ -361,7 +362,7 @@ private slots:
         const std::string program = "G1 X" + huge + "\nG2 X0 Y0 I" + huge + "\nG1 X-" + huge + "\nG1 Y5";
         const Toolpath path = readToolpath(program, Dialect::Pc);
         const PathCheckResult result = checkPath(path, path, Dialect::Pc, defaultTolerance(Dialect::Pc));
-        QVERIFY2(result.samePath(), describeCheck(result, 20).c_str());
+        QVERIFY2(result.samePath(), cli::checkReportText(result, 20).c_str());
         QCOMPARE(result.warnings.size(), std::size_t(2));
     }
 };

@@ -1,7 +1,7 @@
+#include "cli/CliTexts.h"
 #include "transfer/ReceiveJob.h"
 #include "transfer/SendJob.h"
 #include "transfer/SerialPort.h"
-#include "transfer/TransferText.h"
 
 #include "SimulatedController.h"
 
@@ -185,7 +185,8 @@ void SerialTransferTest::xoffHoldsTheSendUntilXon()
     const auto sink = controller.log();
     QCOMPARE(sink.receivedAtFirstXon, std::size_t(paused->bytes));
     QCOMPARE(QByteArray::fromStdString(sink.received), QByteArray::fromStdString(expected));
-    QVERIFY(sendProgressText(*paused).find("Пауза: станок не готов (XOFF)") != std::string::npos);
+    QVERIFY(prelvan::cli::sendProgressText(*paused).find("paused: the machine is not ready (XOFF)") !=
+            std::string::npos);
 }
 
 void SerialTransferTest::cancelEndsAHeldSendAndRestoresThePort()
@@ -214,10 +215,9 @@ void SerialTransferTest::cancelEndsAHeldSendAndRestoresThePort()
 
     QCOMPARE(int(result.end), int(SendEnd::Cancelled));
     QVERIFY(result.progress.line < result.progress.totalLines);
-    QCOMPARE(QString::fromStdString(sendResultText(result, portOf(controller))),
-             QString::fromStdString("Передача отменена: передано строк " +
-                                    std::to_string(result.progress.line) + " из " +
-                                    std::to_string(result.progress.totalLines)));
+    QCOMPARE(QString::fromStdString(prelvan::cli::sendResultText(result, portOf(controller))),
+             QString::fromStdString("send cancelled: " + std::to_string(result.progress.line) + " of " +
+                                    std::to_string(result.progress.totalLines) + " lines sent"));
     QVERIFY(sameSettings(settingsOf(controller.terminal()), before));
 }
 
@@ -244,10 +244,9 @@ void SerialTransferTest::lineClosedMidSendSaysHowFarItGot()
 
     QCOMPARE(int(result.end), int(SendEnd::PortLost));
     QVERIFY(result.progress.line > 0 && result.progress.line < result.progress.totalLines);
-    const std::string text = sendResultText(result, portOf(controller));
-    QVERIFY2(text.find("пропал во время передачи") != std::string::npos, text.c_str());
-    QVERIFY2(text.find("передано строк " + std::to_string(result.progress.line) + " из 2004") !=
-                 std::string::npos,
+    const std::string text = prelvan::cli::sendResultText(result, portOf(controller));
+    QVERIFY2(text.find("went away during the send") != std::string::npos, text.c_str());
+    QVERIFY2(text.find(std::to_string(result.progress.line) + " of 2004 lines sent") != std::string::npos,
              text.c_str());
 }
 
@@ -261,8 +260,8 @@ void SerialTransferTest::sevenBitsRefuseBeforeSending()
     SendJob refused(settings, {}, "%\r\nN1 G00 X0\r\n(\xC6)\r\n%\r\n");
     const SendResult result = refused.run();
     QCOMPARE(int(result.end), int(SendEnd::Refused));
-    QCOMPARE(QString::fromStdString(sendResultText(result, settings)),
-             QStringLiteral("строка 3: символ «Ж» нельзя передать при 7 битах данных"));
+    QCOMPARE(QString::fromStdString(prelvan::cli::sendResultText(result, settings)),
+             QStringLiteral("line 3: the character 'Ж' cannot be sent with 7 data bits"));
     std::this_thread::sleep_for(20ms);
     QCOMPARE(controller.receivedSoFar(), std::size_t(0));
 
@@ -271,8 +270,9 @@ void SerialTransferTest::sevenBitsRefuseBeforeSending()
     const SendResult kept = plain.run();
     QCOMPARE(int(kept.end), int(SendEnd::PortError));
     QCOMPARE(int(kept.failure.kind), int(PortFailure::Kind::SettingRefused));
-    const std::string text = portFailureText(kept.failure);
-    QVERIFY2(text.starts_with("Порт " + controller.port() + " не принимает настройку «биты данных 7»: "),
+    QCOMPARE(int(kept.failure.setting), int(PortSetting::DataBits));
+    const std::string text = prelvan::cli::portFailureText(kept.failure);
+    QVERIFY2(text.starts_with("port " + controller.port() + " refuses the setting 'data bits 7': "),
              text.c_str());
 }
 
@@ -283,8 +283,8 @@ void SerialTransferTest::portThatCannotBeOpened()
     const SendResult result = SendJob(missing, {}, "%\r\n").run();
     QCOMPARE(int(result.end), int(SendEnd::PortError));
     QCOMPARE(int(result.failure.kind), int(PortFailure::Kind::Missing));
-    QVERIFY(portFailureText(result.failure)
-                .starts_with("Не удалось открыть порт /dev/ttyUSB-missing: нет такого устройства ("));
+    QVERIFY(prelvan::cli::portFailureText(result.failure)
+                .starts_with("cannot open port /dev/ttyUSB-missing: no such device ("));
 
     PortSettings notATerminal;
     notATerminal.device = "/dev/null";
@@ -383,8 +383,8 @@ void SerialTransferTest::cancelAndLostLineKeepWhatCame()
         QCOMPARE(int(result.end), int(lose ? ReceiveEnd::PortLost : ReceiveEnd::Cancelled));
         QCOMPARE(QByteArray::fromStdString(result.program), QByteArray("%\r\nN1 X1\r\nN2 X\r\n"));
         QCOMPARE(result.progress.bytes, std::uint64_t(14));
-        const std::string text = receiveResultText(result);
-        QVERIFY2(text.find("строк 3, байт 14") != std::string::npos, text.c_str());
+        const std::string text = prelvan::cli::receiveResultText(result);
+        QVERIFY2(text.find("3 lines, 14 bytes") != std::string::npos, text.c_str());
     }
 }
 

@@ -1,7 +1,7 @@
+#include "cli/CliTexts.h"
 #include "transfer/Framing.h"
 #include "transfer/MachineProfiles.h"
 #include "transfer/ReceivedText.h"
-#include "transfer/TransferText.h"
 
 #include "TestFiles.h"
 
@@ -131,12 +131,12 @@ void TransferSettingsTest::damagedEntriesAreSkipped()
     QCOMPARE(names, QStringList({"Маяк-600, цех 2", "Лишний ключ"}));
     QVERIFY(*findProfile(read.profiles, "Маяк-600, цех 2") == mayak());
     QCOMPARE(read.problems.size(), std::size_t(7));
-    QCOMPARE(QString::fromStdString(profileProblemText("machines.ini", read.problems[0])),
-             QString::fromStdString("machines.ini, строка " + std::to_string(read.problems[0].line) +
-                                    ": профиль «Плохая скорость»: значение «12345» не подходит для «baud»: "
-                                    "профиль пропущен"));
-    QCOMPARE(QString::fromStdString(read.problems[1].what),
-             QStringLiteral("неизвестный ключ «colour»: пропущен"));
+    QCOMPARE(QString::fromStdString(cli::profileProblemText("machines.ini", read.problems[0])),
+             QString::fromStdString("machines.ini, line " + std::to_string(read.problems[0].line) +
+                                    ": profile 'Плохая скорость': the value '12345' does not suit 'baud': "
+                                    "profile skipped"));
+    QCOMPARE(int(read.problems[1].kind), int(ProfileProblem::Kind::UnknownKey));
+    QCOMPARE(read.problems[1].key, std::string("colour"));
 }
 
 void TransferSettingsTest::profilesFileInTheConfigFolder()

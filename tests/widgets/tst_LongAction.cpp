@@ -1,10 +1,10 @@
 // The one way the editor's text goes to a worker: the text is locked while the work reads it,
 // every failure of the work is reported in one place and changes nothing, and `done` reaches only
 // a context that still exists.
-#include "common/UserMessages.h"
 #include "widgets/Dialogs.h"
 #include "widgets/LongAction.h"
 #include "widgets/MemoEditor.h"
+#include "widgets/WindowTexts.h"
 
 #include <QSemaphore>
 #include <QSignalSpy>

@@ -3,6 +3,7 @@
 // removal takes it away, and the file it was to replace stays as it was. The caller checks the
 // folder once the process has ended.
 //   stop-cleanup.exe TARGET
+#include "cli/CliTexts.h"
 #include "files/PathBytes.h"
 #include "files/TemporaryFiles.h"
 #include "files/TextFile.h"
@@ -24,11 +25,11 @@ int main(int argc, char** argv)
     prelvan::FileReplacement replacement;
     bool notAFile = false;
     if (const prelvan::FileResult begun = replacement.begin(target, notAFile); !begun.ok || notAFile) {
-        std::fprintf(stderr, "stop-cleanup: %s\n", begun.messageBytes().c_str());
+        std::fprintf(stderr, "stop-cleanup: %s\n", prelvan::cli::fileFailureText(begun).c_str());
         return 1;
     }
     if (const prelvan::FileResult written = replacement.write(std::string(1 << 20, 'G')); !written.ok) {
-        std::fprintf(stderr, "stop-cleanup: %s\n", written.messageBytes().c_str());
+        std::fprintf(stderr, "stop-cleanup: %s\n", prelvan::cli::fileFailureText(written).c_str());
         return 1;
     }
     const prelvan::FilePath temporary = replacement.temporary();

@@ -1,9 +1,9 @@
 #include "processing/ui/ParametersWindow.h"
 
-#include "common/UserMessages.h"
 #include "widgets/CaptionBar.h"
 #include "widgets/DesignFont.h"
 #include "widgets/Dialogs.h"
+#include "widgets/WindowTexts.h"
 
 #include <QEvent>
 #include <QGroupBox>

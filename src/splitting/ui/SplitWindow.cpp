@@ -1,7 +1,6 @@
 #include "splitting/ui/SplitWindow.h"
 
 #include "common/ProgramLines.h"
-#include "common/UserMessages.h"
 #include "files/FileBatch.h"
 #include "files/TextFile.h"
 #include "splitting/ProgramSplitter.h"
@@ -10,6 +9,7 @@
 #include "widgets/Dialogs.h"
 #include "widgets/FileNames.h"
 #include "widgets/LongAction.h"
+#include "widgets/WindowTexts.h"
 
 #include <QDir>
 #include <QEvent>

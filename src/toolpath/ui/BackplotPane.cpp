@@ -1,6 +1,5 @@
 #include "toolpath/ui/BackplotPane.h"
 
-#include "common/UserMessages.h"
 #include "files/LargeBuffer.h"
 #include "toolpath/PathCheck.h"
 #include "toolpath/ui/BackplotView.h"
@@ -8,6 +7,7 @@
 #include "widgets/Cp1251.h"
 #include "widgets/Dialogs.h"
 #include "widgets/MemoEditor.h"
+#include "widgets/WindowTexts.h"
 
 #include <QComboBox>
 #include <QHBoxLayout>

@@ -1,10 +1,10 @@
 #include "toolpath/ui/BackplotReading.h"
 
-#include "common/UserMessages.h"
 #include "files/LargeBuffer.h"
 #include "toolpath/DetectDialect.h"
-#include "toolpath/PathTexts.h"
+#include "toolpath/ui/PathTexts.h"
 #include "widgets/Cp1251.h"
+#include "widgets/WindowTexts.h"
 
 #include <algorithm>
 

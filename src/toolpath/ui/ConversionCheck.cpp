@@ -1,6 +1,5 @@
 #include "toolpath/ui/ConversionCheck.h"
 
-#include "common/UserMessages.h"
 #include "toolpath/Dialect.h"
 #include "toolpath/ui/BackplotReading.h"
 #include "toolpath/ui/PathVerdict.h"
@@ -8,6 +7,7 @@
 #include "widgets/ElidedLabel.h"
 #include "widgets/LongAction.h"
 #include "widgets/MemoEditor.h"
+#include "widgets/WindowTexts.h"
 
 #include <QFutureWatcher>
 #include <QtConcurrent/QtConcurrentRun>

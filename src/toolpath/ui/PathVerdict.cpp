@@ -1,8 +1,8 @@
 #include "toolpath/ui/PathVerdict.h"
 
-#include "common/UserMessages.h"
 #include "conversion/MessageText.h"
 #include "widgets/Dialogs.h"
+#include "widgets/WindowTexts.h"
 
 #include <optional>
 #include <string>

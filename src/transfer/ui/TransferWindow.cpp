@@ -1,15 +1,15 @@
 #include "transfer/ui/TransferWindow.h"
 
-#include "common/UserMessages.h"
 #include "transfer/ReceiveJob.h"
 #include "transfer/SendJob.h"
-#include "transfer/TransferText.h"
 #include "transfer/ui/BackgroundTransfer.h"
 #include "transfer/ui/MachineSettingsForm.h"
+#include "transfer/ui/TransferTexts.h"
 #include "widgets/Cp1251.h"
 #include "widgets/Dialogs.h"
 #include "widgets/FileNames.h"
 #include "widgets/LongAction.h"
+#include "widgets/WindowTexts.h"
 
 #include <QCloseEvent>
 #include <QDir>

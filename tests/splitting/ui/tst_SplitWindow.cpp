@@ -1,9 +1,9 @@
 #include "GuiFixture.h"
-#include "common/UserMessages.h"
 #include "splitting/ui/SplitSettingsWindow.h"
 #include "splitting/ui/SplitWindow.h"
 #include "widgets/Cp1251.h"
 #include "widgets/LongAction.h"
+#include "widgets/WindowTexts.h"
 
 #include <QDir>
 #include <QGroupBox>

@@ -1,9 +1,9 @@
 #include "GuiFixture.h"
 #include "SimulatedController.h"
-#include "common/UserMessages.h"
-#include "transfer/TransferText.h"
 #include "transfer/ui/MachineSettingsForm.h"
+#include "transfer/ui/TransferTexts.h"
 #include "transfer/ui/TransferWindow.h"
+#include "widgets/WindowTexts.h"
 
 #include <QAction>
 #include <QComboBox>

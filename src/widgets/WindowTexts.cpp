@@ -1,4 +1,4 @@
-#include "common/UserMessages.h"
+#include "widgets/WindowTexts.h"
 
 #include <cerrno>
 
@@ -77,14 +77,6 @@ std::string badNumberReason(std::string_view shown, int64_t readByLine)
     return reason;
 }
 
-std::string badNumberCliReason(std::string_view shown, int64_t readByLine)
-{
-    std::string reason = quoted(shown, "'", "'") + " is not a valid number";
-    if (readByLine != 0)
-        reason += ", read by the block before it (line " + std::to_string(readByLine) + ")";
-    return reason;
-}
-
 std::string runWarningText(const RunWarning& warning)
 {
     std::string text = atLine(warning.line);
@@ -99,28 +91,9 @@ std::string runWarningText(const RunWarning& warning)
     return text;
 }
 
-std::string runWarningCliText(const RunWarning& warning)
-{
-    std::string text = "line " + std::to_string(warning.line) + ": ";
-    switch (warning.kind) {
-    case RunWarning::Kind::NumberCut:
-        return text + "number cut to ten characters: " + warning.full + " -> " + warning.written;
-    case RunWarning::Kind::IncrementalBlock:
-        return text + "G91: incremental X and Y are converted as absolute coordinates";
-    case RunWarning::Kind::AbsoluteAfterG91:
-        return text + "G90 after G91: the conversion's current point is not the machine's";
-    }
-    return text;
-}
-
 std::string runWarningCountText(int64_t count)
 {
     return "всего предупреждений: " + std::to_string(count);
-}
-
-std::string runWarningCountCliText(int64_t count)
-{
-    return std::to_string(count) + (count == 1 ? " warning" : " warnings") + " in all";
 }
 
 std::string dataTooLargeReason(uint64_t limit)
@@ -241,29 +214,10 @@ std::string pathUndecidedText(std::size_t findings, int64_t firstLine)
            ", первое в строке " + std::to_string(firstLine);
 }
 
-std::string pathNotVerifiedCliText(std::size_t findings, int64_t firstLine)
-{
-    return "path not verified: the source has " + std::to_string(findings) +
-           (findings == 1 ? " finding" : " findings") + ", the first at line " + std::to_string(firstLine);
-}
-
-std::string leadInCliText(std::string_view words, int64_t nextLine, std::string_view towards)
-{
-    return "the compensation block gives " + std::string(words) + ", the next move (line " +
-           std::to_string(nextLine) + ") leaves towards " + std::string(towards);
-}
-
 std::string leadInText(std::string_view words, int64_t nextLine, std::string_view towards)
 {
     return "блок коррекции задаёт " + std::string(words) + ", а следующий ход (строка " +
            std::to_string(nextLine) + ") уходит в сторону " + std::string(towards);
-}
-
-std::string leadInDiffersCliText(int64_t line, std::string_view words, int64_t nextLine,
-                                 std::string_view towards)
-{
-    return "path differs at converted line " + std::to_string(line) + ": " +
-           leadInCliText(words, nextLine, towards);
 }
 
 std::string leadInChangedQuestion(int64_t line, int64_t sourceLine, std::string_view words, int64_t nextLine,
@@ -429,11 +383,6 @@ std::string receivePortLostText(std::string_view device, std::string_view reason
            receivedCounts(lines, bytes);
 }
 
-std::string receivedPartSavedText(std::string_view file)
-{
-    return "Принятое записано в " + std::string(file);
-}
-
 std::string portOpenFailedText(std::string_view device, std::string_view reason)
 {
     return "Не удалось открыть порт " + std::string(device) + ": " + std::string(reason);
@@ -463,11 +412,6 @@ std::string profileBadValue(std::string_view key, std::string_view value)
 {
     return "значение «" + std::string(value) + "» не подходит для «" + std::string(key) +
            "»: профиль пропущен";
-}
-
-std::string profileNotFoundText(std::string_view name, std::string_view file)
-{
-    return "Профиль «" + std::string(name) + "» не найден в " + std::string(file);
 }
 
 } // namespace prelvan

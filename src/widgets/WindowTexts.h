@@ -1,5 +1,8 @@
 #pragma once
 
+#include "common/ProgramTexts.h"
+#include "common/RunWarning.h"
+
 #include <cstddef>
 #include <cstdint>
 #include <optional>
@@ -8,18 +11,9 @@
 
 namespace prelvan {
 
-// The program's own texts that the windows and prelvan-cli show, UTF-8, blanks included. Each is
-// defined here only; a text with a part that varies is a function.
-
-inline constexpr std::string_view kProgramTitle = "Прелван 1.6";
-
-// Refusals of a processing run.
-inline constexpr std::string_view kNothingChosenMessage = " Обработка не задана ";
-inline constexpr std::string_view kEmptyEditorMessage = " В поле редактирования пусто ";
-
-// A split of an empty text: the window puts it into the editor, the command line prints it.
-inline constexpr std::string_view kSplitEmptyTextMessage =
-    " Ошибка в редакторе: Возможно в поле редактирования пусто или одни пробелы";
+// The windows' own texts, UTF-8, blanks included: each is defined here only, and a text with a
+// part that varies is a function. The core gives kinds and data; the windows word them with
+// these (widgets/FileNames.h, transfer/ui/TransferTexts.h, toolpath/ui/PathTexts.h).
 
 // A command of the windows that ran out of memory. It ends there and changes nothing more.
 inline constexpr std::string_view kOutOfMemoryMessage =
@@ -46,30 +40,14 @@ std::string atLineText(int64_t line, std::string_view text);
 std::string failedAtLine(int64_t line, std::string_view reason);
 
 // A number a conversion cannot read (a lone sign, blanks, out of the range of a double), as a
-// message shows it (conversion/MessageText.h); `readByLine`, when not 0, is the line of the
-// compensation block that read it in the block after it.
-// The windows: "«-» не является числом"; the command line: "'-' is not a valid number".
+// message shows it (conversion/MessageText.h): "«-» не является числом"; `readByLine`, when not 0,
+// is the line of the compensation block that read it in the block after it.
 std::string badNumberReason(std::string_view shown, int64_t readByLine);
-std::string badNumberCliReason(std::string_view shown, int64_t readByLine);
 
-// What a conversion run says about a result that it still gives, as data: each front end words it.
-struct RunWarning {
-    enum class Kind {
-        NumberCut,        // digits lost to the ten-character cut: `full` -> `written`
-        IncrementalBlock, // a block with G91: its X and Y are converted as absolute coordinates
-        AbsoluteAfterG91, // a block with G90 after G91: the conversion's point is not the machine's
-    };
-    Kind kind;
-    int64_t line; // 1-based, in the text the run was given
-    std::string full;
-    std::string written;
-};
-// The windows: "Строка 3: G91: ...". The command line: "line 3: G91: ...".
+// "Строка 3: G91: ...".
 std::string runWarningText(const RunWarning& warning);
-std::string runWarningCliText(const RunWarning& warning);
-// How many there were in all, after the listed ones: "всего предупреждений: 25", "25 warnings in all".
+// How many there were in all, after the listed ones: "всего предупреждений: 25".
 std::string runWarningCountText(int64_t count);
-std::string runWarningCountCliText(int64_t count);
 
 // A conversion chosen for a text that reads as another dialect than the one it converts from.
 std::string dialectMismatchQuestion(std::string_view textDialect, std::string_view conversionCaption);
@@ -121,16 +99,10 @@ std::string pathChangedText(int64_t line);
 // The source has findings of its own (unreadable numbers, arcs off their circles): the check
 // cannot vouch for the path.
 std::string pathUndecidedText(std::size_t findings, int64_t firstLine);
-// The CLI's words for the same: "path not verified: the source has 3 findings, the first at line 7".
-std::string pathNotVerifiedCliText(std::size_t findings, int64_t firstLine);
 // A compensation block whose I and J do not lead where its next move goes: `words` as the program
-// writes them ("I0 J-10000"), `towards` the signs of the move's direction ("+X −Y"). In English for
-// the CLI, in Russian for the window.
-std::string leadInCliText(std::string_view words, int64_t nextLine, std::string_view towards);
+// writes them ("I0 J-10000"), `towards` the signs of the move's direction ("+X −Y").
 std::string leadInText(std::string_view words, int64_t nextLine, std::string_view towards);
-// Such a block in a converted program: the check's report, and the window's question on it.
-std::string leadInDiffersCliText(int64_t line, std::string_view words, int64_t nextLine,
-                                 std::string_view towards);
+// Such a block in a converted program: the window's question on it.
 std::string leadInChangedQuestion(int64_t line, int64_t sourceLine, std::string_view words, int64_t nextLine,
                                   std::string_view towards);
 // One side of a changed path, its numbers already written as words ("X12.5 Y0 Z0").
@@ -156,7 +128,7 @@ std::string partSizeNotWholeMessage(std::string_view typed);
 std::string partSizeOutOfRangeMessage(int64_t maxKb);
 
 // The transfer window: what it asks and refuses, and the lines of its session log (the outcomes
-// themselves are worded by transfer/TransferText.h).
+// themselves are worded by transfer/ui/TransferTexts.h).
 inline constexpr std::string_view kTransferPreparingPhase = "Подготовка к передаче…";
 std::string unmappableSendRefused(int64_t line);
 inline constexpr std::string_view kNoPortChosenMessage = " Не выбран порт станка ";
@@ -204,7 +176,7 @@ inline constexpr std::string_view kReadOnlyFileReason = "файл только �
 // to it while it was being read, so what was read may mix the old text and the new.
 inline constexpr std::string_view kFileChangedWhileReadReason = "файл изменился во время чтения";
 
-// Serial transfer to and from the machine (transfer/TransferText.h puts them together).
+// Serial transfer to and from the machine (transfer/ui/TransferTexts.h puts them together).
 // Numbers, times ("1:05") and a system's reason come written.
 inline constexpr std::string_view kPauseXoffText = "Пауза: станок не готов (XOFF)";
 inline constexpr std::string_view kPauseCtsText = "Пауза: станок не готов (CTS)";
@@ -225,13 +197,10 @@ std::string receiveIdleText(int64_t lines, uint64_t bytes);
 std::string receiveCancelledText(int64_t lines, uint64_t bytes);
 std::string receivePortLostText(std::string_view device, std::string_view reason, int64_t lines,
                                 uint64_t bytes);
-// Where the command line put what came when the reception did not reach its end.
-std::string receivedPartSavedText(std::string_view file);
 // A port that cannot be opened, or refuses a setting ("биты данных 7").
 std::string portOpenFailedText(std::string_view device, std::string_view reason);
 std::string portSettingRefusedText(std::string_view device, std::string_view setting,
                                    std::string_view reason);
-inline constexpr std::string_view kNoSerialPortsText = "Последовательных портов не найдено";
 inline constexpr std::string_view kNoSuchDeviceReason = "нет такого устройства";
 inline constexpr std::string_view kPortBusyReason = "порт занят другой программой";
 inline constexpr std::string_view kPortNoAccessReason =
@@ -253,6 +222,5 @@ inline constexpr std::string_view kProfileBadHeading =
 inline constexpr std::string_view kProfileBadLine = "строка не читается (нужно «ключ = значение»): пропущена";
 std::string profileUnknownKey(std::string_view key);
 std::string profileBadValue(std::string_view key, std::string_view value);
-std::string profileNotFoundText(std::string_view name, std::string_view file);
 
 } // namespace prelvan

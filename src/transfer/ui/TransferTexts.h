@@ -5,14 +5,14 @@
 #include "transfer/PortFailure.h"
 #include "transfer/ReceiveJob.h"
 #include "transfer/SendJob.h"
+#include "transfer/TransferFigures.h"
 
 #include <string>
 
 namespace prelvan::transfer {
 
-// What the window and the command line say about a transfer, UTF-8, from the message catalog
-// (common/UserMessages.h). A system reason is given in Russian where the catalog has it, else as
-// the system wrote it.
+// What the window says about a transfer, UTF-8, in the words of widgets/WindowTexts.h. A system
+// reason is given in Russian where the catalog has it, else as the system wrote it.
 
 // "Пауза: станок не готов (XOFF)"; "" for SendPause::None.
 std::string pauseText(SendPause pause);
@@ -27,8 +27,5 @@ std::string receiveResultText(const ReceiveResult& result);
 std::string portFailureText(const PortFailure& failure);
 // "<file>, строка 3: профиль «Маяк»: неизвестный ключ «x»: пропущен".
 std::string profileProblemText(const FilePath& file, const ProfileProblem& problem);
-
-// A code page 1251 byte as UTF-8, for a message.
-std::string characterForMessage(unsigned char byte);
 
 } // namespace prelvan::transfer

@@ -1,28 +1,13 @@
-#include "transfer/TransferText.h"
+#include "transfer/ui/TransferTexts.h"
 
-#include "common/Cp1251Characters.h"
-#include "common/UserMessages.h"
 #include "files/PathBytes.h"
+#include "widgets/WindowTexts.h"
 
 #include <cerrno>
-#include <cstdio>
 
 namespace prelvan::transfer {
 
 namespace {
-
-// "0:05", "12:40", "3:02:15".
-std::string durationText(std::chrono::milliseconds span)
-{
-    const long long seconds = span.count() / 1000;
-    char text[32];
-    if (seconds >= 3600)
-        std::snprintf(text, sizeof text, "%lld:%02lld:%02lld", seconds / 3600, seconds / 60 % 60,
-                      seconds % 60);
-    else
-        std::snprintf(text, sizeof text, "%lld:%02lld", seconds / 60, seconds % 60);
-    return text;
-}
 
 std::string reasonText(const PortFailure& failure)
 {
@@ -30,6 +15,51 @@ std::string reasonText(const PortFailure& failure)
     if (russian && failure.error != ENOENT)
         return std::string(*russian);
     return failure.reason;
+}
+
+// "биты данных 7".
+std::string settingText(const PortFailure& failure)
+{
+    std::string_view name;
+    switch (failure.setting) {
+    case PortSetting::None:
+        break;
+    case PortSetting::Baud:
+        name = kBaudSetting;
+        break;
+    case PortSetting::DataBits:
+        name = kDataBitsSetting;
+        break;
+    case PortSetting::Parity:
+        name = kParitySetting;
+        break;
+    case PortSetting::StopBits:
+        name = kStopBitsSetting;
+        break;
+    case PortSetting::Flow:
+        name = kFlowSetting;
+        break;
+    case PortSetting::RawMode:
+        return std::string(kRawModeSetting);
+    }
+    return std::string(name) + " " + failure.settingValue;
+}
+
+std::string problemText(const ProfileProblem& problem)
+{
+    switch (problem.kind) {
+    case ProfileProblem::Kind::Duplicate:
+        return std::string(kProfileDuplicate);
+    case ProfileProblem::Kind::BadHeading:
+        return std::string(kProfileBadHeading);
+    case ProfileProblem::Kind::BadLine:
+        return std::string(kProfileBadLine);
+    case ProfileProblem::Kind::UnknownKey:
+        return profileUnknownKey(problem.key);
+    case ProfileProblem::Kind::BadValue:
+        break;
+    }
+    return profileBadValue(problem.key, problem.value);
 }
 
 } // namespace
@@ -122,7 +152,7 @@ std::string portFailureText(const PortFailure& failure)
     case PortFailure::Kind::NotASerialPort:
         return portOpenFailedText(failure.device, withSystem(kNotASerialPortReason));
     case PortFailure::Kind::SettingRefused:
-        return portSettingRefusedText(failure.device, failure.setting,
+        return portSettingRefusedText(failure.device, settingText(failure),
                                       failure.reason.empty() ? std::string(kSettingKeptReason)
                                                              : failure.reason);
     case PortFailure::Kind::OpenFailed:
@@ -135,12 +165,8 @@ std::string portFailureText(const PortFailure& failure)
 
 std::string profileProblemText(const FilePath& file, const ProfileProblem& problem)
 {
-    return prelvan::profileProblemText(bytesOfPath(file), problem.line, problem.profile, problem.what);
-}
-
-std::string characterForMessage(unsigned char byte)
-{
-    return cp1251CharacterUtf8(byte);
+    return prelvan::profileProblemText(bytesOfPath(file), problem.line, problem.profile,
+                                       problemText(problem));
 }
 
 } // namespace prelvan::transfer

@@ -1,8 +1,8 @@
-#include "toolpath/PathTexts.h"
+#include "toolpath/ui/PathTexts.h"
 
-#include "common/UserMessages.h"
 #include "conversion/MessageText.h"
 #include "toolpath/PathCheck.h"
+#include "widgets/WindowTexts.h"
 
 #include <cmath>
 
@@ -78,7 +78,7 @@ std::string findingText(const Finding& finding)
     case Finding::Kind::LeadIn:
         return leadInText(finding.first, finding.nextLine, finding.second);
     }
-    return finding.text;
+    return {};
 }
 
 } // namespace prelvan
