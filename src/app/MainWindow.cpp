@@ -95,7 +95,12 @@ TForm1::TForm1(prelvan::Dialogs& dialogs, prelvan::ConversionMemory& conversionM
     // A child of the window, which deletes it.
     backplot_ = new BackplotDock(*memo1, settingsFile_, *this);
     addViewCommand(backplot_->toggleViewAction());
-    connect(run_, &ProcessingCommand::conversionShown, backplot_->pane(), &BackplotPane::showConversion);
+    connect(run_, &ProcessingCommand::conversionShown, backplot_->pane(),
+            [this](const std::shared_ptr<const std::string>&, prelvan::ConversionKind kind) {
+                backplot_->pane()->showConversion(kind);
+            });
+    // One check of a run for the status bar and the pane.
+    connect(check_, &ConversionCheck::checked, backplot_->pane(), &BackplotPane::showRunCheck);
     connect(run_, &ProcessingCommand::conversionRunPassed, backplot_->pane(),
             &BackplotPane::conversionRunPassed);
     connect(documents_, &DocumentCommands::documentReplaced, backplot_->pane(),
