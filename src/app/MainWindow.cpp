@@ -8,6 +8,7 @@
 #include "toolpath/ui/BackplotDock.h"
 #include "toolpath/ui/BackplotPane.h"
 #include "toolpath/ui/ConversionCheck.h"
+#include "widgets/ActionProgressDisplay.h"
 #include "widgets/DesignFont.h"
 #include "widgets/Dialogs.h"
 #include "widgets/ElidedLabel.h"
@@ -80,7 +81,8 @@ TForm1::TForm1(prelvan::Dialogs& dialogs, prelvan::ConversionMemory& conversionM
     createMenu();
     client_->installEventFilter(this);
     longAction_ = new prelvan::LongAction(*memo1, this);
-    longAction_->setIndicators(Indikator, [this](const QString& text) { setStatusPanelText(2, text); });
+    new prelvan::ActionProgressDisplay(
+        *longAction_, *Indikator, [this](const QString& text) { setStatusPanelText(2, text); }, longAction_);
     longAction_->setFailureReport([this](const QString& text) { dialogs_.reportError(this, text); });
     connect(longAction_, &prelvan::LongAction::runningChanged, this,
             [this](bool running) { setCommandsEnabled(!running); });
