@@ -189,7 +189,9 @@ int main(int argc, char** argv)
         QObject::connect(&pane, &BackplotPane::pathShown, &loop, &QEventLoop::quit);
         QElapsedTimer clock;
         clock.start();
-        pane.showConversion(std::make_shared<const std::string>(bytes), prelvan::ConversionKind::PcToMayak);
+        pane.showConversion(prelvan::ConversionKind::PcToMayak);
+        pane.showRunCheck(std::make_shared<const RunCheck>(
+            checkRun(bytes, bytes, *prelvan::conversionDialects(prelvan::ConversionKind::PcToMayak))));
         loop.exec();
         times["overlay"].push_back(double(clock.nsecsElapsed()) / 1e9);
     }

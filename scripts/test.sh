@@ -22,12 +22,16 @@ dpkg-deb -x "$package" "$scratch"
 "$scratch/usr/bin/prelvan-cli" --version
 test -s "$scratch/usr/share/man/man1/prelvan-cli.1.gz"
 
-# The window's workers run on Qt's thread pool, whose locks ThreadSanitizer cannot see in
-# Debian's Qt build; these tests start threads of the program's own (the clean-up made ahead,
-# the result written while a run goes on, the thread that removes temporary files on a stop, a
-# transfer cancelled from another thread).
+# These tests start threads of the program's own (the clean-up made ahead, the result written
+# while a run goes on, the thread that removes temporary files on a stop, a transfer cancelled
+# from another thread, the window's background work and long actions). The window's work runs on
+# std::thread and hands its result over behind a std::mutex, which ThreadSanitizer sees, never
+# through Qt's event queue, whose locks it cannot see in Debian's Qt build. The tests that paint
+# whole windows stay out: Qt's raster engine fills large areas on Qt's own thread pool, behind
+# those same locks.
 echo "== Tests that start threads, under ThreadSanitizer"
-threaded=(tst_ProcessingRun tst_ConversionRuns tst_Cli tst_CliSplit tst_CliStop tst_SerialTransfer)
+threaded=(tst_ProcessingRun tst_ConversionRuns tst_Cli tst_CliSplit tst_CliStop tst_SerialTransfer
+  tst_BackgroundTask tst_LongAction)
 cmake -S . -B build-tsan "${debug_flags[@]}" -DPRELVAN_SANITIZE=thread >/dev/null
 cmake --build build-tsan -j"$jobs" --target "${threaded[@]}"
 (cd build-tsan && TSAN_OPTIONS="suppressions=$PWD/../scripts/tsan.supp" \

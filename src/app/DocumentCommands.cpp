@@ -135,7 +135,11 @@ void DocumentCommands::loadDocument(const QString& path, std::size_t size, ReadB
         view_.totalLines.setText(QString::number(view_.memo.lineCount() - 1));
         emit documentReplaced();
     };
-    longAction_.start(this, size, messageText(prelvan::kLoadingPhase), work, done);
+    longAction_.start({.context = this,
+                       .size = size,
+                       .phase = messageText(prelvan::kLoadingPhase),
+                       .work = work,
+                       .done = done});
 }
 
 void DocumentCommands::setCurrentFile(const QString& path)
@@ -184,10 +188,13 @@ void DocumentCommands::save(std::function<void()> whenSaved)
                                messageText(prelvan::unmappableBeforeSave(converted->unmappableLine))))
             return;
         // The writing goes on as the next step of the same action.
-        auto text = std::make_shared<prelvan::Cp1251Text>(std::move(converted->text));
-        writeDocument(fileName, std::move(text), std::move(whenSaved));
+        longAction_.then([this, fileName, converted, whenSaved = std::move(whenSaved)]() mutable {
+            auto text = std::make_shared<prelvan::Cp1251Text>(std::move(converted->text));
+            writeDocument(fileName, std::move(text), std::move(whenSaved));
+        });
     };
-    longAction_.start(this, messageText(prelvan::kWritingPhase), work, done);
+    longAction_.start(
+        {.context = this, .phase = messageText(prelvan::kWritingPhase), .work = work, .done = done});
 }
 
 void DocumentCommands::writeDocument(const QString& fileName, std::shared_ptr<prelvan::Cp1251Text> text,
@@ -213,10 +220,15 @@ void DocumentCommands::writeDocument(const QString& fileName, std::shared_ptr<pr
             view_.memo.markSaved();
         setCurrentFile(fileName);
         rememberRecentFile(currentFile_);
+        // What was waiting for the save (an Open) goes on with the same action.
         if (whenSaved)
-            whenSaved();
+            longAction_.then(whenSaved);
     };
-    longAction_.start(this, text->bytes.size(), messageText(prelvan::kWritingPhase), work, done);
+    longAction_.start({.context = this,
+                       .size = text->bytes.size(),
+                       .phase = messageText(prelvan::kWritingPhase),
+                       .work = work,
+                       .done = done});
 }
 
 // The cleared text is a new, untitled one; it counts as a change of the text it replaced.

@@ -62,7 +62,8 @@ public:
     // A program from elsewhere (code page 1251) as a new, untitled document with unsaved work,
     // after the unsaved-work question.
     void openText(const QByteArray& cp1251);
-    // Save; whenSaved runs once the text has been written.
+    // Save; whenSaved runs once the text has been written, and a long action it starts goes on with
+    // the save's.
     void save(std::function<void()> whenSaved = {});
     // Clear: a new, untitled, empty text. Its Undo brings back the file name and the counters with
     // the text, and Redo clears them again; alsoWhenPassed, if given, runs with either.

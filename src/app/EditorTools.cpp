@@ -110,9 +110,12 @@ void EditorTools::replaceAll()
         emit statusText(messageText(prelvan::replacedStatus(replaced->count)));
     };
     emit statusText(messageText(prelvan::kReplacingStatus));
-    replacing_ = longAction_.start(this, messageText(prelvan::kReplacePhase), work, done, {}, [this] {
-        memo_.setHideSelection(false);
-    }) && longAction_.isRunning();
+    replacing_ = longAction_.start({.context = this,
+                                    .phase = messageText(prelvan::kReplacePhase),
+                                    .work = work,
+                                    .done = done,
+                                    .cancelled = [this] { memo_.setHideSelection(false); }}) &&
+                 longAction_.isRunning();
 }
 
 void EditorTools::find()
@@ -195,7 +198,8 @@ void EditorTools::upperCase()
         memo_.selectRange(std::size_t(anchor), std::size_t(caret));
         memo_.setFirstVisibleLine(firstLine);
     };
-    longAction_.start(this, messageText(prelvan::kRunPhase), work, done);
+    longAction_.start(
+        {.context = this, .phase = messageText(prelvan::kRunPhase), .work = work, .done = done});
 }
 
 void EditorTools::chooseFont()

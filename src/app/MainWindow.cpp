@@ -7,6 +7,7 @@
 #include "toolpath/ui/BackplotDock.h"
 #include "toolpath/ui/BackplotPane.h"
 #include "toolpath/ui/ConversionCheck.h"
+#include "widgets/ActionProgressDisplay.h"
 #include "widgets/DesignFont.h"
 #include "widgets/Dialogs.h"
 #include "widgets/ElidedLabel.h"
@@ -80,7 +81,8 @@ TForm1::TForm1(prelvan::Dialogs& dialogs, prelvan::ConversionMemory& conversionM
     createMenu();
     client_->installEventFilter(this);
     longAction_ = new prelvan::LongAction(*memo1, this);
-    longAction_->setIndicators(Indikator, [this](const QString& text) { setStatusPanelText(2, text); });
+    new prelvan::ActionProgressDisplay(
+        *longAction_, *Indikator, [this](const QString& text) { setStatusPanelText(2, text); }, longAction_);
     longAction_->setFailureReport([this](const QString& text) { dialogs_.reportError(this, text); });
     connect(longAction_, &prelvan::LongAction::runningChanged, this,
             [this](bool running) { setCommandsEnabled(!running); });
@@ -95,7 +97,12 @@ TForm1::TForm1(prelvan::Dialogs& dialogs, prelvan::ConversionMemory& conversionM
     // A child of the window, which deletes it.
     backplot_ = new BackplotDock(*memo1, settingsFile_, *this);
     viewMenu->addAction(backplot_->toggleViewAction());
-    connect(run_, &ProcessingCommand::conversionShown, backplot_->pane(), &BackplotPane::showConversion);
+    connect(run_, &ProcessingCommand::conversionShown, backplot_->pane(),
+            [this](const std::shared_ptr<const std::string>&, prelvan::ConversionKind kind) {
+                backplot_->pane()->showConversion(kind);
+            });
+    // One check of a run for the status bar and the pane.
+    connect(check_, &ConversionCheck::checked, backplot_->pane(), &BackplotPane::showRunCheck);
     connect(run_, &ProcessingCommand::conversionRunPassed, backplot_->pane(),
             &BackplotPane::conversionRunPassed);
     connect(documents_, &DocumentCommands::documentReplaced, backplot_->pane(),

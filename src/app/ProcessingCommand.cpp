@@ -187,7 +187,7 @@ void ProcessingCommand::run(bool dialectConfirmed)
             const QString question = messageText(prelvan::dialectMismatchQuestion(
                 prelvan::dialectRussianTitle(*outcome->otherDialect), caption));
             if (dialogs_.askYesNo(&view_.window, question))
-                run(true);
+                longAction_.then([this] { run(true); });
             return;
         }
         emit runStarted();
@@ -238,7 +238,10 @@ void ProcessingCommand::run(bool dialectConfirmed)
         view_.totalLines.setText(totalBefore);
         view_.processedLines.setText(processedBefore);
     };
-    longAction_.start(
-        this, messageText(prelvan::kRunPhase), work, done,
-        [this, outcome] { outcome->counters.paint(view_); }, cancelled);
+    longAction_.start({.context = this,
+                       .phase = messageText(prelvan::kRunPhase),
+                       .work = work,
+                       .done = done,
+                       .paint = [this, outcome] { outcome->counters.paint(view_); },
+                       .cancelled = cancelled});
 }

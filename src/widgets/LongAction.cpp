@@ -3,16 +3,22 @@
 #include "widgets/MemoEditor.h"
 #include "widgets/WindowTexts.h"
 
-#include <QApplication>
-#include <QFutureWatcher>
-#include <QProgressBar>
-#include <QtConcurrent/QtConcurrentRun>
-
 #include <new>
 #include <stdexcept>
 #include <utility>
 
 namespace prelvan {
+
+namespace {
+
+// The phase crosses threads as characters copied under the lock, never as a string shared with
+// the other thread: its count of owners is kept inside Qt, where ThreadSanitizer cannot see it.
+QString ownCopy(const QString& text)
+{
+    return QString(text.constData(), text.size());
+}
+
+} // namespace
 
 ActionProgress::ActionProgress(std::function<void(const ActionProgress&)> askHook)
 {
@@ -28,7 +34,7 @@ ActionProgress::ActionProgress(std::function<void(const ActionProgress&)> askHoo
 void ActionProgress::setPhase(const QString& text, bool showsBar)
 {
     const std::lock_guard lock(mutex_);
-    phase_ = text;
+    phase_ = ownCopy(text);
     showsBar_ = showsBar;
     percent_ = -1;
 }
@@ -41,7 +47,7 @@ void ActionProgress::setPercent(int percent)
 QString ActionProgress::phase() const
 {
     const std::lock_guard lock(mutex_);
-    return phase_;
+    return ownCopy(phase_);
 }
 
 void ActionProgress::setDroppable()
@@ -63,7 +69,7 @@ void ActionProgress::requestCancel()
     cancelRequested_.store(true);
 }
 
-LongAction::Step::Step(const QuestionHook& askHook, int number)
+LongAction::Running::Running(const QuestionHook& askHook, int number)
     : progress(askHook ? std::function<void(const ActionProgress&)>(
                              [askHook, number, asked = 0](const ActionProgress& asking) mutable {
                                  askHook(asking, number, ++asked);
@@ -72,18 +78,14 @@ LongAction::Step::Step(const QuestionHook& askHook, int number)
 {
 }
 
-LongAction::LongAction(MemoEditor& editor, QObject* parent) : QObject(parent), editor_(&editor)
-{
-    // Often enough to look alive, seldom enough to cost nothing.
-    poll_.setInterval(50);
-    connect(&poll_, &QTimer::timeout, this, &LongAction::showProgress);
-}
+LongAction::LongAction(MemoEditor& editor, QObject* parent) : QObject(parent), editor_(&editor) {}
 
 LongAction::~LongAction()
 {
     waitForDroppedWork();
     if (running_) {
-        QApplication::restoreOverrideCursor();
+        if (threaded_)
+            emit workEnded();
         if (editor_)
             editor_->unlockText();
     }
@@ -91,22 +93,15 @@ LongAction::~LongAction()
 
 void LongAction::waitForDroppedWork()
 {
-    for (QFuture<void>& work : works_)
-        work.waitForFinished();
-}
-
-void LongAction::setIndicators(QProgressBar* bar, std::function<void(const QString&)> statusText)
-{
-    bar_ = bar;
-    statusText_ = std::move(statusText);
+    task_.wait();
 }
 
 void LongAction::cancel()
 {
-    if (!running_ || !step_)
+    if (!running_ || !current_)
         return;
-    step_->progress.requestCancel();
-    if (step_->progress.droppable())
+    current_->progress.requestCancel();
+    if (current_->progress.droppable())
         finish(true);
 }
 
@@ -123,84 +118,68 @@ QString LongAction::failureText(const std::exception_ptr& failure)
     }
 }
 
-bool LongAction::start(QObject* context, const QString& phase, Work work, std::function<void()> done,
-                       std::function<void()> paint, std::function<void()> cancelled)
+void LongAction::then(std::function<void()> next)
 {
-    const std::size_t size = editor_ ? editor_->utf8Text().size() : 0;
-    return start(context, size, phase, std::move(work), std::move(done), std::move(paint),
-                 std::move(cancelled));
+    Q_ASSERT(inDone_);
+    if (inDone_)
+        next_ = std::move(next);
 }
 
-bool LongAction::start(QObject* context, std::size_t size, const QString& phase, Work work,
-                       std::function<void()> done, std::function<void()> paint,
-                       std::function<void()> cancelled)
+bool LongAction::start(Step step)
 {
-    if (running_ || !editor_ || editor_->isTextLocked())
+    if (running_ || inDone_ || !editor_ || editor_->isTextLocked())
         return false;
     running_ = true;
-    // A step started by the `done` of the step before goes on with the same action.
-    const bool goesOn = finishing_ > 0 && step_;
-    const bool cancelAsked = goesOn && step_->progress.cancelRequested();
-    stepNumber_ = goesOn ? stepNumber_ + 1 : 1;
-    step_ = std::make_shared<Step>(askHook_, stepNumber_);
-    step_->progress.setPhase(phase);
+    ++stepsStarted_;
+    const bool cancelAsked = goingOn_ && current_->progress.cancelRequested();
+    stepNumber_ = goingOn_ ? stepNumber_ + 1 : 1;
+    current_ = std::make_shared<Running>(askHook_, stepNumber_);
+    current_->progress.setPhase(step.phase);
     if (cancelAsked)
-        step_->progress.requestCancel();
-    context_ = context;
-    done_ = std::move(done);
-    paint_ = std::move(paint);
-    cancelled_ = std::move(cancelled);
+        current_->progress.requestCancel();
+    context_ = step.context;
     const std::string_view text = editor_->utf8Text();
+    const std::size_t size = step.size.value_or(text.size());
+    Work work = std::move(step.work);
+    step_ = std::move(step);
     editor_->lockText();
     if (size <= synchronousLimit_) {
-        runWork(*step_, text, work);
+        runWork(*current_, text, work);
         finish();
         return true;
     }
-    if (bar_) {
-        barMinimum_ = bar_->minimum();
-        barMaximum_ = bar_->maximum();
-        barValue_ = bar_->value();
-        barFormat_ = bar_->format();
-        barTextVisible_ = bar_->isTextVisible();
-    }
-    QApplication::setOverrideCursor(Qt::WaitCursor);
+    threaded_ = true;
     announce(true);
-    showProgress();
-    poll_.start();
-    std::erase_if(works_, [](const QFuture<void>& started) { return started.isFinished(); });
-    const std::shared_ptr<Step> step = step_;
-    step->progress.dropNow_ = [this, weak = std::weak_ptr<Step>(step)] {
-        QMetaObject::invokeMethod(
-            this,
-            [this, weak] {
-                if (const std::shared_ptr<Step> dropped = weak.lock();
-                    dropped && dropped == step_ && running_)
-                    finish(true);
-            },
-            Qt::QueuedConnection);
-    };
-    works_.push_back(QtConcurrent::run([step, text, work = std::move(work)] { runWork(*step, text, work); }));
-    auto* watcher = new QFutureWatcher<void>(this);
-    connect(watcher, &QFutureWatcher<void>::finished, this, [this, watcher, step] {
-        watcher->deleteLater();
-        // A dropped step has ended already.
-        if (step == step_ && running_)
-            finish();
-    });
-    watcher->setFuture(works_.back());
+    emit workStarted(&current_->progress, step_.paint);
+    const std::shared_ptr<Running> running = current_;
+    // The action ends without waiting for the clean-up, through the task: the work calls no Qt.
+    running->progress.dropNow_ = [this] { task_.post([this] { dropCleaningStep(); }); };
+    task_.run([running, text, work = std::move(work)](const CancelCheck&) { runWork(*running, text, work); },
+              [this, running](std::future<void>&) {
+                  // A dropped step has ended already.
+                  if (running == current_ && running_)
+                      finish();
+              });
     return true;
 }
 
+// Only a step stopped on request cleans up, and a cancel ends a droppable one at once: a stale
+// request finds its step ended, or the running one dropped already or droppable itself.
+void LongAction::dropCleaningStep()
+{
+    if (running_ && current_->progress.cancelRequested() && current_->progress.droppable())
+        finish(true);
+}
+
 // Every exception is kept here, on whichever thread the work ran, for finish to report.
-void LongAction::runWork(Step& step, std::string_view text, const Work& work)
+void LongAction::runWork(Running& running, std::string_view text, const Work& work)
 {
     try {
-        work(text, step.progress);
+        work(text, running.progress);
     } catch (const Cancelled&) {
-        step.cancelled = true;
+        running.cancelled = true;
     } catch (...) {
-        step.failure = std::current_exception();
+        running.failure = std::current_exception();
     }
 }
 
@@ -212,75 +191,41 @@ void LongAction::announce(bool running)
     emit runningChanged(running);
 }
 
-void LongAction::showProgress()
-{
-    if (paint_)
-        paint_();
-    const ActionProgress& progress = step_->progress;
-    const int percent = progress.percent();
-    if (statusText_) {
-        QString text = progress.phase();
-        if (percent >= 0)
-            text += QStringLiteral(" %1 %").arg(percent);
-        statusText_(text);
-    }
-    if (bar_ && progress.showsBar()) {
-        // The phase is written on the bar too: the status panel it also goes to may lie under it.
-        bar_->setTextVisible(true);
-        if (percent >= 0) {
-            bar_->setRange(0, 100);
-            bar_->setValue(percent);
-            bar_->setFormat(progress.phase() + QStringLiteral(" %p %"));
-        } else {
-            bar_->setRange(0, 0); // busy
-            bar_->setFormat(progress.phase());
-        }
-    }
-}
-
 // A dropped step's work may still be running: nothing of its own is read here.
 void LongAction::finish(bool dropped)
 {
-    const bool threaded = poll_.isActive();
-    poll_.stop();
-    if (threaded) {
-        if (bar_) {
-            bar_->setRange(barMinimum_, barMaximum_);
-            bar_->setValue(barValue_);
-            bar_->setFormat(barFormat_);
-            bar_->setTextVisible(barTextVisible_);
-        }
-        if (statusText_)
-            statusText_(QString());
-        QApplication::restoreOverrideCursor();
-    }
+    if (std::exchange(threaded_, false))
+        emit workEnded();
     if (editor_)
         editor_->unlockText();
     running_ = false;
-    const std::function<void()> done = std::exchange(done_, nullptr);
+    const Step step = std::exchange(step_, Step());
     const QPointer<QObject> context = std::exchange(context_, nullptr);
-    paint_ = nullptr;
-    const std::function<void()> cancelled = std::exchange(cancelled_, nullptr);
-    const bool stopped = dropped || step_->cancelled;
-    const std::exception_ptr failure = stopped ? nullptr : std::exchange(step_->failure, nullptr);
-    ++finishing_;
+    const bool stopped = dropped || current_->cancelled;
+    const std::exception_ptr failure = stopped ? nullptr : std::exchange(current_->failure, nullptr);
+    inDone_ = true;
     if (stopped) {
-        if (cancelled && context)
-            cancelled();
+        if (step.cancelled && context)
+            step.cancelled();
         emit actionCancelled();
     } else if (failure) {
         if (report_)
             report_(failureText(failure));
-    } else if (context) {
-        done();
+    } else if (context && step.done) {
+        step.done();
     }
-    --finishing_;
-    // `done` may have started the next step of the same action; a step done at once inside it
-    // has finished by now, and this is where the whole action ends.
-    if (!running_ && finishing_ == 0) {
-        announce(false);
-        emit finished();
+    inDone_ = false;
+    if (const std::function<void()> next = std::exchange(next_, nullptr)) {
+        const unsigned started = stepsStarted_;
+        const bool wasGoingOn = std::exchange(goingOn_, true);
+        next();
+        goingOn_ = wasGoingOn;
+        // The step `next` started ends the action, at once or later.
+        if (stepsStarted_ != started)
+            return;
     }
+    announce(false);
+    emit finished();
 }
 
 } // namespace prelvan

@@ -2,11 +2,11 @@
 
 #include "common/Cancel.h"
 
-#include <QFuture>
+#include "widgets/BackgroundTask.h"
+
 #include <QObject>
 #include <QPointer>
 #include <QString>
-#include <QTimer>
 
 #include <atomic>
 #include <cstddef>
@@ -14,11 +14,10 @@
 #include <functional>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <string_view>
-#include <vector>
 
 class MemoEditor;
-class QProgressBar;
 
 namespace prelvan {
 
@@ -73,20 +72,32 @@ private:
 // The one way the editor's text goes to a worker, one long action at a time (open, run, replace,
 // upper case, save, split). The work gets the editor's own text in place, without a copy: the
 // editor is locked (read-only, whole-text changes refused) from the start of the work until
-// `done` runs. The work runs on a worker thread while the window keeps painting and answering,
-// with the wait cursor on, the phase and its percentage in a status text and the progress bar;
-// work on small texts is done at once on the GUI thread, where it takes less than a frame.
+// `done` runs. The work runs on a worker thread while the window keeps painting and answering
+// (what it shows meanwhile is the business of whoever follows workStarted); work on small texts
+// is done at once on the GUI thread, where it takes less than a frame.
 //
-// `done` runs on the GUI thread, and only while the context object given to start still exists.
-// An exception thrown by the work, of any kind, skips `done` and goes to the failure report: the
-// text and the files stay as the work found them, unless the work wrote them itself. A work that
-// stopped on request (Cancelled) is no failure: `cancelled` runs instead of `done`, and the
-// window is told (actionCancelled).
+// `done` runs on the GUI thread, and only while the step's context object still exists. An
+// exception thrown by the work, of any kind, skips `done` and goes to the failure report: the text
+// and the files stay as the work found them, unless the work wrote them itself. A work that
+// stopped on request (Cancelled) is no failure: `cancelled` runs instead of `done`, and the window
+// is told (actionCancelled).
 class LongAction : public QObject {
     Q_OBJECT
 public:
     // The work gets the editor's text in place.
     using Work = std::function<void(std::string_view text, ActionProgress& progress)>;
+
+    // One step of an action: its work and what follows it on the GUI thread.
+    struct Step {
+        QObject* context = nullptr;
+        // Where the work runs is decided by this size; without it, by the editor text's.
+        std::optional<std::size_t> size = {};
+        QString phase; // e.g. "Загрузка…"
+        Work work;
+        std::function<void()> done;
+        std::function<void()> paint = {};     // the work's own counters, shown while it runs
+        std::function<void()> cancelled = {}; // instead of `done`, when the work stopped on request
+    };
 
     // The editor is borrowed.
     explicit LongAction(MemoEditor& editor, QObject* parent = nullptr);
@@ -96,9 +107,6 @@ public:
     // too (their clean-up done).
     void waitForDroppedWork();
 
-    // Where the phase and its percentage are shown; the bar gets back its range and value when
-    // the action ends, and the status text is emptied.
-    void setIndicators(QProgressBar* bar, std::function<void(const QString&)> statusText);
     // Where an exception of the work is told; the text names it (see failureText).
     void setFailureReport(std::function<void(const QString&)> report) { report_ = std::move(report); }
     // Texts of up to this many bytes are handled at once on the GUI thread.
@@ -109,71 +117,66 @@ public:
     // otherwise the action ends when the work next asks (within a few milliseconds), or as usual
     // if the work is past its last question.
     void cancel();
-    // Runs on the work's thread each time the work asks whether to stop, with the step of the
-    // action (1, then 2 for a step its `done` started ...) and the question's number in it: tests
-    // hold the work there to cancel it at a known point.
-    using QuestionHook = std::function<void(const ActionProgress& progress, int step, int question)>;
-    void setCancelQuestionHook(QuestionHook hook) { askHook_ = std::move(hook); }
 
-    // Runs `work` on the editor's text (on a worker thread when `size` is above the synchronous
-    // limit), then `done` on the GUI thread if `context` still exists; `paint`, if given, shows the
-    // work's own counters on the GUI thread while it runs; `cancelled`, if given, runs on the GUI
-    // thread instead of `done` when the work stopped on request. Refused (false) while another
-    // action runs; `done` may start the next action, which then counts as part of this one (a
-    // cancel asked for during the first stops it too). Without a size, the size is the text's.
-    bool start(QObject* context, std::size_t size, const QString& phase, Work work,
-               std::function<void()> done, std::function<void()> paint = {},
-               std::function<void()> cancelled = {});
-    bool start(QObject* context, const QString& phase, Work work, std::function<void()> done,
-               std::function<void()> paint = {}, std::function<void()> cancelled = {});
+    // Starts an action with its first step. Refused (false) while another action runs, and
+    // while a `done` runs: a step goes on with an action only through then().
+    bool start(Step step);
+    // From a step's `done`: `next` runs once that `done` has returned, and the step it starts is
+    // the next step of the same action (a cancel asked for during the one before stops it too).
+    // If it starts none, the action ends there.
+    void then(std::function<void()> next);
 
     // What the failure report says of an exception.
     static QString failureText(const std::exception_ptr& failure);
 
 signals:
-    // Before the work starts (true), and once the action and any action its `done` started have
-    // ended (false).
+    // Before the work goes to a worker thread (true), and once the action, with the steps it went
+    // on with, has ended (false).
     void runningChanged(bool running);
     // After the last `done`, when nothing runs any more.
     void finished();
     // The action stopped on request, before `finished`.
     void actionCancelled();
+    // A step's work has gone to a worker thread: `progress` tells how far it is and `paint` shows
+    // its own counters, both on the GUI thread, until workEnded (which comes before its `done`).
+    void workStarted(const prelvan::ActionProgress* progress, const std::function<void()>& paint);
+    void workEnded();
 
 private:
-    // One action step's own state, shared with its work: a work dropped by a cancel may still be
-    // ending while the next action runs.
-    struct Step {
-        Step(const QuestionHook& askHook, int number);
+    // Tests hold the work at a chosen question (tests/support/LongActionProbe.h).
+    friend struct LongActionProbe;
+    using QuestionHook = std::function<void(const ActionProgress& progress, int step, int question)>;
+
+    // One step's own state, shared with its work: a work dropped by a cancel may still be ending
+    // while the next action runs.
+    struct Running {
+        Running(const QuestionHook& askHook, int number);
         ActionProgress progress;
         std::exception_ptr failure;
         bool cancelled = false;
     };
 
-    static void runWork(Step& step, std::string_view text, const Work& work);
-    void showProgress();
+    static void runWork(Running& running, std::string_view text, const Work& work);
+    void dropCleaningStep();
     void finish(bool dropped = false);
     void announce(bool running);
 
     QPointer<MemoEditor> editor_;
-    QProgressBar* bar_ = nullptr;
-    std::function<void(const QString&)> statusText_;
     std::function<void(const QString&)> report_;
     std::size_t synchronousLimit_ = std::size_t(1) << 20;
     bool running_ = false;
     bool announced_ = false;
-    int finishing_ = 0; // depth of `done`s running: a step started in one may finish inside it
-    int barMinimum_ = 0, barMaximum_ = 100, barValue_ = 0;
-    QString barFormat_;
-    bool barTextVisible_ = false;
-    std::shared_ptr<Step> step_; // the step running, or the last one
+    bool threaded_ = false;            // the step running went to a worker thread
+    bool inDone_ = false;              // a step's `done` is running
+    bool goingOn_ = false;             // the continuation given to then() is running
+    std::function<void()> next_;       // given to then() by the `done` running
+    unsigned stepsStarted_ = 0;        // ever
+    std::shared_ptr<Running> current_; // the step running, or the last one
     QuestionHook askHook_;
     int stepNumber_ = 0; // of the step running in its action
     QPointer<QObject> context_;
-    std::function<void()> done_;
-    std::function<void()> paint_;
-    std::function<void()> cancelled_;
-    QTimer poll_;
-    std::vector<QFuture<void>> works_; // works on worker threads, dropped ones included
+    Step step_;
+    BackgroundTask<void> task_{*this};
 };
 
 } // namespace prelvan

@@ -1,6 +1,7 @@
 // Long actions worked off the GUI thread give what the same action gives done at once, keep the
 // other commands away while they run, and let the window close only after them.
 #include "GuiFixture.h"
+#include "LongActionProbe.h"
 #include "TestFiles.h"
 #include "processing/ui/ParametersWindow.h"
 #include "splitting/ui/SplitWindow.h"
@@ -508,10 +509,11 @@ private slots:
         prelvan::LongAction& action = f.form().longAction();
         action.setSynchronousLimit(0);
         QSignalSpy finished(&action, &prelvan::LongAction::finished);
-        action.start(
-            &f.form(), QStringLiteral("Загрузка…"),
-            [](std::string_view, prelvan::ActionProgress&) { throw std::logic_error("no such thing"); },
-            [] {});
+        action.start({.context = &f.form(),
+                      .phase = QStringLiteral("Загрузка…"),
+                      .work = [](std::string_view,
+                                 prelvan::ActionProgress&) { throw std::logic_error("no such thing"); },
+                      .done = [] {}});
         QVERIFY(finished.wait(60000));
         QCOMPARE(f.dialogs.errors, QStringList{"no such thing"});
         QCOMPARE(textOf(f), QByteArray::fromStdString(kProgram));
@@ -591,12 +593,13 @@ private slots:
         long_.setSynchronousLimit(0);
         QSemaphore held, resume;
         std::atomic<bool> heldOnce{false};
-        long_.setCancelQuestionHook([&](const prelvan::ActionProgress& progress, int step, int question) {
-            if (holdAt(progress, step, question) && !heldOnce.exchange(true)) {
-                held.release();
-                resume.acquire();
-            }
-        });
+        prelvan::LongActionProbe::setQuestionHook(
+            long_, [&](const prelvan::ActionProgress& progress, int step, int question) {
+                if (holdAt(progress, step, question) && !heldOnce.exchange(true)) {
+                    held.release();
+                    resume.acquire();
+                }
+            });
         // A failing check returns at once: the work must not stay held then.
         const auto release = qScopeGuard([&] { resume.release(1000); });
         QSignalSpy finished(&long_, &prelvan::LongAction::finished);
@@ -625,7 +628,7 @@ private slots:
         resume.release(); // the work asks again and stops
         if (long_.isRunning())
             QVERIFY(finished.wait(60000));
-        long_.setCancelQuestionHook({});
+        prelvan::LongActionProbe::setQuestionHook(long_, {});
         long_.waitForDroppedWork(); // a split removes its temporary files after the window is free
 
         const Untouched after = untouchedOf(f);
@@ -664,14 +667,22 @@ private slots:
             f.app->Form2->PC_MAYAK->setChecked(true);
             if (cancelFirst) {
                 QSignalSpy finished(&long_, &prelvan::LongAction::finished);
-                long_.setCancelQuestionHook([&](const prelvan::ActionProgress&, int, int question) {
-                    if (question == 10)
-                        QMetaObject::invokeMethod(&long_, &prelvan::LongAction::cancel,
-                                                  Qt::BlockingQueuedConnection);
-                });
+                // The run waits at its tenth question while the window cancels it.
+                QSemaphore held, resume;
+                prelvan::LongActionProbe::setQuestionHook(
+                    long_, [&](const prelvan::ActionProgress&, int, int question) {
+                        if (question == 10) {
+                            held.release();
+                            resume.acquire();
+                        }
+                    });
                 f.form().ObrabotkaClick();
+                while (!held.tryAcquire(1, 10))
+                    QCoreApplication::processEvents();
+                long_.cancel();
+                resume.release();
                 QVERIFY(finished.wait(60000));
-                long_.setCancelQuestionHook({});
+                prelvan::LongActionProbe::setQuestionHook(long_, {});
                 QCOMPARE(f.form().statusPanelText(1), QStringLiteral(" Отменено"));
             }
             f.setText("N1 G2 X1 Y1 I1 J0\r\n");

@@ -85,16 +85,18 @@ private slots:
         Bench b(threaded);
         bool doneRan = false;
         auto document = std::make_shared<prelvan::PreparedDocument>(b.memo);
-        QVERIFY(b.action.start(
-            &b.memo, QStringLiteral("Загрузка…"),
-            [document, thrower](std::string_view, prelvan::ActionProgress&) {
-                document->appendCp1251("half a text", {});
-                thrower();
-            },
-            [&] {
-                doneRan = true;
-                b.memo.showDocument(std::move(*document), true);
-            }));
+        QVERIFY(b.action.start({.context = &b.memo,
+                                .phase = QStringLiteral("Загрузка…"),
+                                .work =
+                                    [document, thrower](std::string_view, prelvan::ActionProgress&) {
+                                        document->appendCp1251("half a text", {});
+                                        thrower();
+                                    },
+                                .done =
+                                    [&] {
+                                        doneRan = true;
+                                        b.memo.showDocument(std::move(*document), true);
+                                    }}));
         b.waitForEnd();
         QVERIFY(!doneRan);
         QCOMPARE(b.reports, QStringList{report});
@@ -114,14 +116,15 @@ private slots:
         b.memo.setProgramText(kText);
         QSemaphore workStarted, mayEnd;
         std::string seen;
-        QVERIFY(b.action.start(
-            &b.memo, QStringLiteral("Обработка…"),
-            [&](std::string_view text, prelvan::ActionProgress&) {
-                workStarted.release();
-                mayEnd.acquire();
-                seen = text;
-            },
-            [] {}));
+        QVERIFY(b.action.start({.context = &b.memo,
+                                .phase = QStringLiteral("Обработка…"),
+                                .work =
+                                    [&](std::string_view text, prelvan::ActionProgress&) {
+                                        workStarted.release();
+                                        mayEnd.acquire();
+                                        seen = text;
+                                    },
+                                .done = [] {}}));
         workStarted.acquire();
         QVERIFY(b.memo.isReadOnly());
         QVERIFY(!b.memo.setProgramText("N9\r\n"));
@@ -129,9 +132,10 @@ private slots:
         QVERIFY(!b.memo.replaceUtf8Text("N9\r\n"));
         QVERIFY(!b.memo.showDocument(prelvan::PreparedDocument(b.memo), true));
         b.memo.undo();
-        QVERIFY(!b.action.start(
-            &b.memo, QStringLiteral("x"), [](std::string_view, prelvan::ActionProgress&) {},
-            [] {})); // one action at a time
+        QVERIFY(!b.action.start({.context = &b.memo,
+                                 .phase = QStringLiteral("x"),
+                                 .work = [](std::string_view, prelvan::ActionProgress&) {},
+                                 .done = [] {}})); // one action at a time
         mayEnd.release();
         b.waitForEnd();
         QCOMPARE(seen, kText);
@@ -148,9 +152,10 @@ private slots:
         auto context = std::make_unique<QObject>();
         bool doneRan = false;
         QSemaphore mayEnd;
-        QVERIFY(b.action.start(
-            context.get(), QStringLiteral("Разбивка…"),
-            [&](std::string_view, prelvan::ActionProgress&) { mayEnd.acquire(); }, [&] { doneRan = true; }));
+        QVERIFY(b.action.start({.context = context.get(),
+                                .phase = QStringLiteral("Разбивка…"),
+                                .work = [&](std::string_view, prelvan::ActionProgress&) { mayEnd.acquire(); },
+                                .done = [&] { doneRan = true; }}));
         context.reset();
         mayEnd.release();
         b.waitForEnd();
@@ -160,7 +165,7 @@ private slots:
     }
 
     // `done` may go on with a second step (Save: convert, then write): the action ends, and says so
-    // once, only after that step.
+    // once, only after that step. A step started from `done` without then() is refused.
     void finishedComesAfterTheLastStep_data()
     {
         QTest::addColumn<bool>("threaded");
@@ -175,11 +180,18 @@ private slots:
         const auto step = [&](const QString& name) {
             return [&, name](std::string_view, prelvan::ActionProgress&) { steps << name; };
         };
-        QVERIFY(b.action.start(&b.memo, QStringLiteral("Запись…"), step("convert"), [&] {
-            QCOMPARE(b.finished.size(), 0);
-            QVERIFY(b.action.start(&b.memo, QStringLiteral("Запись…"), step("write"),
-                                   [&] { steps << QStringLiteral("written"); }));
-        }));
+        const auto writeStep = [&] {
+            return prelvan::LongAction::Step{.context = &b.memo,
+                                             .phase = QStringLiteral("Запись…"),
+                                             .work = step("write"),
+                                             .done = [&] { steps << QStringLiteral("written"); }};
+        };
+        QVERIFY(b.action.start(
+            {.context = &b.memo, .phase = QStringLiteral("Запись…"), .work = step("convert"), .done = [&] {
+                 QCOMPARE(b.finished.size(), 0);
+                 QVERIFY(!b.action.start(writeStep()));
+                 b.action.then([&] { QVERIFY(b.action.start(writeStep())); });
+             }}));
         b.waitForEnd();
         QCOMPARE(steps, (QStringList{"convert", "write", "written"}));
         QCOMPARE(b.finished.size(), 1);
@@ -194,14 +206,15 @@ private slots:
         Bench b(true);
         QSemaphore workStarted, mayEnd;
         bool cancelSeen = false;
-        QVERIFY(b.action.start(
-            &b.memo, QStringLiteral("Обработка…"),
-            [&](std::string_view, prelvan::ActionProgress& progress) {
-                workStarted.release();
-                mayEnd.acquire();
-                cancelSeen = progress.cancelRequested();
-            },
-            [] {}));
+        QVERIFY(b.action.start({.context = &b.memo,
+                                .phase = QStringLiteral("Обработка…"),
+                                .work =
+                                    [&](std::string_view, prelvan::ActionProgress& progress) {
+                                        workStarted.release();
+                                        mayEnd.acquire();
+                                        cancelSeen = progress.cancelRequested();
+                                    },
+                                .done = [] {}}));
         workStarted.acquire();
         b.action.cancel();
         mayEnd.release();
@@ -221,28 +234,32 @@ private slots:
             QSemaphore workStarted, mayEnd;
             QStringList ran;
             auto secondStep = [&] {
-                b.action.start(
-                    &b.memo, QStringLiteral("Запись…"),
-                    [](std::string_view, prelvan::ActionProgress& progress) {
-                        prelvan::stopIfCancelled(progress.cancelled());
-                    },
-                    [&] { ran << "second done"; }, {}, [&] { ran << "second cancelled"; });
+                b.action.start({.context = &b.memo,
+                                .phase = QStringLiteral("Запись…"),
+                                .work =
+                                    [](std::string_view, prelvan::ActionProgress& progress) {
+                                        prelvan::stopIfCancelled(progress.cancelled());
+                                    },
+                                .done = [&] { ran << "second done"; },
+                                .cancelled = [&] { ran << "second cancelled"; }});
             };
-            QVERIFY(b.action.start(
-                &b.memo, QStringLiteral("Обработка…"),
-                [&, way](std::string_view, prelvan::ActionProgress& progress) {
-                    if (way == Droppable)
-                        progress.setDroppable();
-                    workStarted.release();
-                    mayEnd.acquire();
-                    if (way != PastItsLastQuestion)
-                        prelvan::stopIfCancelled(progress.cancelled());
-                },
-                [&] {
-                    ran << "done";
-                    secondStep();
-                },
-                {}, [&] { ran << "cancelled"; }));
+            QVERIFY(b.action.start({.context = &b.memo,
+                                    .phase = QStringLiteral("Обработка…"),
+                                    .work =
+                                        [&, way](std::string_view, prelvan::ActionProgress& progress) {
+                                            if (way == Droppable)
+                                                progress.setDroppable();
+                                            workStarted.release();
+                                            mayEnd.acquire();
+                                            if (way != PastItsLastQuestion)
+                                                prelvan::stopIfCancelled(progress.cancelled());
+                                        },
+                                    .done =
+                                        [&] {
+                                            ran << "done";
+                                            b.action.then(secondStep);
+                                        },
+                                    .cancelled = [&] { ran << "cancelled"; }}));
             workStarted.acquire();
             b.action.cancel();
             QCOMPARE(b.action.isRunning(), way != Droppable);

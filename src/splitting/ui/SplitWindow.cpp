@@ -217,7 +217,8 @@ void TForm5::ButtonObpabotkaClick()
             return;
         }
     };
-    longAction_.start(this, prelvan::messageText(prelvan::kSplitPhase), work, done);
+    longAction_.start(
+        {.context = this, .phase = prelvan::messageText(prelvan::kSplitPhase), .work = work, .done = done});
 }
 
 void TForm5::ButtonNastroykaClick()

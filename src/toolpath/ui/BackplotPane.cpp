@@ -6,6 +6,7 @@
 #include "toolpath/ui/PathVerdict.h"
 #include "widgets/Cp1251.h"
 #include "widgets/Dialogs.h"
+#include "widgets/LongAction.h"
 #include "widgets/MemoEditor.h"
 #include "widgets/WindowTexts.h"
 
@@ -15,7 +16,6 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QVBoxLayout>
-#include <QtConcurrent/QtConcurrentRun>
 
 namespace {
 
@@ -79,7 +79,6 @@ BackplotPane::BackplotPane(MemoEditor& editor, QWidget* parent) : QWidget(parent
     delay_.setSingleShot(true);
     delay_.setInterval(kReadDelayMs);
     connect(&delay_, &QTimer::timeout, this, &BackplotPane::startReading);
-    connect(&watcher_, &QFutureWatcher<BackplotReading>::finished, this, &BackplotPane::readingFinished);
     connect(&editor_, &MemoEditor::textChanged, this, &BackplotPane::textChanged);
     connect(&editor_, &MemoEditor::textReplaced, this, &BackplotPane::textChanged);
     connect(&editor_, &MemoEditor::cursorPositionChanged, view_,
@@ -97,11 +96,7 @@ BackplotPane::BackplotPane(MemoEditor& editor, QWidget* parent) : QWidget(parent
     connect(findingsList, &QListWidget::itemActivated, this, &BackplotPane::goToFinding);
 }
 
-BackplotPane::~BackplotPane()
-{
-    // The reading works on its own copies; only its result has to be waited for.
-    watcher_.waitForFinished();
-}
+BackplotPane::~BackplotPane() = default;
 
 prelvan::Dialect BackplotPane::dialect() const
 {
@@ -182,13 +177,11 @@ void BackplotPane::documentReplaced()
     startReading();
 }
 
-void BackplotPane::showConversion(std::shared_ptr<const std::string> sourceCp1251,
-                                  prelvan::ConversionKind kind)
+void BackplotPane::showConversion(prelvan::ConversionKind kind)
 {
     const auto dialects = prelvan::conversionDialects(kind);
-    if (!dialects || !sourceCp1251)
+    if (!dialects)
         return;
-    runSource_ = std::move(sourceCp1251);
     run_ = dialects;
     undoRuns_.push_back(*dialects);
     redoRuns_.clear();
@@ -197,6 +190,14 @@ void BackplotPane::showConversion(std::shared_ptr<const std::string> sourceCp125
     checkLabel->setText(QStringLiteral("Проверка траектории…"));
     checkLabel->show();
     delay_.stop();
+}
+
+void BackplotPane::showRunCheck(std::shared_ptr<const RunCheck> check)
+{
+    if (!run_ || !check)
+        return; // the text has changed since the run
+    runCheck_ = std::move(check);
+    invalidate();
     startReading();
 }
 
@@ -225,55 +226,60 @@ void BackplotPane::dialectPicked()
 
 void BackplotPane::invalidate()
 {
-    ++generation_;
+    reading_.cancel();
     stale_ = true;
 }
 
 void BackplotPane::startReading()
 {
-    if (!stale_ || !isVisible() || watcher_.isRunning())
-        return; // a running reading starts the next when it ends
+    // A run's path waits for its check, which reads it.
+    if (!stale_ || !isVisible() || (run_ && !runCheck_))
+        return;
     stale_ = false;
-    readingGeneration_ = generation_;
     BackplotRequest request;
+    request.run = runCheck_;
     // A copy, since typing goes on meanwhile; backed by huge pages where offered, which makes
     // copying a large text several times cheaper on a virtual machine.
-    const std::string_view text = editor_.utf8Text();
-    request.editorText.reserve(text.size());
-    prelvan::adviseLargeBuffer(request.editorText.data(), text.size());
-    request.editorText.assign(text);
+    if (!request.run) {
+        const std::string_view text = editor_.utf8Text();
+        request.editorText.reserve(text.size());
+        prelvan::adviseLargeBuffer(request.editorText.data(), text.size());
+        request.editorText.assign(text);
+    }
     request.dialect = dialect();
     request.detect = detectPending_;
     if (request.detect && chosenSource_)
         request.dialect = *chosenSource_;
-    request.sourceText = runSource_;
-    request.conversion = run_;
-    watcher_.setFuture(QtConcurrent::run([request = std::move(request)] { return readBackplot(request); }));
+    reading_.run([request = std::move(request)](
+                     const prelvan::CancelCheck& cancelled) { return readBackplot(request, cancelled); },
+                 [this](std::future<BackplotReading>& result) {
+                     try {
+                         readingFinished(result.get());
+                     } catch (...) {
+                         // Out of memory, most likely: said where the figures would stand.
+                         figuresLabel->setText(prelvan::LongAction::failureText(std::current_exception()));
+                     }
+                 });
 }
 
-void BackplotPane::readingFinished()
+void BackplotPane::readingFinished(const BackplotReading& reading)
 {
-    if (readingGeneration_ == generation_) {
-        const BackplotReading reading = watcher_.result();
-        if (detectPending_) {
-            if (reading.detected)
-                setDialect(*reading.detected, DialectReason::Detected);
-            else if (chosenSource_)
-                setDialect(*chosenSource_, DialectReason::Chosen);
-            else
-                showDialectNote(DialectReason::NotDetected);
-            detectPending_ = false;
-        }
-        view_->setPaths(reading.path, reading.before);
-        view_->setHighlightLine(editor_.caretLine());
-        figuresLabel->setText(QString::fromStdString(reading.figures));
-        showFindings(reading);
-        if (reading.verdict)
-            showCheck(*reading.verdict, reading.divergence);
-        emit pathShown();
+    if (detectPending_) {
+        if (reading.detected)
+            setDialect(*reading.detected, DialectReason::Detected);
+        else if (chosenSource_)
+            setDialect(*chosenSource_, DialectReason::Chosen);
+        else
+            showDialectNote(DialectReason::NotDetected);
+        detectPending_ = false;
     }
-    if (stale_ && !delay_.isActive())
-        startReading();
+    view_->setPaths(reading.path, reading.run ? reading.run->before : nullptr);
+    view_->setHighlightLine(editor_.caretLine());
+    figuresLabel->setText(QString::fromStdString(reading.figures));
+    showFindings(reading);
+    if (reading.run)
+        showCheck(reading.run->verdict, reading.run->divergence);
+    emit pathShown();
 }
 
 void BackplotPane::showFindings(const BackplotReading& reading)
@@ -328,8 +334,8 @@ void BackplotPane::clearOverlay()
 {
     if (!run_)
         return;
-    runSource_.reset();
     run_.reset();
+    runCheck_.reset();
     checkLabel->hide();
     checkLabel->clear();
     divergenceButton->hide();

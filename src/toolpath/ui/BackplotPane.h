@@ -2,8 +2,8 @@
 
 #include "conversion/Conversion.h"
 #include "toolpath/ui/BackplotReading.h"
+#include "widgets/BackgroundTask.h"
 
-#include <QFutureWatcher>
 #include <QTimer>
 #include <QWidget>
 
@@ -28,9 +28,10 @@ class QPushButton;
 // that away. Under the picture: the path's extents, lengths and feed time, and what is wrong in
 // the program by itself, the first findings listed with their lines (a row goes to its line).
 //
-// The text is read off the GUI thread on a copy, only while the pane is visible; one reading at a
-// time, and a request made meanwhile replaces any other waiting one, so only the newest text's
-// path is shown.
+// The text is read off the GUI thread on a copy, only while the pane is visible; a change
+// overtakes the reading in hand (it stops early and is never shown), so only the newest text's
+// path is shown. After a conversion run the pane shows the run's check (ConversionCheck's), with
+// the paths it has read, instead of reading the text again.
 class BackplotPane : public QWidget {
     Q_OBJECT
 public:
@@ -39,8 +40,10 @@ public:
 
     // The conversion chosen for the next run: its source dialect becomes the pane's.
     void followConversion(prelvan::ConversionKind kind);
-    // A run has just replaced the editor's text with its conversion of sourceCp1251.
-    void showConversion(std::shared_ptr<const std::string> sourceCp1251, prelvan::ConversionKind kind);
+    // A run has just replaced the editor's text with its conversion; its check is on the way.
+    void showConversion(prelvan::ConversionKind kind);
+    // The check of that run: its paths and verdict are shown as they are, not read again.
+    void showRunCheck(std::shared_ptr<const RunCheck> check);
     // The run's undo step was undone (the text is its source again) or redone.
     void conversionRunPassed(bool undone);
     // A new text (Open, Clear): its dialect is what it reads as, read with its path.
@@ -77,7 +80,7 @@ private:
     // What is shown no longer fits the text or the dialect.
     void invalidate();
     void startReading();
-    void readingFinished();
+    void readingFinished(const BackplotReading& reading);
     void showFindings(const BackplotReading& reading);
     void goToFinding(QListWidgetItem* item);
     void showCheck(const PathVerdict& verdict, const std::optional<prelvan::Divergence>& divergence);
@@ -86,19 +89,17 @@ private:
 
     MemoEditor& editor_;
     BackplotView* view_;
-    QTimer delay_; // gathers a burst of edits into one reading
-    QFutureWatcher<BackplotReading> watcher_;
-    // Counts the changes of text, dialect and run; a reading started before the last one is dropped.
-    quint64 generation_ = 0;
-    quint64 readingGeneration_ = 0;
+    QTimer delay_;      // gathers a burst of edits into one reading
     bool stale_ = true; // no reading started since the last change
-    // The run whose result the editor holds, while it does.
-    std::shared_ptr<const std::string> runSource_;
+    // The run whose result the editor holds, while it does, and its check once made.
     std::optional<prelvan::DialectPair> run_;
+    std::shared_ptr<const RunCheck> runCheck_;
     std::optional<prelvan::Dialect>
         chosenSource_;          // of the conversion chosen last, for a text that cannot tell
     bool detectPending_ = true; // the text's dialect is to be read with its next path
     // The dialects of the conversion runs in the editor's undo and redo history, latest last.
     std::vector<prelvan::DialectPair> undoRuns_, redoRuns_;
     int divergenceLine_ = 0;
+    // A change of text, dialect or run overtakes the reading in hand: its result is dropped.
+    prelvan::BackgroundTask<BackplotReading> reading_{*this};
 };

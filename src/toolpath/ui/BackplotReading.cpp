@@ -20,14 +20,32 @@ prelvan::PathCheckResult checkConversion(const prelvan::Toolpath& before, const 
     return prelvan::checkPath(before, after, conversion.to, prelvan::defaultTolerance(conversion.to));
 }
 
-BackplotReading readBackplot(const BackplotRequest& request)
+RunCheck checkRun(std::string_view sourceCp1251, std::string_view convertedCp1251,
+                  prelvan::DialectPair conversion)
+{
+    RunCheck run;
+    run.before = readPath(sourceCp1251, conversion.from);
+    run.after = readPath(convertedCp1251, conversion.to);
+    prelvan::PathCheckResult check = checkConversion(*run.before, *run.after, conversion);
+    run.verdict = pathVerdict(check, *run.after);
+    run.divergence = std::move(check.divergence);
+    return run;
+}
+
+BackplotReading readBackplot(const BackplotRequest& request, const prelvan::CancelCheck& cancelled)
 {
     BackplotReading reading;
-    // A character the code page cannot hold reads as "?", which is no word: the rest still draws.
-    const prelvan::Cp1251Text text = prelvan::utf8ToCp1251(request.editorText);
-    if (request.detect)
-        reading.detected = prelvan::detectDialect(text.bytes);
-    reading.path = readPath(text.bytes, reading.detected.value_or(request.dialect));
+    reading.run = request.run;
+    if (request.run) {
+        reading.path = request.run->after;
+    } else {
+        // A character the code page cannot hold reads as "?", which is no word: the rest still draws.
+        const prelvan::Cp1251Text text = prelvan::utf8ToCp1251(request.editorText, cancelled);
+        if (request.detect)
+            reading.detected = prelvan::detectDialect(text.bytes);
+        reading.path = readPath(text.bytes, reading.detected.value_or(request.dialect));
+        prelvan::stopIfCancelled(cancelled);
+    }
     reading.figures = prelvan::pathFiguresText(*reading.path);
     const std::size_t listed = std::min(reading.path->findings.size(), kFindingsListed);
     reading.findings.reserve(listed);
@@ -35,13 +53,6 @@ BackplotReading readBackplot(const BackplotRequest& request)
         const prelvan::Finding& finding = reading.path->findings[k];
         reading.findings.push_back(
             {finding.line, prelvan::atLineText(finding.line, prelvan::findingText(finding))});
-    }
-    if (request.conversion && request.sourceText) {
-        reading.before = readPath(*request.sourceText, request.conversion->from);
-        prelvan::PathCheckResult check = checkConversion(*reading.before, *reading.path, *request.conversion);
-        // Only what the pane shows goes back: the findings may run to hundreds of thousands.
-        reading.verdict = pathVerdict(check, *reading.path);
-        reading.divergence = std::move(check.divergence);
     }
     return reading;
 }

@@ -9,7 +9,6 @@
 #include <QPainter>
 #include <QToolTip>
 #include <QWheelEvent>
-#include <QtConcurrent/QtConcurrentRun>
 
 #include <algorithm>
 #include <cmath>
@@ -42,13 +41,9 @@ BackplotView::BackplotView(QWidget* parent) : QWidget(parent)
     setMinimumSize(120, 120);
     setAttribute(Qt::WA_OpaquePaintEvent);
     setCursor(Qt::OpenHandCursor);
-    connect(&imageWatcher_, &QFutureWatcher<QImage>::finished, this, &BackplotView::imageReady);
 }
 
-BackplotView::~BackplotView()
-{
-    imageWatcher_.waitForFinished();
-}
+BackplotView::~BackplotView() = default;
 
 void BackplotView::setPaths(std::shared_ptr<const prelvan::Toolpath> path,
                             std::shared_ptr<const prelvan::Toolpath> before)
@@ -188,13 +183,15 @@ BackplotView::ImageKey BackplotView::currentKey() const
 void BackplotView::requestImage()
 {
     drawingKey_ = currentKey();
-    imageWatcher_.setFuture(QtConcurrent::run(drawPaths, path_, before_, drawingKey_.view, drawingKey_.size,
-                                              devicePixelRatioF()));
+    drawing_.run([path = path_, before = before_, view = drawingKey_.view, size = drawingKey_.size,
+                  ratio = devicePixelRatioF()](
+                     const prelvan::CancelCheck&) { return drawPaths(path, before, view, size, ratio); },
+                 [this](std::future<QImage>& image) { imageReady(image.get()); });
 }
 
-void BackplotView::imageReady()
+void BackplotView::imageReady(QImage image)
 {
-    image_ = imageWatcher_.result();
+    image_ = std::move(image);
     imageKey_ = drawingKey_;
     update(); // asks for the next image if the view has moved on meanwhile
     if (imageKey_ == currentKey())
@@ -218,7 +215,7 @@ void BackplotView::paintEvent(QPaintEvent*)
     }
     // One image at a time, the newest view next (the running one repaints when it ends); a drag
     // draws afresh when it ends.
-    if (imageKey_ != currentKey() && !dragging_ && !imageWatcher_.isRunning())
+    if (imageKey_ != currentKey() && !dragging_ && !drawing_.isRunning())
         requestImage();
     drawOverlay(painter);
 }

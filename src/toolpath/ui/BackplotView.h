@@ -3,8 +3,8 @@
 #include "toolpath/Toolpath.h"
 
 #include "toolpath/ui/PathPainter.h"
+#include "widgets/BackgroundTask.h"
 
-#include <QFutureWatcher>
 #include <QImage>
 #include <QPointF>
 #include <QRectF>
@@ -84,7 +84,7 @@ protected:
 private:
     PlaneView planeView() const;
     void requestImage();
-    void imageReady();
+    void imageReady(QImage image);
     void drawOverlay(QPainter& painter);
     struct ScaleBar {
         double length = 0.0; // in the unit
@@ -116,7 +116,6 @@ private:
     quint64 pathsGeneration_ = 0;
     QImage image_; // empty until the first is drawn
     ImageKey imageKey_;
-    QFutureWatcher<QImage> imageWatcher_;
     ImageKey drawingKey_; // of the image being drawn
 
     bool dragging_ = false;
@@ -124,4 +123,6 @@ private:
     QPointF pressPixel_;
     double pressCentreX_ = 0.0;
     double pressCentreY_ = 0.0;
+    // One image drawn at a time; the view asks for the next when it is in.
+    prelvan::BackgroundTask<QImage> drawing_{*this};
 };

@@ -9,9 +9,6 @@
 #include "widgets/MemoEditor.h"
 #include "widgets/WindowTexts.h"
 
-#include <QFutureWatcher>
-#include <QtConcurrent/QtConcurrentRun>
-
 using prelvan::messageText;
 
 ConversionCheck::ConversionCheck(QWidget& window, MemoEditor& memo, prelvan::ElidedLabel& status,
@@ -27,8 +24,12 @@ ConversionCheck::~ConversionCheck() = default;
 
 void ConversionCheck::textChanged()
 {
-    ++generation_;
+    disconnect(pendingQuestion_);
     status_.clear();
+    if (!task_.isRunning())
+        return;
+    task_.cancel();
+    emit finished();
 }
 
 void ConversionCheck::start(std::shared_ptr<const std::string> sourceCp1251,
@@ -38,24 +39,24 @@ void ConversionCheck::start(std::shared_ptr<const std::string> sourceCp1251,
     if (!dialects || !sourceCp1251 || !convertedCp1251)
         return;
     status_.setText(messageText(prelvan::kPathCheckRunning));
-    ++running_;
-    const quint64 generation = generation_;
-    // The texts are the check's own: nothing it reads belongs to the editor. Only the verdict comes
-    // back: the source's findings may run to hundreds of thousands, too many to copy and free here.
-    auto* watcher = new QFutureWatcher<PathVerdict>(this);
-    connect(watcher, &QFutureWatcher<PathVerdict>::finished, this, [this, watcher, generation] {
-        watcher->deleteLater();
-        --running_;
-        if (generation == generation_)
-            show(watcher->result());
-        emit finished();
-    });
-    watcher->setFuture(QtConcurrent::run(
-        [source = std::move(sourceCp1251), converted = std::move(convertedCp1251), pair = *dialects] {
-            const auto before = readPath(*source, pair.from);
-            const auto after = readPath(*converted, pair.to);
-            return pathVerdict(checkConversion(*before, *after, pair), *after);
-        }));
+    // The texts are the check's own: nothing it reads belongs to the editor.
+    task_.run(
+        [source = std::move(sourceCp1251), converted = std::move(convertedCp1251),
+         pair = *dialects](const prelvan::CancelCheck&) {
+            return std::make_shared<const RunCheck>(checkRun(*source, *converted, pair));
+        },
+        [this](std::future<std::shared_ptr<const RunCheck>>& result) {
+            try {
+                const std::shared_ptr<const RunCheck> check = result.get();
+                // The pane first: the question about a changed path may undo the run.
+                emit checked(check);
+                show(check->verdict);
+            } catch (...) {
+                // Out of memory, most likely: said where the verdict would stand.
+                status_.setText(prelvan::LongAction::failureText(std::current_exception()));
+            }
+            emit finished();
+        });
 }
 
 void ConversionCheck::show(const PathVerdict& verdict)
@@ -70,14 +71,10 @@ void ConversionCheck::show(const PathVerdict& verdict)
         askAboutChange(verdict);
         return;
     }
-    const quint64 generation = generation_;
-    auto connection = std::make_shared<QMetaObject::Connection>();
-    *connection =
-        connect(&longAction_, &prelvan::LongAction::finished, this, [this, verdict, generation, connection] {
-            disconnect(*connection);
-            if (generation == generation_)
-                askAboutChange(verdict);
-        });
+    pendingQuestion_ = connect(&longAction_, &prelvan::LongAction::finished, this, [this, verdict] {
+        disconnect(pendingQuestion_);
+        askAboutChange(verdict);
+    });
 }
 
 void ConversionCheck::askAboutChange(const PathVerdict& verdict)

@@ -1,6 +1,8 @@
 #pragma once
 
 #include "conversion/Conversion.h"
+#include "toolpath/ui/BackplotReading.h"
+#include "widgets/BackgroundTask.h"
 
 #include <QObject>
 
@@ -9,7 +11,6 @@
 
 class MemoEditor;
 class QWidget;
-struct PathVerdict;
 namespace prelvan {
 class Dialogs;
 class ElidedLabel;
@@ -32,9 +33,11 @@ public:
     // The editor has just been given `convertedCp1251`, a run's conversion of `sourceCp1251`.
     void start(std::shared_ptr<const std::string> sourceCp1251,
                std::shared_ptr<const std::string> convertedCp1251, prelvan::ConversionKind kind);
-    bool isRunning() const { return running_ > 0; }
+    bool isRunning() const { return task_.isRunning(); }
 
 signals:
+    // The check of the run whose result the editor holds, for whoever else shows it.
+    void checked(std::shared_ptr<const RunCheck> check);
     // A check has ended: its verdict is shown, or it was dropped.
     void finished();
 
@@ -48,7 +51,7 @@ private:
     prelvan::ElidedLabel& status_;
     prelvan::Dialogs& dialogs_;
     prelvan::LongAction& longAction_;
-    // Counts the changes of the text; a check started before the last one is dropped.
-    quint64 generation_ = 0;
-    int running_ = 0;
+    // The question about a changed path, waiting for a long action to end.
+    QMetaObject::Connection pendingQuestion_;
+    prelvan::BackgroundTask<std::shared_ptr<const RunCheck>> task_{*this};
 };

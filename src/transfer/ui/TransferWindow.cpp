@@ -241,7 +241,10 @@ void TransferWindow::sendEditorText()
         transferStarted(messageText(prelvan::sendStartedLog(prelvan::kEditorTextSource, program->size())));
         run_->startSend(running_.port, running_.framing, std::move(program));
     };
-    longAction_.start(this, messageText(prelvan::kTransferPreparingPhase), work, done);
+    longAction_.start({.context = this,
+                       .phase = messageText(prelvan::kTransferPreparingPhase),
+                       .work = work,
+                       .done = done});
 }
 
 void TransferWindow::sendFile()

@@ -3,6 +3,7 @@
 #include "toolpath/ui/BackplotDock.h"
 #include "toolpath/ui/BackplotPane.h"
 #include "toolpath/ui/BackplotView.h"
+#include "toolpath/ui/ConversionCheck.h"
 #include "widgets/ReplaceDialog.h"
 
 #include <QAction>
@@ -451,12 +452,18 @@ private slots:
         f.setText(program.toStdString());
         f.showPane();
         WAIT_FOR_PATHS(shown, 1);
+        std::vector<std::shared_ptr<const RunCheck>> checks;
+        connect(f.form().findChild<ConversionCheck*>(), &ConversionCheck::checked, this,
+                [&](std::shared_ptr<const RunCheck> check) { checks.push_back(std::move(check)); });
 
         f.runConversion(conversion.constData());
         QVERIFY(f.dialogs.errors.isEmpty());
         WAIT_FOR_PATHS(shown, 2);
         QVERIFY(f.pane().overlayShown());
-        QVERIFY(f.view().before() && f.view().path());
+        // The run's paths are read once: the pane shows those of the window's own check.
+        QCOMPARE(checks.size(), std::size_t(1));
+        QCOMPARE(f.view().before(), checks.front()->before.get());
+        QCOMPARE(f.view().path(), checks.front()->after.get());
         QCOMPARE(f.pane().dialect(), conversion == "PC_VM" ? prelvan::Dialect::Vm : prelvan::Dialect::Mayak);
         QVERIFY(f.pane().checkLabel->isVisible());
         // The pane and the window say the same of the run.
