@@ -40,6 +40,8 @@
 #include <string>
 #include <vector>
 
+using namespace prelvan;
+
 namespace {
 
 double secondsOf(const std::function<void()>& action)

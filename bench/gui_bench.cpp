@@ -59,6 +59,8 @@
 #include <utility>
 #include <vector>
 
+using namespace prelvan;
+
 namespace {
 
 // Ticks every 5 ms on the GUI thread and keeps the longest gap between two ticks since reset().

@@ -9,6 +9,8 @@
 #include <QPushButton>
 #include <QStyle>
 
+namespace prelvan {
+
 namespace {
 
 QLabel* label(QWidget* parent, const char* name, const QString& text, int left, int top, bool red)
@@ -87,3 +89,5 @@ void TAboutBox::changeEvent(QEvent* event)
         FormActivate();
     QDialog::changeEvent(event);
 }
+
+} // namespace prelvan

@@ -6,6 +6,8 @@ class QFrame;
 class QLabel;
 class QPushButton;
 
+namespace prelvan {
+
 // TAboutBox, the About box: product name, version, authors and their address. Modal, hidden between showings.
 class TAboutBox : public QDialog {
     Q_OBJECT
@@ -35,3 +37,5 @@ protected:
 private:
     QString title_;
 };
+
+} // namespace prelvan

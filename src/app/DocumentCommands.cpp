@@ -18,6 +18,8 @@
 #include <QMenu>
 #include <QProgressBar>
 
+namespace prelvan {
+
 using prelvan::messageText;
 
 DocumentCommands::DocumentCommands(DocumentView view, prelvan::Dialogs& dialogs,
@@ -298,3 +300,5 @@ void DocumentCommands::openRecentFile(const QString& path)
     }
     openDocument(path);
 }
+
+} // namespace prelvan

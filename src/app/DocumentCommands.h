@@ -10,18 +10,19 @@
 #include <memory>
 #include <string>
 
-class MemoEditor;
 class QLabel;
 class QMenu;
 class QProgressBar;
 class QWidget;
-class UndoSteps;
+
 namespace prelvan {
+
+class MemoEditor;
+class UndoSteps;
 struct Cp1251Text;
 class Dialogs;
 class ElidedLabel;
 class LongAction;
-} // namespace prelvan
 
 // What of the main window shows the document: the window lends these to its document commands.
 struct DocumentView {
@@ -101,3 +102,5 @@ private:
     QString currentFile_;
     QString lastFolder_;
 };
+
+} // namespace prelvan

@@ -21,6 +21,8 @@
 #include <algorithm>
 #include <optional>
 
+namespace prelvan {
+
 using prelvan::messageText;
 
 namespace {
@@ -266,3 +268,5 @@ void EditorTools::printListing(prelvan::PrinterChannel& channel)
         channel.writeLine();
     }
 }
+
+} // namespace prelvan

@@ -4,17 +4,18 @@
 
 #include <memory>
 
-class DocumentCommands;
-class MemoEditor;
 class QPrinter;
 class QRect;
 class QWidget;
-class ReplaceDialog;
+
 namespace prelvan {
+
+class DocumentCommands;
+class MemoEditor;
+class ReplaceDialog;
 class Dialogs;
 class LongAction;
 class PrinterChannel;
-} // namespace prelvan
 
 // The editor tools of the main window: find and replace, find next, go to line, upper case, the
 // editor's font, printer set-up and printing.
@@ -64,3 +65,5 @@ private:
     // Shared, not unique: QPrinter stays an incomplete type for the users of this header.
     std::shared_ptr<QPrinter> printer_;
 };
+
+} // namespace prelvan

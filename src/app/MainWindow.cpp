@@ -34,6 +34,8 @@
 #include <memory>
 #include <utility>
 
+namespace prelvan {
+
 namespace {
 
 constexpr int kDesignWidth = 695;
@@ -650,3 +652,5 @@ void TForm1::printListing(prelvan::PrinterChannel& channel)
 {
     tools_->printListing(channel);
 }
+
+} // namespace prelvan

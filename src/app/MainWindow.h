@@ -6,13 +6,6 @@
 
 #include <functional>
 
-class BackplotDock;
-class ConversionCheck;
-class UndoSteps;
-class DocumentCommands;
-class EditorTools;
-class MemoEditor;
-class ProcessingCommand;
 class QAction;
 class QCheckBox;
 class QLabel;
@@ -23,13 +16,21 @@ class QStatusBar;
 class QToolBar;
 class QToolButton;
 class QPrinter;
+
 namespace prelvan {
+
+class BackplotDock;
+class ConversionCheck;
+class UndoSteps;
+class DocumentCommands;
+class EditorTools;
+class MemoEditor;
+class ProcessingCommand;
 class Dialogs;
 class ElidedLabel;
 class LongAction;
 class PrinterChannel;
 class ConversionMemory;
-} // namespace prelvan
 
 // TForm1, the main window: the editor with the NC program, the tool bar and menu that reach every
 // command, the three clean-up options, the processing button, two line counters, a progress bar
@@ -226,3 +227,5 @@ private:
     bool closeAfterAction_ = false; // a close came while a long action ran
     bool closeAnswered_ = false;    // the save question on the way out is answered: close now
 };
+
+} // namespace prelvan

@@ -5,6 +5,8 @@
 #include <QDropEvent>
 #include <QMimeData>
 
+namespace prelvan {
+
 namespace {
 
 // The first local file among the dragged items, or empty.
@@ -53,3 +55,5 @@ bool TForm1::fileDragFilter(QEvent* event)
         return false;
     }
 }
+
+} // namespace prelvan

@@ -5,6 +5,8 @@
 #include <QKeySequence>
 #include <QPushButton>
 
+namespace prelvan {
+
 namespace {
 
 // The platform's keys for a standard command, then the extra ones, each once.
@@ -41,3 +43,5 @@ void TForm1::createKeys()
     Obrabotka->setToolTip(QStringLiteral("F5"));
     connect(runAction, &QAction::triggered, Obrabotka, &QPushButton::click);
 }
+
+} // namespace prelvan

@@ -21,6 +21,8 @@
 #include <atomic>
 #include <optional>
 
+namespace prelvan {
+
 using prelvan::messageText;
 
 namespace {
@@ -245,3 +247,5 @@ void ProcessingCommand::run(bool dialectConfirmed)
                        .paint = [this, outcome] { outcome->counters.paint(view_); },
                        .cancelled = cancelled});
 }
+
+} // namespace prelvan

@@ -8,17 +8,18 @@
 #include <memory>
 #include <string>
 
-class MemoEditor;
 class QCheckBox;
 class QLabel;
 class QProgressBar;
 class QWidget;
-class UndoSteps;
+
 namespace prelvan {
+
+class MemoEditor;
+class UndoSteps;
 class ConversionMemory;
 class Dialogs;
 class LongAction;
-} // namespace prelvan
 
 // What of the main window a processing run reads and shows: the window lends these.
 struct RunView {
@@ -81,3 +82,5 @@ private:
     std::function<prelvan::ConversionKind()> chosenConversion_;
     bool convertedShown_ = false; // the text shown is a conversion run's (the conversions are withheld)
 };
+
+} // namespace prelvan

@@ -12,6 +12,8 @@
 #include <QApplication>
 #include <QIcon>
 
+namespace prelvan {
+
 namespace {
 
 // A window shown without a modal loop, brought to the front.
@@ -82,3 +84,5 @@ void Project1::openStartupFile(const QStringList& arguments)
     if (arguments.size() > 1 && !arguments[1].isEmpty())
         Form1->openDocument(arguments[1]);
 }
+
+} // namespace prelvan

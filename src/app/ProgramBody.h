@@ -9,8 +9,8 @@
 #include <memory>
 
 namespace prelvan {
+
 class Dialogs;
-}
 class TForm1;
 class TForm2;
 class TForm5;
@@ -59,3 +59,5 @@ private:
     std::unique_ptr<TForm2> form2_;
     std::unique_ptr<TAboutBox> aboutBox_;
 };
+
+} // namespace prelvan

@@ -2,6 +2,8 @@
 
 #include "widgets/MemoEditor.h"
 
+namespace prelvan {
+
 UndoSteps::UndoSteps(MemoEditor& memo, QObject* parent) : QObject(parent)
 {
     connect(&memo, &MemoEditor::undoMarkerPassed, this, [this](int marker, bool undone) {
@@ -19,3 +21,5 @@ int UndoSteps::add(std::function<void(bool undone)> passed)
     steps_.emplace(marker, std::move(passed));
     return marker;
 }
+
+} // namespace prelvan

@@ -5,6 +5,8 @@
 #include <functional>
 #include <unordered_map>
 
+namespace prelvan {
+
 class MemoEditor;
 
 // The editor's whole-text steps whose Undo and Redo bring back more than the text: the counters,
@@ -23,3 +25,5 @@ private:
     std::unordered_map<int, std::function<void(bool)>> steps_;
     int next_ = 1;
 };
+
+} // namespace prelvan

@@ -9,6 +9,6 @@ int main(int argc, char** argv)
     QApplication application(argc, argv);
     prelvan::installQtTranslation(application);
     prelvan::QtDialogs dialogs;
-    Project1 program(dialogs);
+    prelvan::Project1 program(dialogs);
     return program.run(QApplication::arguments());
 }

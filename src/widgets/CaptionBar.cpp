@@ -4,6 +4,8 @@
 #include <QMouseEvent>
 #include <QWindow>
 
+namespace prelvan {
+
 CaptionBar::CaptionBar(QWidget& window) : QLabel(&window), window_(window)
 {
     setObjectName(QStringLiteral("CaptionBar"));
@@ -70,3 +72,5 @@ void CaptionBar::mouseReleaseEvent(QMouseEvent* event)
     dragging_ = false;
     QLabel::mouseReleaseEvent(event);
 }
+
+} // namespace prelvan

@@ -3,6 +3,8 @@
 #include <QLabel>
 #include <QPoint>
 
+namespace prelvan {
+
 // The narrow title bar of a frameless window, drawn by the window itself: a window manager may
 // put a close box on any title bar it draws, whatever the window asks for, so a window that must
 // have none draws its own. It shows the window's title, and a drag on it moves the window.
@@ -27,3 +29,5 @@ private:
     bool dragging_ = false;
     QPoint grab_; // where the window was taken, from its top left
 };
+
+} // namespace prelvan

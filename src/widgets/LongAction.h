@@ -17,9 +17,9 @@
 #include <optional>
 #include <string_view>
 
-class MemoEditor;
-
 namespace prelvan {
+
+class MemoEditor;
 
 // What the work of a long action tells the window from its own thread: the phase it is in and,
 // where it can count, how far it has got; and what the window tells the work: that the user has

@@ -10,6 +10,8 @@
 
 #include <algorithm>
 
+namespace prelvan {
+
 namespace {
 
 // Holds back the widget's change notices while the whole text is replaced at once: each would carry
@@ -487,3 +489,5 @@ void MemoEditor::applySelectionVisibility(bool focused)
 {
     SendScintilla(SCI_HIDESELECTION, (hideSelection_ && !focused) ? 1 : 0);
 }
+
+} // namespace prelvan

@@ -10,8 +10,8 @@
 #include <vector>
 
 namespace prelvan {
+
 class NcHighlighter;
-}
 
 // The main window's multi-line editor. It holds the program text in UTF-8 with CR LF line ends and
 // gives the rest of the program the memo it expects: the whole text as code page 1251 bytes, a line
@@ -150,3 +150,5 @@ private:
     QsciScintillaBase* loaderMaker_;
     int lineNumberDigits_ = 0;
 };
+
+} // namespace prelvan

@@ -6,9 +6,9 @@
 #include <functional>
 #include <string_view>
 
-class MemoEditor;
-
 namespace prelvan {
+
+class MemoEditor;
 
 // A new document for the editor, filled off the GUI thread through the editor component's loader:
 // made on the GUI thread, filled on one worker thread, then shown with MemoEditor::showDocument
@@ -38,7 +38,7 @@ public:
     class Loader; // the component's loader interface, known only to the implementation
 
 private:
-    friend class ::MemoEditor;
+    friend class MemoEditor;
     // The document, given up to whoever shows it.
     void* take();
 

@@ -1,8 +1,9 @@
-#pragma once
 
 class QCoreApplication;
 
 namespace prelvan {
+
+#pragma once
 
 // Loads Qt's own Russian texts (the file, print, page set-up and font dialogs, the message box
 // buttons) and the editor's context menu whatever the system's language, since the whole program

@@ -8,6 +8,8 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+namespace prelvan {
+
 ReplaceDialog::ReplaceDialog(QWidget* owner) : QDialog(owner, Qt::Tool)
 {
     setObjectName(QStringLiteral("ReplaceDialog1"));
@@ -81,3 +83,5 @@ void ReplaceDialog::showOver(const QWidget& area)
     FindEdit->setFocus();
     FindEdit->selectAll();
 }
+
+} // namespace prelvan

@@ -5,6 +5,8 @@
 class QLineEdit;
 class QPushButton;
 
+namespace prelvan {
+
 // A small modeless find-and-replace window, shown over the owner's editor. It only gathers the two texts
 // and reports which button was pressed; the owner does the searching. There are no case or
 // whole-word options: search is always exact and case-sensitive.
@@ -34,3 +36,5 @@ signals:
     void replace();
     void replaceAll();
 };
+
+} // namespace prelvan

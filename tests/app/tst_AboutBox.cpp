@@ -9,6 +9,8 @@
 #include <QPushButton>
 #include <QtTest>
 
+using namespace prelvan;
+
 namespace {
 
 struct Program : GuiFixture {

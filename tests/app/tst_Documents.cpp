@@ -14,6 +14,8 @@
 
 #include <sys/stat.h>
 
+using namespace prelvan;
+
 namespace {
 
 using Answer = prelvan::Dialogs::Answer;

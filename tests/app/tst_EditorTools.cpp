@@ -12,6 +12,8 @@
 #include <QToolButton>
 #include <QtTest>
 
+using namespace prelvan;
+
 namespace {
 
 struct Program : GuiFixture {

@@ -7,6 +7,8 @@
 #include <QMimeData>
 #include <QtTest>
 
+using namespace prelvan;
+
 namespace {
 
 using Answer = prelvan::Dialogs::Answer;

@@ -10,6 +10,8 @@
 #include <QRadioButton>
 #include <QtTest>
 
+using namespace prelvan;
+
 namespace {
 
 std::string numberedLines(int count)

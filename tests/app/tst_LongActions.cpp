@@ -29,6 +29,8 @@
 #include <memory>
 #include <stdexcept>
 
+using namespace prelvan;
+
 namespace {
 
 using Action = std::function<void(GuiFixture&)>;

@@ -18,6 +18,8 @@
 
 #include <unistd.h>
 
+using namespace prelvan;
+
 namespace {
 
 QRect placeOf(TForm1& form, const char* name)

@@ -21,6 +21,8 @@
 
 #include <map>
 
+using namespace prelvan;
+
 using prelvan::PrinterChannel;
 using prelvan::PrintError;
 

@@ -23,7 +23,7 @@ template <typename Dialogs> struct ProgramFixture {
     QTemporaryDir dir;
     Dialogs dialogs;
     QString settingsFile;
-    std::unique_ptr<Project1> app;
+    std::unique_ptr<prelvan::Project1> app;
 
     explicit ProgramFixture(const QString& settings = {})
         : settingsFile(settings.isEmpty() ? dir.filePath("settings.ini") : settings)
@@ -36,13 +36,14 @@ template <typename Dialogs> struct ProgramFixture {
     void restart()
     {
         app.reset();
-        app = std::make_unique<Project1>(dialogs, ProgramPlaces{splitFolder(), settingsFile, profilesFile()});
+        app = std::make_unique<prelvan::Project1>(
+            dialogs, prelvan::ProgramPlaces{splitFolder(), settingsFile, profilesFile()});
     }
 
     QString splitFolder() const { return dir.filePath("parts"); }
     QString profilesFile() const { return dir.filePath("machines.ini"); }
-    TForm1& form() { return *app->Form1; }
-    MemoEditor& memo() { return *ui<MemoEditor>(*app->Form1, "memo1"); }
+    prelvan::TForm1& form() { return *app->Form1; }
+    prelvan::MemoEditor& memo() { return *ui<prelvan::MemoEditor>(*app->Form1, "memo1"); }
 
     // The editor text as code page 1251 bytes.
     std::string text() { return memo().programText().bytes; }

@@ -15,6 +15,8 @@
 #include <stdexcept>
 #include <string>
 
+using namespace prelvan;
+
 namespace {
 
 using Thrower = std::function<void()>;

@@ -5,6 +5,8 @@
 
 #include <string>
 
+using namespace prelvan;
+
 namespace {
 
 std::string lines(int count)

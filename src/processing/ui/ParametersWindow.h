@@ -4,10 +4,13 @@
 
 #include <QDialog>
 
-class CaptionBar;
 class QGroupBox;
 class QPushButton;
 class QRadioButton;
+
+namespace prelvan {
+
+class CaptionBar;
 
 // TForm2, the processing parameters window: the choice of the conversion a run applies. Shown
 // modally; its choice stays in force for the following runs, and parametersShown carries the text
@@ -51,3 +54,5 @@ protected:
     void changeEvent(QEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
 };
+
+} // namespace prelvan

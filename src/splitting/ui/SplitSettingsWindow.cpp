@@ -11,6 +11,8 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 
+namespace prelvan {
+
 TForm6::TForm6(prelvan::Dialogs& dialogs, QString settingsFile, QString title, QWidget* parent)
     : QWidget(parent, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint), dialogs_(dialogs),
       settingsFile_(std::move(settingsFile)), title_(std::move(title))
@@ -86,3 +88,5 @@ void TForm6::changeEvent(QEvent* event)
     if (event->type() == QEvent::ActivationChange && isActiveWindow())
         FormActivate();
 }
+
+} // namespace prelvan

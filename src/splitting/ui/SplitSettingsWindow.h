@@ -8,9 +8,10 @@ class QFrame;
 class QLabel;
 class QPlainTextEdit;
 class QPushButton;
+
 namespace prelvan {
+
 class Dialogs;
-}
 
 // TForm6, the split output settings window: shows the stored output path and lets the user choose a new
 // one. Nothing else in the program reads the path; the split writes into its fixed folder.
@@ -45,3 +46,5 @@ private:
     // otherwise report it again, and again.
     QString reportedReadError_;
 };
+
+} // namespace prelvan

@@ -23,6 +23,8 @@
 #include <memory>
 #include <optional>
 
+namespace prelvan {
+
 namespace {
 
 // Writes each part as <folder><number>.txt, whole or not at all, once commit() puts them in
@@ -238,3 +240,5 @@ void TForm5::changeEvent(QEvent* event)
     if (event->type() == QEvent::ActivationChange && isActiveWindow())
         FormActivate();
 }
+
+} // namespace prelvan

@@ -8,10 +8,11 @@ class QLabel;
 class QLineEdit;
 class QPushButton;
 class QRadioButton;
+
 namespace prelvan {
+
 class Dialogs;
 class LongAction;
-} // namespace prelvan
 
 // TForm5, the split window: cuts the editor text into part files 1.txt, 2.txt ... of roughly the
 // typed number of kilobytes, in the program's fixed split folder. Shown without a modal loop; a
@@ -58,3 +59,5 @@ private:
     QString givenFolder_;
     QString title_;
 };
+
+} // namespace prelvan

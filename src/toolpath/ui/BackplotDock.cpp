@@ -12,6 +12,8 @@
 #include <algorithm>
 #include <utility>
 
+namespace prelvan {
+
 BackplotDock::BackplotDock(MemoEditor& editor, QString settingsFile, QMainWindow& window)
     : QDockWidget(QStringLiteral("Траектория"), &window), window_(window),
       settingsFile_(std::move(settingsFile))
@@ -109,3 +111,5 @@ void BackplotDock::saveLayout()
     saveDelay_.stop();
     prelvan::SettingsStore(settingsFile_).writePaneLayout(window_.saveState());
 }
+
+} // namespace prelvan

@@ -4,9 +4,12 @@
 #include <QString>
 #include <QTimer>
 
+class QMainWindow;
+
+namespace prelvan {
+
 class BackplotPane;
 class MemoEditor;
-class QMainWindow;
 
 // The dock that holds the backplot pane beside the main window's editor. Hidden until the user
 // shows it; whether it is shown and where it sits (side, floating, size) is stored in the settings
@@ -41,3 +44,5 @@ private:
     QSize room_{0, 0};           // what the window grew by for the shown pane
     bool restoredShown_ = false; // shown by the stored layout, not yet given its room
 };
+
+} // namespace prelvan

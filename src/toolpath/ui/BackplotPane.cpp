@@ -17,6 +17,8 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+namespace prelvan {
+
 namespace {
 
 // Long enough to gather typing into one reading, short enough to feel immediate.
@@ -347,3 +349,5 @@ void BackplotPane::goToDivergence()
 {
     editor_.goToLine(divergenceLine_);
 }
+
+} // namespace prelvan

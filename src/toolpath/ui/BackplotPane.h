@@ -12,13 +12,16 @@
 #include <string>
 #include <vector>
 
-class BackplotView;
-class MemoEditor;
 class QComboBox;
 class QLabel;
 class QListWidget;
 class QListWidgetItem;
 class QPushButton;
+
+namespace prelvan {
+
+class BackplotView;
+class MemoEditor;
 
 // The backplot pane: the path of the editor's text in the dialect picked here, redrawn shortly
 // after the text changes. The caret's line stands out on the path, and a click on the path puts the
@@ -103,3 +106,5 @@ private:
     // A change of text, dialect or run overtakes the reading in hand: its result is dropped.
     prelvan::BackgroundTask<BackplotReading> reading_{*this};
 };
+
+} // namespace prelvan

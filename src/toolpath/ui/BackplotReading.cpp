@@ -8,6 +8,8 @@
 
 #include <algorithm>
 
+namespace prelvan {
+
 std::shared_ptr<const prelvan::Toolpath> readPath(std::string_view cp1251, prelvan::Dialect dialect)
 {
     return std::make_shared<const prelvan::Toolpath>(
@@ -56,3 +58,5 @@ BackplotReading readBackplot(const BackplotRequest& request, const prelvan::Canc
     }
     return reading;
 }
+
+} // namespace prelvan

@@ -12,6 +12,8 @@
 #include <string_view>
 #include <vector>
 
+namespace prelvan {
+
 // A conversion run's path check, made once for the status bar and the backplot pane: the paths of
 // the text the run started from and of the text it made, and what the window says of them.
 struct RunCheck {
@@ -59,3 +61,5 @@ std::shared_ptr<const prelvan::Toolpath> readPath(std::string_view cp1251, prelv
 // A conversion run's result against the text it started from, at the target's resolution.
 prelvan::PathCheckResult checkConversion(const prelvan::Toolpath& before, const prelvan::Toolpath& after,
                                          prelvan::DialectPair conversion);
+
+} // namespace prelvan

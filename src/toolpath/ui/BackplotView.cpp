@@ -13,6 +13,8 @@
 #include <algorithm>
 #include <cmath>
 
+namespace prelvan {
+
 namespace {
 
 // Pixels kept free around a fitted path: a share of the view, at least this many.
@@ -383,3 +385,5 @@ void BackplotView::mouseReleaseEvent(QMouseEvent* event)
     if (const auto move = moveNear(event->position()))
         emit moveClicked(path_->moves[*move].line);
 }
+
+} // namespace prelvan

@@ -14,6 +14,8 @@
 #include <memory>
 #include <optional>
 
+namespace prelvan {
+
 // The drawing of a toolpath seen from above (X to the right, Y up): rapids dashed, feeds and arcs
 // solid, the start point as a ring. A second path, drawn first in wide grey, shows what a
 // conversion started from. The moves of the caret's line stand out, and a marker can point at a
@@ -126,3 +128,5 @@ private:
     // One image drawn at a time; the view asks for the next when it is in.
     prelvan::BackgroundTask<QImage> drawing_{*this};
 };
+
+} // namespace prelvan

@@ -9,6 +9,8 @@
 #include "widgets/MemoEditor.h"
 #include "widgets/WindowTexts.h"
 
+namespace prelvan {
+
 using prelvan::messageText;
 
 ConversionCheck::ConversionCheck(QWidget& window, MemoEditor& memo, prelvan::ElidedLabel& status,
@@ -93,3 +95,5 @@ void ConversionCheck::askAboutChange(const PathVerdict& verdict)
         break;
     }
 }
+
+} // namespace prelvan

@@ -9,13 +9,14 @@
 #include <memory>
 #include <string>
 
-class MemoEditor;
 class QWidget;
+
 namespace prelvan {
+
+class MemoEditor;
 class Dialogs;
 class ElidedLabel;
 class LongAction;
-} // namespace prelvan
 
 // The witness of every conversion run in the window: the text the run started from and the text
 // it made are read as the machine reads them, off the GUI thread, and their paths compared. The
@@ -55,3 +56,5 @@ private:
     QMetaObject::Connection pendingQuestion_;
     prelvan::BackgroundTask<std::shared_ptr<const RunCheck>> task_{*this};
 };
+
+} // namespace prelvan

@@ -9,6 +9,8 @@
 #include <cmath>
 #include <vector>
 
+namespace prelvan {
+
 namespace {
 
 // Cuts a line to a rectangle (Liang-Barsky); false when nothing of it is inside. Keeps the
@@ -135,3 +137,5 @@ void paintMoves(QPainter& painter, const prelvan::Toolpath& path, std::size_t fi
         at = end;
     }
 }
+
+} // namespace prelvan

@@ -9,6 +9,8 @@
 
 class QPainter;
 
+namespace prelvan {
+
 // Where a point of the plane lands on the widget: X to the right, Y up, `scale` pixels per unit,
 // the plane point (centreX, centreY) at the pixel `origin`.
 struct PlaneView {
@@ -36,3 +38,5 @@ struct PathPens {
 // One pass over the moves.
 void paintMoves(QPainter& painter, const prelvan::Toolpath& path, std::size_t first, std::size_t last,
                 const PlaneView& view, const QRectF& area, const PathPens& pens);
+
+} // namespace prelvan

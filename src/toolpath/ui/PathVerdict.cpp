@@ -7,6 +7,8 @@
 #include <optional>
 #include <string>
 
+namespace prelvan {
+
 namespace {
 
 // "X12.5"
@@ -70,3 +72,5 @@ PathVerdict pathVerdict(const prelvan::PathCheckResult& check, const prelvan::To
     }
     return verdict;
 }
+
+} // namespace prelvan

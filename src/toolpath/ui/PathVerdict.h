@@ -4,6 +4,8 @@
 
 #include <QString>
 
+namespace prelvan {
+
 // What the window says of a conversion run's path check, in the status bar and in the backplot
 // pane alike: kept, changed at a line of the converted text, or not to be vouched for.
 struct PathVerdict {
@@ -17,3 +19,5 @@ struct PathVerdict {
 
 // Where the converted program has run out of moves, its last move's line stands for the place.
 PathVerdict pathVerdict(const prelvan::PathCheckResult& check, const prelvan::Toolpath& converted);
+
+} // namespace prelvan

@@ -22,6 +22,8 @@
 #include <QTime>
 #include <QVBoxLayout>
 
+namespace prelvan {
+
 using prelvan::messageText;
 namespace transfer = prelvan::transfer;
 
@@ -427,3 +429,5 @@ void TransferWindow::log(const QString& text)
     log_->appendPlainText(QTime::currentTime().toString(QStringLiteral("HH:mm:ss")) + QStringLiteral("  ") +
                           text.trimmed());
 }
+
+} // namespace prelvan

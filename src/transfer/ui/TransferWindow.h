@@ -16,7 +16,9 @@ class QLabel;
 class QPlainTextEdit;
 class QProgressBar;
 class QPushButton;
+
 namespace prelvan {
+
 class Dialogs;
 class LongAction;
 namespace transfer {
@@ -27,7 +29,6 @@ struct ReceiveResult;
 struct SendProgress;
 struct SendResult;
 } // namespace transfer
-} // namespace prelvan
 
 // The transfer window ("Передача"): sends the editor's text or a chosen file to the machine's
 // controller over a serial line, and takes a program from it. The machine's settings come from
@@ -111,3 +112,5 @@ private:
     QPushButton* saveReceived_;
     QPlainTextEdit* log_;
 };
+
+} // namespace prelvan

@@ -8,6 +8,8 @@
 #include <QSignalSpy>
 #include <QtTest>
 
+using namespace prelvan;
+
 class tst_ParametersWindow : public QObject {
     Q_OBJECT
 private slots:

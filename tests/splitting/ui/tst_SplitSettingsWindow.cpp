@@ -13,6 +13,8 @@
 
 #include <memory>
 
+using namespace prelvan;
+
 namespace {
 
 // The settings window of a program whose settings file is `settingsFile`.

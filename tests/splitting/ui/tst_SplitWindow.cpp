@@ -17,6 +17,8 @@
 
 #include <memory>
 
+using namespace prelvan;
+
 namespace {
 
 // A program, with the split window's way in and its parts.

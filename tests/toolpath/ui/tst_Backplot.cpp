@@ -18,6 +18,8 @@
 #include <QToolTip>
 #include <QtTest>
 
+using namespace prelvan;
+
 namespace {
 
 // Rapid out, a line, a clockwise half circle over (15,10), a line home; a comment and a "%" line

@@ -11,6 +11,8 @@
 #include <QSignalSpy>
 #include <QtTest>
 
+using namespace prelvan;
+
 namespace {
 
 // VM to MAYAK cuts X123456789012 (123456789.012 in the unit) to ten characters: the line moves.

@@ -14,6 +14,8 @@
 
 #include <termios.h>
 
+using namespace prelvan;
+
 namespace transfer = prelvan::transfer;
 
 namespace {
