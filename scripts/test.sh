@@ -14,8 +14,10 @@ echo "== Formatting and includes"
 bash .ci/check-format.sh
 bash .ci/check-includes.sh
 
+# The package is made in build/, the Release build that scripts/run.sh and scripts/windows-cli.sh
+# make too, so whichever came first leaves its objects to the others.
 echo "== Package"
-package=$(bash scripts/package.sh build-package -DPRELVAN_WERROR=ON | tail -n 1)
+package=$(bash scripts/package.sh build -DPRELVAN_WERROR=ON | tail -n 1)
 scratch=$(mktemp -d)
 trap 'rm -rf "$scratch"' EXIT
 dpkg-deb -x "$package" "$scratch"
@@ -26,16 +28,22 @@ test -s "$scratch/usr/share/man/man1/prelvan-cli.1.gz"
 # while a run goes on, the thread that removes temporary files on a stop, a transfer cancelled
 # from another thread, the window's background work and long actions). The window's work runs on
 # std::thread and hands its result over behind a std::mutex, which ThreadSanitizer sees, never
-# through Qt's event queue, whose locks it cannot see in Debian's Qt build. The tests that paint
-# whole windows stay out: Qt's raster engine fills large areas on Qt's own thread pool, behind
-# those same locks.
+# through Qt's event queue, whose locks it cannot see in Debian's Qt build.
 echo "== Tests that start threads, under ThreadSanitizer"
 threaded=(tst_ProcessingRun tst_ConversionRuns tst_Cli tst_CliSplit tst_CliStop tst_SerialTransfer
   tst_BackgroundTask tst_LongAction)
+# The window's workers, in tests that paint whole windows: Qt's raster engine fills large areas on
+# Qt's own thread pool, whose copies ThreadSanitizer would pair with the GUI thread's although Qt
+# orders them with locks it cannot see. Only the accesses made inside Qt's uninstrumented
+# libraries are left out (ignore_noninstrumented_modules); every access of our code is checked.
+windowed=(tst_LongActions tst_Backplot tst_ConversionCheck)
 cmake -S . -B build-tsan "${debug_flags[@]}" -DPRELVAN_SANITIZE=thread >/dev/null
-cmake --build build-tsan -j"$jobs" --target "${threaded[@]}"
-(cd build-tsan && TSAN_OPTIONS="suppressions=$PWD/../scripts/tsan.supp" \
+cmake --build build-tsan -j"$jobs" --target "${threaded[@]}" "${windowed[@]}"
+tsan_options="suppressions=$PWD/scripts/tsan.supp"
+(cd build-tsan && TSAN_OPTIONS="$tsan_options" \
   ctest --output-on-failure -j"$jobs" -R "^($(IFS='|'; echo "${threaded[*]}"))\$")
+(cd build-tsan && TSAN_OPTIONS="$tsan_options ignore_noninstrumented_modules=1" \
+  ctest --output-on-failure -j"$jobs" -R "^($(IFS='|'; echo "${windowed[*]}"))\$")
 
 echo "== All tests under AddressSanitizer and UndefinedBehaviorSanitizer"
 cmake -S . -B build-asan "${debug_flags[@]}" -DPRELVAN_SANITIZE=address >/dev/null

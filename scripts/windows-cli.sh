@@ -20,7 +20,7 @@ bash scripts/install-deps.sh
 jobs=$(nproc)
 
 echo "== Linux build (the reference)"
-cmake -S . -B build -DCMAKE_BUILD_TYPE=Release >/dev/null
+cmake -S . -B build -DCMAKE_BUILD_TYPE=Release -DPRELVAN_WERROR=ON >/dev/null
 cmake --build build -j"$jobs" --target prelvan-cli prelvan-generate
 
 echo "== Windows build"
